@@ -1,0 +1,336 @@
+#include "core/timecode.h"
+
+#include <cfenv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace vorka {
+
+namespace {
+
+constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
+constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+std::int64_t floorDiv(std::int64_t a, std::int64_t b)
+{
+    std::int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0)))
+        --q;
+    return q;
+}
+
+// Player time text split into its whole seconds and its thousandths, rounded half away from
+// zero at the fourth decimal, read digit by digit so no binary fraction creeps in.
+struct PlayerDigits {
+    bool negative = false;
+    std::int64_t whole = 0;
+    std::int64_t thousandths = 0;
+};
+
+PlayerDigits readPlayerDigits(std::string_view text)
+{
+    PlayerDigits digits;
+    std::size_t i = 0;
+    while (i < text.size() && isBlank(text[i]))
+        ++i;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+        digits.negative = text[i] == '-';
+        ++i;
+    }
+    for (; i < text.size() && isDigit(text[i]); ++i) {
+        if (digits.whole < 1'000'000'000'000LL)
+            digits.whole = digits.whole * 10 + (text[i] - '0');
+    }
+    if (i < text.size() && (text[i] == ',' || text[i] == '.')) {
+        ++i;
+        int place = 0;
+        for (; i < text.size() && isDigit(text[i]); ++i, ++place) {
+            if (place < 3)
+                digits.thousandths = digits.thousandths * 10 + (text[i] - '0');
+            else if (place == 3 && text[i] >= '5')
+                digits.thousandths += 1;
+        }
+        for (; place < 3; ++place)
+            digits.thousandths *= 10;
+        if (digits.thousandths >= 1000) {
+            digits.whole += 1;
+            digits.thousandths -= 1000;
+        }
+    }
+    return digits;
+}
+
+// The millisecond total of a player time text: whole seconds (signed) times 1000 plus the three
+// decimals, which is how the conversions have always combined them.
+std::int64_t playerTextMilliseconds(std::string_view text)
+{
+    const PlayerDigits digits = readPlayerDigits(text);
+    const std::int64_t whole = digits.negative ? -digits.whole : digits.whole;
+    return whole * 1000 + digits.thousandths;
+}
+
+} // namespace
+
+const char *timeErrorString(TimeError error)
+{
+    switch (error) {
+    case TimeError::MissingComma:
+        return "the time has no comma before its milliseconds";
+    case TimeError::Overflow:
+        return "the time is too large (above 596 hours)";
+    case TimeError::Unreadable:
+        return "the text is not a time code";
+    }
+    return "unknown time error";
+}
+
+double numericValue(std::string_view text)
+{
+    std::string number;
+    std::size_t i = 0;
+    auto skipBlanks = [&] {
+        while (i < text.size() && isBlank(text[i]))
+            ++i;
+    };
+    skipBlanks();
+    if (i + 1 < text.size() && text[i] == '&') {
+        const char kind = static_cast<char>(text[i + 1] | 0x20);
+        int base = kind == 'h' ? 16 : kind == 'o' ? 8 : 0;
+        if (base != 0) {
+            i += 2;
+            std::int64_t value = 0;
+            for (;; ++i) {
+                skipBlanks();
+                if (i >= text.size())
+                    break;
+                const char c = static_cast<char>(text[i] | 0x20);
+                int digit = isDigit(text[i]) ? text[i] - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : 99;
+                if (digit >= base)
+                    break;
+                value = value * base + digit;
+                if (value > 0xFFFFFFFFLL)
+                    break;
+            }
+            return static_cast<double>(value);
+        }
+    }
+    // Collect sign, digits, fraction and exponent, ignoring blanks in between.
+    auto take = [&](auto accept) {
+        bool any = false;
+        for (;; ++i) {
+            skipBlanks();
+            if (i >= text.size() || !accept(text[i]))
+                break;
+            number.push_back(text[i]);
+            any = true;
+        }
+        return any;
+    };
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        number.push_back(text[i++]);
+    bool digits = take(isDigit);
+    skipBlanks();
+    if (i < text.size() && text[i] == '.') {
+        number.push_back('.');
+        ++i;
+        digits = take(isDigit) || digits;
+    }
+    if (!digits)
+        return 0.0;
+    skipBlanks();
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
+        std::size_t mark = number.size();
+        std::size_t resume = i;
+        number.push_back('e');
+        ++i;
+        skipBlanks();
+        if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+            number.push_back(text[i++]);
+        if (!take(isDigit)) {
+            number.resize(mark);
+            i = resume;
+        }
+    }
+    return std::strtod(number.c_str(), nullptr);
+}
+
+std::int64_t roundHalfEven(double value)
+{
+    const int previous = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    const double rounded = std::nearbyint(value);
+    std::fesetround(previous);
+    return static_cast<std::int64_t>(rounded);
+}
+
+std::string PadString(std::int64_t value, int width, int side, std::string_view fill)
+{
+    std::string text = std::to_string(value);
+    const int length = static_cast<int>(text.size());
+    if (length >= width)
+        return text;
+    std::string padding;
+    for (int k = 0; k < width - length; ++k)
+        padding.append(fill);
+    return side == 0 ? padding + text : text + padding;
+}
+
+std::string ConvertMillisecondsToTime(Milliseconds time, bool includeHours)
+{
+    std::int64_t h = static_cast<std::int64_t>(std::floor(static_cast<double>(time.count()) / 10.0 + 0.5));
+    std::int64_t hours = 0;
+    if (includeHours) {
+        hours = floorDiv(h, 360000);
+        h -= hours * 360000;
+    }
+    const std::int64_t minutes = floorDiv(h, 6000);
+    h -= minutes * 6000;
+    const std::int64_t seconds = floorDiv(h, 100);
+    h -= seconds * 100;
+
+    std::string text = PadString(minutes, 2, 0, "0") + ":" + PadString(seconds, 2, 0, "0") + "," + PadString(h, 2, 0, "0") + "0";
+    if (includeHours)
+        text = PadString(hours, 2, 0, "0") + ":" + text;
+    return text;
+}
+
+TimeResult<Milliseconds> ConvertTimeToMilliseconds(std::string_view timeString, bool includeHours)
+{
+    if (timeString.empty())
+        return Milliseconds{0};
+
+    std::int64_t fields[4] = {-1, -1, -1, -1}; // hours, minutes, seconds, hundredths
+    int next = includeHours ? 0 : 1;
+    std::string fieldText;
+    for (std::size_t i = 0; i < timeString.size() && next < 4; ++i) {
+        const char c = timeString[i];
+        bool ends = c == ':';
+        if (!ends) {
+            fieldText.push_back(c);
+            ends = i + 1 == timeString.size();
+        }
+        if (!ends)
+            continue;
+        const double value = numericValue(fieldText);
+        if (!(std::fabs(value) <= static_cast<double>(kInt32Max)))
+            return unexpected(TimeError::Overflow);
+        fields[next++] = roundHalfEven(value);
+        fieldText.clear();
+    }
+    if (fields[0] == -1)
+        fields[0] = 0;
+    const std::int64_t total = fields[2] * 1000 + fields[3] * 10 + fields[1] * 60000 + fields[0] * 3600000;
+    if (total > kInt32Max || total < kInt32Min)
+        return unexpected(TimeError::Overflow);
+    return Milliseconds{total};
+}
+
+namespace {
+
+TimeResult<std::int64_t> gridMilliseconds(std::string_view gridTime)
+{
+    const std::size_t comma = gridTime.find(',');
+    if (comma == std::string_view::npos)
+        return unexpected(TimeError::MissingComma);
+    const auto a = ConvertTimeToMilliseconds(gridTime.substr(0, comma), true);
+    if (!a)
+        return unexpected(a.error());
+    const std::string_view last = gridTime.size() >= 3 ? gridTime.substr(gridTime.size() - 3) : gridTime;
+    const std::int64_t m = static_cast<std::int64_t>(numericValue(last));
+    return a->count() + m + 10;
+}
+
+} // namespace
+
+TimeResult<std::string> KonvG2Msec(std::string_view gridTime)
+{
+    const auto total = gridMilliseconds(gridTime);
+    if (!total)
+        return unexpected(total.error());
+    return std::to_string(*total);
+}
+
+TimeResult<std::string> KonvG2PTime(std::string_view gridTime)
+{
+    const auto total = gridMilliseconds(gridTime);
+    if (!total)
+        return unexpected(total.error());
+    const std::int64_t magnitude = std::llabs(*total);
+    std::string text = *total < 0 ? "-" : "";
+    if (magnitude >= 1000)
+        text += std::to_string(magnitude / 1000);
+    text += "," + PadString(magnitude % 1000, 3, 0, "0");
+    return text;
+}
+
+std::string KonvP2Msec(std::string_view playerTime)
+{
+    return std::to_string(playerTextMilliseconds(playerTime));
+}
+
+std::string KonvP2GTime(std::string_view playerTime)
+{
+    return ConvertMillisecondsToTime(Milliseconds{playerTextMilliseconds(playerTime)}, true);
+}
+
+TimeResult<Milliseconds> parseTimeCode(std::string_view text)
+{
+    std::size_t i = 0;
+    std::size_t end = text.size();
+    while (i < end && isBlank(text[i]))
+        ++i;
+    while (end > i && isBlank(text[end - 1]))
+        --end;
+
+    auto number = [&](std::size_t minDigits, std::size_t maxDigits, std::int64_t &value) {
+        const std::size_t start = i;
+        value = 0;
+        while (i < end && isDigit(text[i]) && i - start < maxDigits) {
+            if (value <= kInt32Max)
+                value = value * 10 + (text[i] - '0');
+            ++i;
+        }
+        return i - start >= minDigits;
+    };
+
+    std::int64_t hours = 0, minutes = 0, seconds = 0, fraction = 0;
+    if (!number(1, 64, hours) || i >= end || text[i++] != ':')
+        return unexpected(TimeError::Unreadable);
+    if (!number(1, 2, minutes) || i >= end || text[i++] != ':')
+        return unexpected(TimeError::Unreadable);
+    if (!number(1, 2, seconds))
+        return unexpected(TimeError::Unreadable);
+    if (i >= end || (text[i] != ',' && text[i] != '.'))
+        return unexpected(TimeError::MissingComma);
+    ++i;
+    const std::size_t fractionStart = i;
+    if (!number(1, 3, fraction) || i != end)
+        return unexpected(TimeError::Unreadable);
+    for (std::size_t digits = i - fractionStart; digits < 3; ++digits)
+        fraction *= 10;
+
+    if (hours > kInt32Max)
+        return unexpected(TimeError::Overflow);
+    const std::int64_t total = hours * 3600000 + minutes * 60000 + seconds * 1000 + fraction;
+    if (total > kInt32Max)
+        return unexpected(TimeError::Overflow);
+    return Milliseconds{total};
+}
+
+std::string playerTimeText(double seconds)
+{
+    const std::int64_t thousandths = static_cast<std::int64_t>(std::llround(seconds * 1000.0));
+    const std::int64_t magnitude = std::llabs(thousandths);
+    return std::string(thousandths < 0 ? "-" : "") + std::to_string(magnitude / 1000) + "," + PadString(magnitude % 1000, 3, 0, "0");
+}
+
+double playerTimeSeconds(std::string_view text)
+{
+    return static_cast<double>(playerTextMilliseconds(text)) / 1000.0;
+}
+
+} // namespace vorka
