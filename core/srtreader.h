@@ -35,6 +35,8 @@ struct ReadError {
 struct ReadResult {
     SubtitleDocument document;
     std::vector<ReadNote> notes;
+    // Notes beyond the first few thousand are only counted, so a file of garbage stays cheap.
+    long long notesOmitted = 0;
 };
 
 // Reads an .srt file: UTF-8 (with or without BOM), UTF-16 with BOM, or a legacy 8-bit code page.
@@ -44,5 +46,9 @@ Expected<ReadResult, ReadError> LoadJoinSrt(const std::string &fileName);
 
 // Parses .srt content that is already UTF-8 (no BOM). For tests and in-memory use.
 ReadResult parseSrt(std::string_view utf8);
+// Parses the raw bytes of a file, detecting the encoding as LoadSrt does.
+ReadResult parseSrtBytes(std::string_view bytes);
+
+const char *readNoteKindString(ReadNote::Kind kind);
 
 } // namespace vorka

@@ -1,5 +1,6 @@
 #include "core/timecode.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <cstdlib>
@@ -319,6 +320,16 @@ TimeResult<Milliseconds> parseTimeCode(std::string_view text)
     if (total > kInt32Max)
         return unexpected(TimeError::Overflow);
     return Milliseconds{total};
+}
+
+std::string formatTimeCode(Milliseconds time)
+{
+    const std::int64_t total = std::max<std::int64_t>(time.count(), 0);
+    const std::int64_t hours = total / 3600000;
+    const std::int64_t minutes = total / 60000 % 60;
+    const std::int64_t seconds = total / 1000 % 60;
+    return PadString(hours, 2, 0, "0") + ":" + PadString(minutes, 2, 0, "0") + ":" + PadString(seconds, 2, 0, "0") + "," +
+           PadString(total % 1000, 3, 0, "0");
 }
 
 std::string playerTimeText(double seconds)

@@ -56,6 +56,10 @@ std::string KonvP2GTime(std::string_view playerTime);
 // Surrounding blanks are allowed. This is the one reader every operation uses for table cells.
 TimeResult<Milliseconds> parseTimeCode(std::string_view text);
 
+// A non-negative time as HH:MM:SS,mmm to the millisecond (at least two hour digits), without the
+// rounding to hundredths that ConvertMillisecondsToTime applies.
+std::string formatTimeCode(Milliseconds time);
+
 // Player time (seconds) as the text callers pass around: decimal comma, three decimals.
 std::string playerTimeText(double seconds);
 // Player time text ("61,05" or "61.05") back to seconds.

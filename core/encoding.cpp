@@ -1,0 +1,218 @@
+#include "core/encoding.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdint>
+#include <iconv.h>
+#include <uchardet/uchardet.h>
+
+namespace vorka {
+
+namespace {
+
+const std::string kReplacement = "\xEF\xBF\xBD";
+
+bool isUtf8(const std::string &encoding)
+{
+    return encoding == "UTF-8";
+}
+
+} // namespace
+
+ByteOrderMark detectBom(std::string_view data, std::size_t *length)
+{
+    auto set = [&](std::size_t n, ByteOrderMark bom) {
+        if (length)
+            *length = n;
+        return bom;
+    };
+    if (data.size() >= 3 && data.substr(0, 3) == "\xEF\xBB\xBF")
+        return set(3, ByteOrderMark::Utf8);
+    if (data.size() >= 2 && data.substr(0, 2) == "\xFF\xFE")
+        return set(2, ByteOrderMark::Utf16LE);
+    if (data.size() >= 2 && data.substr(0, 2) == "\xFE\xFF")
+        return set(2, ByteOrderMark::Utf16BE);
+    return set(0, ByteOrderMark::None);
+}
+
+bool Utf8Validator::feed(std::string_view data)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(data.data());
+    const auto *end = p + data.size();
+    while (p < end) {
+        if (m_pending == 0) {
+            // Plain ASCII runs are by far the most common; take them eight bytes at a time.
+            while (end - p >= 8) {
+                std::uint64_t word;
+                __builtin_memcpy(&word, p, 8);
+                if (word & 0x8080808080808080ULL)
+                    break;
+                p += 8;
+            }
+            if (p == end)
+                break;
+            const unsigned c = *p++;
+            if (c < 0x80)
+                continue;
+            m_lowest = 0x80;
+            m_highest = 0xBF;
+            if (c >= 0xC2 && c <= 0xDF) {
+                m_pending = 1;
+            } else if (c >= 0xE0 && c <= 0xEF) {
+                m_pending = 2;
+                if (c == 0xE0)
+                    m_lowest = 0xA0;
+                else if (c == 0xED)
+                    m_highest = 0x9F;
+            } else if (c >= 0xF0 && c <= 0xF4) {
+                m_pending = 3;
+                if (c == 0xF0)
+                    m_lowest = 0x90;
+                else if (c == 0xF4)
+                    m_highest = 0x8F;
+            } else {
+                return false;
+            }
+        } else {
+            const unsigned c = *p++;
+            if (c < m_lowest || c > m_highest)
+                return false;
+            m_lowest = 0x80;
+            m_highest = 0xBF;
+            --m_pending;
+        }
+    }
+    return true;
+}
+
+CharsetGuesser::CharsetGuesser() : m_detector(uchardet_new()) {}
+
+CharsetGuesser::~CharsetGuesser()
+{
+    uchardet_delete(static_cast<uchardet_t>(m_detector));
+}
+
+void CharsetGuesser::feed(std::string_view data)
+{
+    uchardet_handle_data(static_cast<uchardet_t>(m_detector), data.data(), data.size());
+}
+
+std::string CharsetGuesser::charset()
+{
+    auto *detector = static_cast<uchardet_t>(m_detector);
+    uchardet_data_end(detector);
+    std::string name = uchardet_get_charset(detector);
+    for (char &c : name)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    // The guesser only runs on text that is not UTF-8; ASCII or no answer means too little to go on.
+    if (name.empty() || name == "ASCII" || name == "UTF-8")
+        return "WINDOWS-1250";
+    iconv_t probe = iconv_open("UTF-8", name.c_str());
+    if (probe == reinterpret_cast<iconv_t>(-1))
+        return "WINDOWS-1250";
+    iconv_close(probe);
+    return name;
+}
+
+bool ToUtf8Decoder::open(const std::string &fromEncoding)
+{
+    m_cd = iconv_open("UTF-8", fromEncoding.c_str());
+    return m_cd != reinterpret_cast<iconv_t>(-1);
+}
+
+ToUtf8Decoder::~ToUtf8Decoder()
+{
+    if (m_cd != reinterpret_cast<iconv_t>(-1))
+        iconv_close(m_cd);
+}
+
+void ToUtf8Decoder::feed(std::string_view data, std::string &out)
+{
+    std::string_view input = data;
+    if (!m_carry.empty()) {
+        m_carry.append(data);
+        input = m_carry;
+    }
+    char *in = const_cast<char *>(input.data());
+    std::size_t inLeft = input.size();
+    char buffer[1 << 16];
+    while (inLeft > 0) {
+        char *outPtr = buffer;
+        std::size_t outLeft = sizeof buffer;
+        const std::size_t result = iconv(m_cd, &in, &inLeft, &outPtr, &outLeft);
+        out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
+        if (result != static_cast<std::size_t>(-1))
+            continue;
+        if (errno == E2BIG)
+            continue;
+        if (errno == EINVAL)
+            break; // a sequence cut at the end of this piece: keep it for the next one
+        // Not valid in the source encoding: replace one byte and go on.
+        out += kReplacement;
+        ++m_invalid;
+        ++in;
+        --inLeft;
+    }
+    std::string rest(in, inLeft);
+    m_carry.swap(rest);
+}
+
+void ToUtf8Decoder::finish(std::string &out)
+{
+    if (!m_carry.empty()) {
+        out += kReplacement;
+        m_invalid += static_cast<long long>(m_carry.size());
+        m_carry.clear();
+    }
+}
+
+Expected<std::string, std::string> encodeFromUtf8(std::string_view utf8, const std::string &toEncoding, long long firstLine)
+{
+    if (isUtf8(toEncoding))
+        return std::string(utf8);
+    iconv_t cd = iconv_open(toEncoding.c_str(), "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return unexpected("the encoding " + toEncoding + " is not known to this system");
+
+    std::string out;
+    out.reserve(utf8.size() + utf8.size() / 2);
+    char *in = const_cast<char *>(utf8.data());
+    std::size_t inLeft = utf8.size();
+    char buffer[1 << 16];
+    std::string failure;
+    while (inLeft > 0) {
+        char *outPtr = buffer;
+        std::size_t outLeft = sizeof buffer;
+        const std::size_t result = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+        out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
+        if (result != static_cast<std::size_t>(-1) || errno == E2BIG)
+            continue;
+        const std::size_t offset = utf8.size() - inLeft;
+        long long line = firstLine;
+        for (std::size_t k = 0; k < offset; ++k)
+            line += utf8[k] == '\n';
+        std::size_t length = 1;
+        const auto lead = static_cast<unsigned char>(utf8[offset]);
+        length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        failure = "the character \"" + std::string(utf8.substr(offset, length)) + "\" on line " + std::to_string(line) +
+                  " cannot be written in " + toEncoding;
+        break;
+    }
+    iconv_close(cd);
+    if (!failure.empty())
+        return unexpected(failure);
+    return out;
+}
+
+std::string byteOrderMarkFor(const std::string &encoding)
+{
+    if (encoding == "UTF-8")
+        return "\xEF\xBB\xBF";
+    if (encoding == "UTF-16LE")
+        return "\xFF\xFE";
+    if (encoding == "UTF-16BE")
+        return "\xFE\xFF";
+    return {};
+}
+
+} // namespace vorka

@@ -1,0 +1,653 @@
+#include "core/srtreader.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/encoding.h"
+#include "core/timecode.h"
+
+namespace vorka {
+
+namespace {
+
+constexpr std::size_t kChunkSize = 1 << 20;
+constexpr std::size_t kMaxNotes = 5000;
+
+bool isSpace(char c) { return c == ' ' || c == '\t'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view trimSpaces(std::string_view text)
+{
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && isSpace(text[begin]))
+        ++begin;
+    while (end > begin && isSpace(text[end - 1]))
+        --end;
+    return text.substr(begin, end - begin);
+}
+
+bool isBlankLine(std::string_view line) { return trimSpaces(line).empty(); }
+
+bool isNumberLine(std::string_view line)
+{
+    const std::string_view trimmed = trimSpaces(line);
+    if (trimmed.empty())
+        return false;
+    for (char c : trimmed) {
+        if (!isDigit(c))
+            return false;
+    }
+    return true;
+}
+
+// HH:MM:SS,mmm at p (12 characters known to be there).
+bool isStandardTime(const char *p)
+{
+    return isDigit(p[0]) && isDigit(p[1]) && p[2] == ':' && isDigit(p[3]) && isDigit(p[4]) && p[5] == ':' && isDigit(p[6]) &&
+           isDigit(p[7]) && p[8] == ',' && isDigit(p[9]) && isDigit(p[10]) && isDigit(p[11]);
+}
+
+struct TimeLine {
+    std::string start;
+    std::string end;
+    bool standard = false;
+};
+
+// One time as it may stand in a time line: hours of any length, one or two digits of minutes and
+// seconds, and milliseconds after ",", "." or ":" (missing ones count as zero).
+std::optional<std::int64_t> scanTime(std::string_view line, std::size_t &i)
+{
+    auto digits = [&](std::size_t maxDigits, std::int64_t &value) {
+        const std::size_t start = i;
+        value = 0;
+        while (i < line.size() && isDigit(line[i]) && i - start < maxDigits) {
+            value = value * 10 + (line[i] - '0');
+            ++i;
+        }
+        return i > start;
+    };
+    std::int64_t hours = 0, minutes = 0, seconds = 0, fraction = 0;
+    if (!digits(9, hours) || i >= line.size() || line[i] != ':')
+        return std::nullopt;
+    ++i;
+    if (!digits(2, minutes) || i >= line.size() || line[i] != ':')
+        return std::nullopt;
+    ++i;
+    if (!digits(2, seconds))
+        return std::nullopt;
+    if (i + 1 < line.size() && (line[i] == ',' || line[i] == '.' || line[i] == ':') && isDigit(line[i + 1])) {
+        ++i;
+        const std::size_t start = i;
+        digits(3, fraction);
+        for (std::size_t n = i - start; n < 3; ++n)
+            fraction *= 10;
+        while (i < line.size() && isDigit(line[i]))
+            ++i; // digits past the thousandths carry nothing we keep
+    }
+    const std::int64_t total = hours * 3600000 + minutes * 60000 + seconds * 1000 + fraction;
+    if (total > 0x7FFFFFFF)
+        return std::nullopt;
+    return total;
+}
+
+std::optional<TimeLine> readTimeLine(std::string_view line)
+{
+    if (line.size() >= 29 && isStandardTime(line.data()) && line.substr(12, 5) == " --> " && isStandardTime(line.data() + 17))
+        return TimeLine{std::string(line.substr(0, 12)), std::string(line.substr(17, 12)), true};
+
+    std::size_t i = 0;
+    while (i < line.size() && isSpace(line[i]))
+        ++i;
+    const auto start = scanTime(line, i);
+    if (!start)
+        return std::nullopt;
+    while (i < line.size() && isSpace(line[i]))
+        ++i;
+    if (line.substr(i, 3) != "-->")
+        return std::nullopt;
+    i += 3;
+    while (i < line.size() && isSpace(line[i]))
+        ++i;
+    const auto end = scanTime(line, i);
+    if (!end)
+        return std::nullopt;
+    return TimeLine{formatTimeCode(Milliseconds{*start}), formatTimeCode(Milliseconds{*end}), false};
+}
+
+// Turns lines into subtitles. A subtitle is stored once the next block begins or the input ends,
+// so that stray lines after a blank line can still be given to it.
+class BlockParser {
+public:
+    explicit BlockParser(ReadResult &result) : m_result(result) {}
+
+    void line(std::string_view text);
+    void finish();
+
+private:
+    enum class State { BetweenBlocks, AfterNumber, InBlock };
+
+    void note(ReadNote::Kind kind, long long line, std::string message);
+    void openBlock(TimeLine timeLine);
+    void closeBlock();
+    void skipBlock(long long line, std::string_view why);
+    void appendText(std::string_view text);
+    void setPending(std::string_view text, bool afterBlank);
+    void flushPendingAsText();
+
+    ReadResult &m_result;
+    State m_state = State::BetweenBlocks;
+    long long m_line = 0;
+
+    bool m_discard = false; // the open block had no readable time line
+    std::string m_start;
+    std::string m_end;
+    std::string m_text;
+    bool m_textBlank = true;
+    bool m_blankSeen = false;
+
+    // A line that may be the number line of the next block, decided by the line after it.
+    bool m_hasPending = false;
+    std::string m_pending;
+    long long m_pendingLine = 0;
+    bool m_pendingAfterBlank = false;
+};
+
+void BlockParser::note(ReadNote::Kind kind, long long line, std::string message)
+{
+    if (m_result.notes.size() >= kMaxNotes) {
+        ++m_result.notesOmitted;
+        return;
+    }
+    m_result.notes.push_back({kind, line, std::move(message)});
+}
+
+void BlockParser::openBlock(TimeLine timeLine)
+{
+    if (!timeLine.standard)
+        note(ReadNote::Kind::TimeLineRepaired, m_line, "time line read as " + timeLine.start + " --> " + timeLine.end);
+    m_start = std::move(timeLine.start);
+    m_end = std::move(timeLine.end);
+    m_text.clear();
+    m_textBlank = true;
+    m_blankSeen = false;
+    m_discard = false;
+    m_state = State::InBlock;
+}
+
+void BlockParser::closeBlock()
+{
+    if (m_state == State::InBlock && !m_discard) {
+        SubtitleDocument &document = m_result.document;
+        std::string_view text = m_text;
+        while (!text.empty() && text.front() == ' ')
+            text.remove_prefix(1);
+        while (!text.empty() && text.back() == ' ')
+            text.remove_suffix(1);
+        if (text.size() != m_text.size())
+            m_text = std::string(text);
+        document.append({std::to_string(document.rows()), std::move(m_start), std::move(m_end), std::move(m_text)});
+        m_start.clear();
+        m_end.clear();
+        m_text.clear();
+    }
+    m_state = State::BetweenBlocks;
+    m_discard = false;
+    m_blankSeen = false;
+}
+
+void BlockParser::skipBlock(long long line, std::string_view why)
+{
+    note(ReadNote::Kind::SkippedBlock, line, "subtitle left out: " + std::string(why));
+    m_state = State::InBlock;
+    m_discard = true;
+    m_blankSeen = false;
+}
+
+void BlockParser::appendText(std::string_view text)
+{
+    if (m_discard)
+        return;
+    if (m_textBlank) {
+        m_text.assign(text);
+        m_textBlank = isBlankLine(text);
+        return;
+    }
+    m_text.reserve(m_text.size() + text.size() + 2);
+    m_text += "\r\n";
+    m_text.append(text);
+}
+
+void BlockParser::setPending(std::string_view text, bool afterBlank)
+{
+    m_hasPending = true;
+    m_pending.assign(text);
+    m_pendingLine = m_line;
+    m_pendingAfterBlank = afterBlank;
+}
+
+void BlockParser::flushPendingAsText()
+{
+    m_hasPending = false;
+    if (m_pendingAfterBlank && !m_discard)
+        note(ReadNote::Kind::TextAfterBlankLine, m_pendingLine, "line after a blank line kept in the subtitle before it");
+    appendText(m_pending);
+}
+
+void BlockParser::line(std::string_view text)
+{
+    ++m_line;
+    const bool blank = isBlankLine(text);
+    switch (m_state) {
+    case State::BetweenBlocks:
+        if (blank)
+            return;
+        if (auto timeLine = readTimeLine(text)) {
+            note(ReadNote::Kind::MissingNumber, m_line, "subtitle without its number line");
+            openBlock(std::move(*timeLine));
+            return;
+        }
+        // The number line: what it says does not matter, subtitles are numbered by row.
+        m_state = State::AfterNumber;
+        return;
+
+    case State::AfterNumber:
+        if (!blank) {
+            if (auto timeLine = readTimeLine(text)) {
+                openBlock(std::move(*timeLine));
+                return;
+            }
+        }
+        skipBlock(m_line, blank ? "no time line" : "the time line cannot be read");
+        if (blank)
+            closeBlock();
+        return;
+
+    case State::InBlock:
+        if (m_hasPending) {
+            if (!blank) {
+                if (auto timeLine = readTimeLine(text)) {
+                    m_hasPending = false;
+                    if (!m_pendingAfterBlank && !m_discard)
+                        note(ReadNote::Kind::MissingBlankLine, m_pendingLine, "new subtitle began without a blank line before it");
+                    closeBlock();
+                    openBlock(std::move(*timeLine));
+                    return;
+                }
+            }
+            if (m_pendingAfterBlank && (blank || text.find("-->") != std::string_view::npos)) {
+                // A number line after a blank line, then no readable time: a broken block.
+                m_hasPending = false;
+                closeBlock();
+                skipBlock(m_line, blank ? "no time line" : "the time line cannot be read");
+                if (blank)
+                    closeBlock();
+                return;
+            }
+            flushPendingAsText();
+        }
+        if (blank) {
+            if (m_discard)
+                closeBlock();
+            else
+                m_blankSeen = true;
+            return;
+        }
+        if (m_blankSeen) {
+            m_blankSeen = false;
+            if (auto timeLine = readTimeLine(text)) {
+                closeBlock();
+                note(ReadNote::Kind::MissingNumber, m_line, "subtitle without its number line");
+                openBlock(std::move(*timeLine));
+                return;
+            }
+            if (text.find("-->") != std::string_view::npos) {
+                closeBlock();
+                skipBlock(m_line, "the time line cannot be read");
+                return;
+            }
+            setPending(text, true);
+            return;
+        }
+        if (isNumberLine(text)) {
+            setPending(text, false);
+            return;
+        }
+        appendText(text);
+        return;
+    }
+}
+
+void BlockParser::finish()
+{
+    if (m_hasPending) {
+        if (m_pendingAfterBlank) {
+            m_hasPending = false;
+            closeBlock();
+            note(ReadNote::Kind::SkippedBlock, m_pendingLine, "subtitle left out: no time line");
+        } else {
+            flushPendingAsText();
+        }
+    }
+    if (m_state == State::AfterNumber)
+        note(ReadNote::Kind::SkippedBlock, m_line, "subtitle left out: no time line");
+    closeBlock();
+}
+
+// Splits text into lines at CR LF, LF or a lone CR, also where a line ending is cut between pieces.
+class LineSplitter {
+public:
+    explicit LineSplitter(BlockParser &parser) : m_parser(parser) {}
+
+    void feed(std::string_view data)
+    {
+        const char *p = data.data();
+        const std::size_t n = data.size();
+        std::size_t i = 0;
+        if (m_skipLineFeed && n > 0) {
+            if (p[0] == '\n')
+                i = 1;
+            m_skipLineFeed = false;
+        }
+        std::size_t lineStart = i;
+        for (; i < n; ++i) {
+            const char c = p[i];
+            if (c != '\n' && c != '\r')
+                continue;
+            emit(std::string_view(p + lineStart, i - lineStart));
+            if (c == '\r') {
+                if (i + 1 < n) {
+                    if (p[i + 1] == '\n')
+                        ++i;
+                } else {
+                    m_skipLineFeed = true;
+                }
+            }
+            lineStart = i + 1;
+        }
+        m_carry.append(p + lineStart, n - lineStart);
+        m_hasCarry = m_hasCarry || lineStart < n;
+    }
+
+    void finish()
+    {
+        if (m_hasCarry)
+            m_parser.line(m_carry);
+        m_carry.clear();
+        m_hasCarry = false;
+    }
+
+private:
+    void emit(std::string_view segment)
+    {
+        if (m_hasCarry) {
+            m_carry.append(segment);
+            m_parser.line(m_carry);
+            m_carry.clear();
+            m_hasCarry = false;
+            return;
+        }
+        m_parser.line(segment);
+    }
+
+    BlockParser &m_parser;
+    std::string m_carry;
+    bool m_hasCarry = false;
+    bool m_skipLineFeed = false;
+};
+
+// Where the bytes come from: a file read piece by piece, or memory.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    // Next piece; empty at the end. Sets error on failure.
+    virtual std::string_view next(std::string &error) = 0;
+    virtual bool rewind(std::string &error) = 0;
+    virtual std::uint64_t size() const = 0;
+};
+
+class MemorySource : public ByteSource {
+public:
+    explicit MemorySource(std::string_view data) : m_data(data) {}
+    std::string_view next(std::string &) override
+    {
+        const std::string_view piece = m_data.substr(m_position, kChunkSize);
+        m_position += piece.size();
+        return piece;
+    }
+    bool rewind(std::string &) override
+    {
+        m_position = 0;
+        return true;
+    }
+    std::uint64_t size() const override { return m_data.size(); }
+
+private:
+    std::string_view m_data;
+    std::size_t m_position = 0;
+};
+
+class FileSource : public ByteSource {
+public:
+    FileSource(int fd, std::uint64_t size) : m_fd(fd), m_size(size), m_buffer(kChunkSize, '\0') {}
+    std::string_view next(std::string &error) override
+    {
+        for (;;) {
+            const ssize_t got = ::read(m_fd, m_buffer.data(), m_buffer.size());
+            if (got >= 0)
+                return std::string_view(m_buffer.data(), static_cast<std::size_t>(got));
+            if (errno != EINTR) {
+                error = std::strerror(errno);
+                return {};
+            }
+        }
+    }
+    bool rewind(std::string &error) override
+    {
+        if (::lseek(m_fd, 0, SEEK_SET) == 0)
+            return true;
+        error = std::strerror(errno);
+        return false;
+    }
+    std::uint64_t size() const override { return m_size; }
+
+private:
+    int m_fd;
+    std::uint64_t m_size;
+    std::string m_buffer;
+};
+
+// A first guess at the number of subtitles, so the table grows once instead of copying itself.
+std::size_t estimateSubtitles(std::string_view firstPiece, std::uint64_t totalSize)
+{
+    if (firstPiece.empty())
+        return 0;
+    std::size_t arrows = 0;
+    for (std::size_t at = firstPiece.find("-->"); at != std::string_view::npos; at = firstPiece.find("-->", at + 3))
+        ++arrows;
+    const double perByte = static_cast<double>(arrows) / static_cast<double>(firstPiece.size());
+    return static_cast<std::size_t>(perByte * static_cast<double>(totalSize) * 1.1) + 16;
+}
+
+struct Decoding {
+    std::string encoding;
+    bool bom = false;
+};
+
+std::string readAll(ByteSource &source, ReadResult &result, const Decoding &decoding, std::size_t skipBytes)
+{
+    std::string error;
+    ToUtf8Decoder decoder;
+    if (!decoder.open(decoding.encoding))
+        return "the encoding " + decoding.encoding + " is not known to this system";
+    BlockParser parser(result);
+    LineSplitter splitter(parser);
+    std::string converted;
+    bool first = true;
+    for (;;) {
+        std::string_view piece = source.next(error);
+        if (!error.empty())
+            return error;
+        if (piece.empty())
+            break;
+        if (first) {
+            piece.remove_prefix(std::min(skipBytes, piece.size()));
+            first = false;
+        }
+        converted.clear();
+        decoder.feed(piece, converted);
+        splitter.feed(converted);
+    }
+    converted.clear();
+    decoder.finish(converted);
+    splitter.feed(converted);
+    splitter.finish();
+    parser.finish();
+    if (decoder.invalidBytes() > 0) {
+        result.notes.insert(result.notes.begin(), ReadNote{ReadNote::Kind::InvalidText, 0,
+                                                           std::to_string(decoder.invalidBytes()) + " bytes not valid in " +
+                                                               decoding.encoding + " were replaced"});
+    }
+    result.document.setEncoding({decoding.encoding, decoding.bom});
+    return {};
+}
+
+// Reads UTF-8 straight through while it stays valid. Returns false (and leaves result to be
+// thrown away) at the first byte that is not UTF-8.
+bool readUtf8(ByteSource &source, ReadResult &result, std::string_view firstPiece, std::size_t skipBytes, bool bom,
+              std::string &error)
+{
+    Utf8Validator validator;
+    BlockParser parser(result);
+    LineSplitter splitter(parser);
+    std::string_view piece = firstPiece.substr(std::min(skipBytes, firstPiece.size()));
+    while (true) {
+        if (!validator.feed(piece))
+            return false;
+        splitter.feed(piece);
+        piece = source.next(error);
+        if (!error.empty() || piece.empty())
+            break;
+    }
+    if (!error.empty() || !validator.finish())
+        return error.empty() ? false : true;
+    splitter.finish();
+    parser.finish();
+    result.document.setEncoding({"UTF-8", bom});
+    return true;
+}
+
+std::string readSource(ByteSource &source, ReadResult &result)
+{
+    std::string error;
+    const std::string_view firstPiece = source.next(error);
+    if (!error.empty())
+        return error;
+    std::size_t bomLength = 0;
+    const ByteOrderMark bom = detectBom(firstPiece, &bomLength);
+    result.document.reserve(estimateSubtitles(firstPiece, source.size()));
+
+    if (bom == ByteOrderMark::Utf16LE || bom == ByteOrderMark::Utf16BE) {
+        if (!source.rewind(error))
+            return error;
+        return readAll(source, result, {bom == ByteOrderMark::Utf16LE ? "UTF-16LE" : "UTF-16BE", true}, bomLength);
+    }
+
+    if (readUtf8(source, result, firstPiece, bomLength, bom == ByteOrderMark::Utf8, error))
+        return error;
+
+    // Not UTF-8 after all: start again in the code page the text looks like.
+    result = ReadResult{};
+    Decoding decoding{"UTF-8", true};
+    if (bom != ByteOrderMark::Utf8) {
+        if (!source.rewind(error))
+            return error;
+        CharsetGuesser guesser;
+        for (std::string_view piece = source.next(error); !piece.empty(); piece = source.next(error))
+            guesser.feed(piece);
+        if (!error.empty())
+            return error;
+        decoding = {guesser.charset(), false};
+    }
+    if (!source.rewind(error))
+        return error;
+    return readAll(source, result, decoding, bomLength);
+}
+
+} // namespace
+
+const char *readNoteKindString(ReadNote::Kind kind)
+{
+    switch (kind) {
+    case ReadNote::Kind::TimeLineRepaired:
+        return "time line repaired";
+    case ReadNote::Kind::MissingNumber:
+        return "number missing";
+    case ReadNote::Kind::SkippedBlock:
+        return "skipped";
+    case ReadNote::Kind::TextAfterBlankLine:
+        return "text after blank line";
+    case ReadNote::Kind::MissingBlankLine:
+        return "blank line missing";
+    case ReadNote::Kind::InvalidText:
+        return "invalid text";
+    }
+    return "note";
+}
+
+std::string ReadError::message() const
+{
+    return "Cannot read " + fileName + ": " + reason;
+}
+
+ReadResult parseSrt(std::string_view utf8)
+{
+    ReadResult result;
+    BlockParser parser(result);
+    LineSplitter splitter(parser);
+    splitter.feed(utf8);
+    splitter.finish();
+    parser.finish();
+    return result;
+}
+
+ReadResult parseSrtBytes(std::string_view bytes)
+{
+    ReadResult result;
+    MemorySource source(bytes);
+    readSource(source, result);
+    return result;
+}
+
+Expected<ReadResult, ReadError> LoadSrt(const std::string &fileName)
+{
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return unexpected(ReadError{fileName, std::strerror(errno)});
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const std::string reason = S_ISDIR(info.st_mode)   ? "it is a folder, not a file"
+                                   : !S_ISREG(info.st_mode) ? "it is not a regular file"
+                                                            : std::strerror(errno);
+        ::close(fd);
+        return unexpected(ReadError{fileName, reason});
+    }
+    ReadResult result;
+    FileSource source(fd, static_cast<std::uint64_t>(info.st_size));
+    const std::string error = readSource(source, result);
+    ::close(fd);
+    if (!error.empty())
+        return unexpected(ReadError{fileName, error});
+    return result;
+}
+
+Expected<ReadResult, ReadError> LoadJoinSrt(const std::string &fileName)
+{
+    return LoadSrt(fileName);
+}
+
+} // namespace vorka

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include "core/timecode.h"
+
+using namespace vorka;
+
+namespace {
+
+struct MsToTime {
+    long long milliseconds;
+    const char *timeCode;
+};
+
+struct TextToMs {
+    const char *text;
+    long long milliseconds;
+};
+
+struct TextToText {
+    const char *input;
+    const char *output;
+};
+
+} // namespace
+
+TEST(TimeCode, writesTimeCodesRoundedToHundredths)
+{
+    const MsToTime cases[] = {
+        {0, "00:00:00,000"},       {4, "00:00:00,000"},         {5, "00:00:00,010"},
+        {50, "00:00:00,050"},      {994, "00:00:00,990"},       {995, "00:00:01,000"},
+        {1005, "00:00:01,010"},    {1234, "00:00:01,230"},      {61050, "00:01:01,050"},
+        {3723004, "01:02:03,000"}, {3723005, "01:02:03,010"},   {359999999, "100:00:00,000"},
+        {-1000, "-1:59:59,000"},   {2147483647, "596:31:23,650"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ConvertMillisecondsToTime(Milliseconds{c.milliseconds}, true), c.timeCode) << c.milliseconds;
+    EXPECT_EQ(ConvertMillisecondsToTime(Milliseconds{3723004}, false), "62:03,000");
+}
+
+TEST(TimeCode, fieldWalkerReadsFieldsLikeTheClassicReader)
+{
+    const TextToMs cases[] = {
+        {"00:00:01", 990},       {"01:02:03", 3722990}, {"1:2:3:45", 3723450}, {"00:00:01,500", 990},
+        {"00:00:", -1010},       {"", 0},               {"1.5:0:0", 7199990},  {"2.5:0:0", 7199990},
+        {"596:00:00", 2145599990},
+    };
+    for (const auto &c : cases) {
+        const auto result = ConvertTimeToMilliseconds(c.text, true);
+        ASSERT_TRUE(result) << c.text;
+        EXPECT_EQ(result->count(), c.milliseconds) << c.text;
+    }
+    EXPECT_EQ(ConvertTimeToMilliseconds("01:02:03", false)->count(), 62030);
+}
+
+TEST(TimeCode, fieldWalkerReportsOverflowAbove596Hours)
+{
+    for (const char *text : {"597:00:00", "99999999999:00:00", "1e30:00:00"}) {
+        const auto result = ConvertTimeToMilliseconds(text, true);
+        ASSERT_FALSE(result) << text;
+        EXPECT_EQ(result.error(), TimeError::Overflow) << text;
+    }
+}
+
+TEST(TimeCode, gridToMillisecondsAndPlayerTime)
+{
+    const TextToText toMs[] = {{"00:01:01,050", "61050"}, {"01:02:03,999", "3723999"}, {"00:00:00,000", "0"}};
+    for (const auto &c : toMs)
+        EXPECT_EQ(*KonvG2Msec(c.input), c.output) << c.input;
+    const TextToText toPlayer[] = {
+        {"00:01:01,050", "61,050"}, {"01:02:03,999", "3723,999"}, {"00:00:00,000", ",000"}, {"00:00:00,500", ",500"}};
+    for (const auto &c : toPlayer)
+        EXPECT_EQ(*KonvG2PTime(c.input), c.output) << c.input;
+}
+
+TEST(TimeCode, gridReadersRefuseATimeWithoutComma)
+{
+    EXPECT_EQ(KonvG2Msec("00:00:01").error(), TimeError::MissingComma);
+    EXPECT_EQ(KonvG2PTime("00:00:01").error(), TimeError::MissingComma);
+    EXPECT_EQ(KonvG2Msec("700:00:00,000").error(), TimeError::Overflow);
+}
+
+TEST(TimeCode, playerTimeConversions)
+{
+    const TextToText toMs[] = {{"61,05", "61050"}, {"61,0523", "61052"}, {"61,0525", "61053"}, {"0,9996", "1000"}, {"7", "7000"}};
+    for (const auto &c : toMs)
+        EXPECT_EQ(KonvP2Msec(c.input), c.output) << c.input;
+    const TextToText toGrid[] = {{"61,05", "00:01:01,050"}, {"0,004", "00:00:00,000"}, {"0,005", "00:00:00,010"}};
+    for (const auto &c : toGrid)
+        EXPECT_EQ(KonvP2GTime(c.input), c.output) << c.input;
+}
+
+TEST(TimeCode, writtenTimeReadsBackToTheNearestTenMilliseconds)
+{
+    const MsToTime cases[] = {{1234, "1230"}, {1005, "1010"}, {59999, "60000"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(*KonvG2Msec(ConvertMillisecondsToTime(Milliseconds{c.milliseconds})), c.timeCode);
+}
+
+TEST(TimeCode, wholeReaderReadsEveryHourWidthExactly)
+{
+    const TextToMs cases[] = {
+        {"00:00:01,234", 1234},     {"01:02:03,999", 3723999},    {"100:00:00,000", 360000000},
+        {"596:31:23,647", 2147483647}, {"0:00:01,000", 1000},     {"00:00:01.5", 1500},
+        {" 00:00:02,05 ", 2050},    {"1234:00:00,000", -1},       {"00:00:01", -1},
+        {"00:0a:01,000", -1},       {"", -1},                     {"00:00:01,0000", -1},
+    };
+    for (const auto &c : cases) {
+        const auto result = parseTimeCode(c.text);
+        if (c.milliseconds < 0) {
+            EXPECT_FALSE(result) << c.text;
+            continue;
+        }
+        ASSERT_TRUE(result) << c.text;
+        EXPECT_EQ(result->count(), c.milliseconds) << c.text;
+    }
+    EXPECT_EQ(parseTimeCode("597:00:00,000").error(), TimeError::Overflow);
+}
+
+TEST(TimeCode, wholeReaderAgreesWithTheClassicRuleBelow100Hours)
+{
+    for (long long ms : {0LL, 10LL, 999LL, 61050LL, 3723999LL, 359999999LL}) {
+        const std::string code = formatTimeCode(Milliseconds{ms});
+        EXPECT_EQ(parseTimeCode(code)->count(), std::stoll(*KonvG2Msec(code))) << code;
+    }
+}
+
+TEST(TimeCode, numericValueReadsTheLeadingNumber)
+{
+    const struct {
+        const char *text;
+        double value;
+    } cases[] = {{"02,345", 2}, {" 12 3x", 123}, {"-4.5e1", -45}, {"&H1F", 31}, {"&O17", 15}, {"abc", 0}, {".5", 0.5}, {"1e", 1}};
+    for (const auto &c : cases)
+        EXPECT_DOUBLE_EQ(numericValue(c.text), c.value) << c.text;
+}
+
+TEST(TimeCode, padStringNeverCuts)
+{
+    EXPECT_EQ(PadString(5, 2, 0, "0"), "05");
+    EXPECT_EQ(PadString(5, 3, 1, "0"), "500");
+    EXPECT_EQ(PadString(12345, 2, 0, "0"), "12345");
+    EXPECT_EQ(PadString(-1, 2, 0, "0"), "-1");
+}
