@@ -279,7 +279,7 @@ void BlockParser::line(std::string_view text)
                     return;
                 }
             }
-            if (m_pendingAfterBlank && (blank || text.find("-->") != std::string_view::npos)) {
+            if (m_pendingAfterBlank && isNumberLine(m_pending)) {
                 // A number line after a blank line, then no readable time: a broken block.
                 m_hasPending = false;
                 closeBlock();
