@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "documents.h"
+#include "timing/cut.h"
+
+using namespace vorka;
+using namespace vorka::testing;
+
+namespace {
+
+const std::vector<TimePair> kFour = {{"00:00:01,000", "00:00:02,000"},
+                                     {"00:00:03,000", "00:00:04,000"},
+                                     {"00:00:05,000", "00:00:06,000"},
+                                     {"00:00:08,000", "00:00:09,000"}};
+
+struct CutCase {
+    const char *name;
+    std::vector<TimePair> before;
+    TitleRange range;
+    bool asks;
+    std::vector<TimePair> after;
+};
+
+std::vector<std::string> numbersOf(const SubtitleDocument &document)
+{
+    std::vector<std::string> numbers;
+    for (const Subtitle &subtitle : document.subtitles())
+        numbers.push_back(subtitle.number);
+    return numbers;
+}
+
+} // namespace
+
+TEST(Cut, removesTheRangeAndClosesTheGap)
+{
+    const CutCase cases[] = {
+        {"middle: D = 6000 - 2000", kFour, {2, 3}, true, {{"00:00:01,000", "00:00:02,000"}, {"00:00:04,000", "00:00:05,000"}}},
+        {"from the first: D = 4000 - 0", kFour, {1, 2}, true, {{"00:00:01,000", "00:00:02,000"}, {"00:00:04,000", "00:00:05,000"}}},
+        {"to the last: nothing moves", kFour, {3, 4}, false, {{"00:00:01,000", "00:00:02,000"}, {"00:00:03,000", "00:00:04,000"}}},
+        {"one row in the middle", kFour, {2, 2}, true,
+         {{"00:00:01,000", "00:00:02,000"}, {"00:00:03,000", "00:00:04,000"}, {"00:00:06,000", "00:00:07,000"}}},
+        {"first row, next overlaps it",
+         {{"00:00:01,000", "00:00:05,000"}, {"00:00:03,000", "00:00:06,000"}, {"00:00:09,000", "00:00:10,000"}},
+         {1, 1}, true, {{"00:00:00,000", "00:00:01,000"}, {"00:00:04,000", "00:00:05,000"}}},
+        {"previous ends after the cut one: moved later",
+         {{"00:00:01,000", "00:00:09,000"}, {"00:00:03,000", "00:00:04,000"}, {"00:00:10,000", "00:00:11,000"}},
+         {2, 2}, true, {{"00:00:01,000", "00:00:09,000"}, {"00:00:15,000", "00:00:16,000"}}},
+    };
+    for (const CutCase &c : cases) {
+        SubtitleDocument document = makeDocument(c.before);
+        const CutCheck check = checkCut(document, c.range);
+        EXPECT_FALSE(check.refusal) << c.name;
+        EXPECT_EQ(check.needsConfirmation, c.asks) << c.name;
+        EXPECT_TRUE(CutTitles(document, c.range).isApplied()) << c.name;
+        EXPECT_EQ(timesOf(document), c.after) << c.name;
+        std::vector<std::string> expectedNumbers;
+        for (std::size_t k = 1; k <= c.after.size(); ++k)
+            expectedNumbers.push_back(std::to_string(k));
+        EXPECT_EQ(numbersOf(document), expectedNumbers) << c.name;
+    }
+}
+
+TEST(Cut, keepsTextsWithTheirRows)
+{
+    SubtitleDocument document = makeDocument(kFour);
+    ASSERT_TRUE(CutTitles(document, {2, 3}).isApplied());
+    EXPECT_EQ(document.subtitle(1).text, "text 1");
+    EXPECT_EQ(document.subtitle(2).text, "text 4");
+}
+
+TEST(Cut, refusesWithoutRangeOrForTheWholeList)
+{
+    SubtitleDocument document = makeDocument(kFour);
+    const SubtitleDocument before = document;
+    struct {
+        TitleRange range;
+        const char *message;
+    } const cases[] = {
+        {{0, 0}, "    You must select title range.   "},
+        {{2, 0}, "    You must select title range.   "},
+        {{1, 4}, "    You can`t cut whole subtitle, please select range inside subtitle.    "},
+    };
+    for (const auto &c : cases) {
+        const CutCheck check = checkCut(document, c.range);
+        ASSERT_TRUE(check.refusal);
+        EXPECT_EQ(check.refusal->message(), c.message);
+        const Outcome outcome = CutTitles(document, c.range);
+        EXPECT_TRUE(outcome.isRefused());
+        EXPECT_EQ(outcome.message(), c.message);
+    }
+    EXPECT_EQ(document.subtitles(), before.subtitles());
+}
+
+TEST(Cut, neverMovesATimeBelowZeroWhereverTheRangeBegins)
+{
+    // Cutting row 3 gives D = 20 s - 2 s = 18 s; row 4 starts only 5 s after row 2's end.
+    SubtitleDocument document = makeDocument({{"00:00:01,000", "00:00:02,000"},
+                                              {"00:00:03,000", "00:00:04,000"},
+                                              {"00:00:05,000", "00:00:20,000"},
+                                              {"00:00:07,000", "00:00:19,000"},
+                                              {"00:00:30,000", "00:00:31,000"}});
+    ASSERT_TRUE(CutTitles(document, {2, 3}).isApplied());
+    EXPECT_EQ(timesOf(document),
+              (std::vector<TimePair>{{"00:00:01,000", "00:00:02,000"}, {"00:00:00,000", "00:00:01,000"}, {"00:00:12,000", "00:00:13,000"}}));
+}
+
+TEST(Cut, changesNothingWhenAMovedTimeCannotBeRead)
+{
+    std::vector<TimePair> times = kFour;
+    times.push_back({"00:00:10,000", "later"});
+    SubtitleDocument document = makeDocument(times);
+    const SubtitleDocument before = document;
+    const Outcome outcome = CutTitles(document, {2, 3});
+    EXPECT_TRUE(outcome.isFailed());
+    EXPECT_NE(outcome.message().find("row 5"), std::string::npos) << outcome.message();
+    EXPECT_EQ(document.subtitles(), before.subtitles());
+}
