@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "app/hugepages.h"
 #include "bench/srtgen.h"
 #include "core/srtreader.h"
 #include "core/srtwriter.h"
@@ -63,4 +64,12 @@ BENCHMARK(readSrt)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(formatSrt)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(saveSrt)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    // Measure the reader as the programs run it: with huge pages for the allocator.
+    vorka::restartWithHugePages(argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

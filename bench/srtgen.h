@@ -7,19 +7,20 @@
 
 namespace vorka::bench {
 
-// A plausible .srt text of count subtitles: two-second subtitles every three seconds, one or two
+// A plausible .srt text of count subtitles: 1.5-second subtitles every two seconds (a million of
+// them stay below the 596-hour limit), one or two
 // lines of ordinary length, CR LF line ends, about 96 bytes a subtitle.
 inline std::string generateSrt(int count)
 {
     std::string text;
     text.reserve(static_cast<std::size_t>(count) * 100);
     for (int k = 1; k <= count; ++k) {
-        const long long start = 1000LL + 3000LL * k;
+        const long long start = 1000LL + 2000LL * k;
         text += std::to_string(k);
         text += "\r\n";
         text += formatTimeCode(Milliseconds{start});
         text += " --> ";
-        text += formatTimeCode(Milliseconds{start + 2000});
+        text += formatTimeCode(Milliseconds{start + 1500});
         text += "\r\n";
         if (k % 3 == 0)
             text += "- Where were you last night?\r\n- Out.";

@@ -45,11 +45,31 @@ bool isNumberLine(std::string_view line)
     return true;
 }
 
-// HH:MM:SS,mmm at p (12 characters known to be there).
-bool isStandardTime(const char *p)
+// Length of a time code in the stored form (two or more hour digits, then MM:SS,mmm) at the
+// start of text, 0 when there is none or it exceeds the 596-hour range.
+std::size_t storedTimeLength(std::string_view text)
 {
-    return isDigit(p[0]) && isDigit(p[1]) && p[2] == ':' && isDigit(p[3]) && isDigit(p[4]) && p[5] == ':' && isDigit(p[6]) &&
-           isDigit(p[7]) && p[8] == ',' && isDigit(p[9]) && isDigit(p[10]) && isDigit(p[11]);
+    std::size_t hours = 0;
+    while (hours < text.size() && isDigit(text[hours]))
+        ++hours;
+    if (hours < 2 || hours > 3 || text.size() < hours + 10)
+        return 0;
+    const char *p = text.data() + hours;
+    if (!(p[0] == ':' && isDigit(p[1]) && isDigit(p[2]) && p[3] == ':' && isDigit(p[4]) && isDigit(p[5]) && p[6] == ',' &&
+          isDigit(p[7]) && isDigit(p[8]) && isDigit(p[9])))
+        return 0;
+    if (hours == 3) {
+        auto number = [&](std::size_t at, std::size_t digits) {
+            std::int64_t value = 0;
+            for (std::size_t k = 0; k < digits; ++k)
+                value = value * 10 + (text[at + k] - '0');
+            return value;
+        };
+        const std::int64_t total = number(0, 3) * 3600000 + number(4, 2) * 60000 + number(7, 2) * 1000 + number(10, 3);
+        if (total > 0x7FFFFFFF)
+            return 0;
+    }
+    return hours + 10;
 }
 
 struct TimeLine {
@@ -97,8 +117,12 @@ std::optional<std::int64_t> scanTime(std::string_view line, std::size_t &i)
 
 std::optional<TimeLine> readTimeLine(std::string_view line)
 {
-    if (line.size() >= 29 && isStandardTime(line.data()) && line.substr(12, 5) == " --> " && isStandardTime(line.data() + 17))
-        return TimeLine{std::string(line.substr(0, 12)), std::string(line.substr(17, 12)), true};
+    if (const std::size_t startLength = storedTimeLength(line); startLength > 0 &&
+                                                                 line.substr(startLength, 5) == " --> ") {
+        const std::string_view rest = line.substr(startLength + 5);
+        if (const std::size_t endLength = storedTimeLength(rest); endLength > 0)
+            return TimeLine{std::string(line.substr(0, startLength)), std::string(rest.substr(0, endLength)), true};
+    }
 
     std::size_t i = 0;
     while (i < line.size() && isSpace(line[i]))
@@ -116,7 +140,13 @@ std::optional<TimeLine> readTimeLine(std::string_view line)
     const auto end = scanTime(line, i);
     if (!end)
         return std::nullopt;
-    return TimeLine{formatTimeCode(Milliseconds{*start}), formatTimeCode(Milliseconds{*end}), false};
+    TimeLine timeLine{formatTimeCode(Milliseconds{*start}), formatTimeCode(Milliseconds{*end}), false};
+    // Hours of three or more digits are as regular as two; only a line that reads differently from
+    // how we store it counts as repaired.
+    const std::size_t startLength = timeLine.start.size();
+    timeLine.standard = line.size() >= startLength + 5 + timeLine.end.size() && line.substr(0, startLength) == timeLine.start &&
+                        line.substr(startLength, 5) == " --> " && line.substr(startLength + 5, timeLine.end.size()) == timeLine.end;
+    return timeLine;
 }
 
 // Turns lines into subtitles. A subtitle is stored once the next block begins or the input ends,
