@@ -1,0 +1,408 @@
+#include "platform/mpvplayer.h"
+
+#include <QFileInfo>
+#include <QMetaObject>
+
+#include <algorithm>
+
+#include <mpv/client.h>
+
+#include "platform/mpvvideowidget.h"
+
+namespace vorka {
+
+namespace {
+
+// Observed properties, told apart by their reply id.
+constexpr quint64 kEofReached = 1;
+
+// A seek whose end mpv never reports (a file closed under it) must not keep position() frozen.
+constexpr int kSeekGuardMs = 3000;
+
+// How far ahead of the target the demuxer is sent for MPEG program streams, at first and at most,
+// and how far past the target a seek counts as landed too late.
+constexpr double kProgramStreamOffset = 0.5;
+constexpr double kMaxProgramStreamOffset = 8.0;
+constexpr double kLateSeek = 0.1;
+
+void setOption(mpv_handle *mpv, const char *name, const char *value)
+{
+    if (mpv_set_option_string(mpv, name, value) < 0)
+        qWarning("mpv: option %s=%s refused", name, value);
+}
+
+} // namespace
+
+MpvPlayer::MpvPlayer(Output output, QObject *parent) : MediaPlayer(parent), m_output(output)
+{
+    m_seekGuard.setSingleShot(true);
+    connect(&m_seekGuard, &QTimer::timeout, this, [this] {
+        if (m_seekTarget)
+            finishSeek();
+    });
+
+    m_mpv = mpv_create();
+    if (!m_mpv) {
+        qWarning("mpv: could not create a player");
+        return;
+    }
+    const bool headless = output == Output::Headless;
+    setOption(m_mpv, "vo", headless ? "null" : "libmpv");
+    if (headless)
+        setOption(m_mpv, "ao", "null");
+    // Many desktops and every CI machine here have no sound card: play without sound then.
+    setOption(m_mpv, "audio-fallback-to-null", "yes");
+    // Exact seeks: after a seek the picture is the frame at the target, and time-pos says so.
+    setOption(m_mpv, "hr-seek", "yes");
+    // Loading never starts playback; the window asks for it.
+    setOption(m_mpv, "pause", "yes");
+    // At the end of a video keep the last frame instead of closing the file.
+    setOption(m_mpv, "keep-open", "yes");
+    // Rendering happens on the GUI thread: never let mpv_render_context_render() wait there.
+    setOption(m_mpv, "video-timing-offset", "0");
+    // The window draws its own preview; mpv must not pick up the .srt beside the video, nor
+    // draw anything of its own over the picture, nor react to keys and mouse.
+    setOption(m_mpv, "sub-auto", "no");
+    setOption(m_mpv, "sid", "no");
+    setOption(m_mpv, "osd-level", "0");
+    setOption(m_mpv, "input-default-bindings", "no");
+    setOption(m_mpv, "input-vo-keyboard", "no");
+    setOption(m_mpv, "load-scripts", "no");
+    setOption(m_mpv, "ytdl", "no");
+    setOption(m_mpv, "idle", "yes");
+
+    if (mpv_initialize(m_mpv) < 0) {
+        qWarning("mpv: could not initialise the player");
+        mpv_terminate_destroy(m_mpv);
+        m_mpv = nullptr;
+        return;
+    }
+    mpv_request_log_messages(m_mpv, "error");
+    mpv_observe_property(m_mpv, kEofReached, "eof-reached", MPV_FORMAT_FLAG);
+    mpv_set_wakeup_callback(m_mpv, &MpvPlayer::onWakeup, this);
+}
+
+MpvPlayer::~MpvPlayer()
+{
+    if (m_widget)
+        m_widget->detach();
+    if (m_mpv) {
+        mpv_set_wakeup_callback(m_mpv, nullptr, nullptr);
+        mpv_terminate_destroy(m_mpv);
+        m_mpv = nullptr;
+    }
+}
+
+QWidget *MpvPlayer::videoWidget(QWidget *parent)
+{
+    if (m_output == Output::Headless || !m_mpv)
+        return nullptr;
+    if (!m_widget) {
+        m_widget = new MpvVideoWidget(m_mpv, parent);
+        connect(m_widget, &MpvVideoWidget::renderingStarted, this, &MpvPlayer::onRenderingStarted);
+        // Without its widget the player still plays the sound.
+        connect(m_widget, &QObject::destroyed, this, [this] {
+            if (m_loadDeferred)
+                startLoad();
+        });
+    }
+    return m_widget;
+}
+
+bool MpvPlayer::open(const QString &path)
+{
+    if (!m_mpv || path.isEmpty() || !QFileInfo(path).isFile()) {
+        unload();
+        return false;
+    }
+    setPaused(true);
+    m_fileName = path;
+    m_fileLoaded = false;
+    m_seekTarget.reset();
+    m_seekQueued = false;
+    m_seekSent = false;
+    m_firstRestartSeen = false;
+    m_lastPosition = 0.0;
+    setState(Stopped);
+    // Loaded before the widget could draw, mpv would find no render context and give up on the
+    // file; wait until the widget is shown.
+    m_loadDeferred = m_widget && !m_widget->isRendering();
+    if (!m_loadDeferred && !startLoad()) {
+        m_fileName.clear();
+        return false;
+    }
+    return true;
+}
+
+bool MpvPlayer::startLoad()
+{
+    m_loadDeferred = false;
+    const QByteArray file = QFileInfo(m_fileName).absoluteFilePath().toUtf8();
+    const char *args[] = {"loadfile", file.constData(), "replace", nullptr};
+    mpv_node result;
+    if (mpv_command_ret(m_mpv, args, &result) < 0)
+        return false;
+    m_entryId = -1;
+    if (result.format == MPV_FORMAT_NODE_MAP) {
+        for (int i = 0; i < result.u.list->num; ++i) {
+            if (qstrcmp(result.u.list->keys[i], "playlist_entry_id") == 0
+                && result.u.list->values[i].format == MPV_FORMAT_INT64)
+                m_entryId = result.u.list->values[i].u.int64;
+        }
+    }
+    mpv_free_node_contents(&result);
+    return true;
+}
+
+void MpvPlayer::unload()
+{
+    if (m_mpv && !m_fileName.isEmpty()) {
+        const char *args[] = {"stop", nullptr};
+        mpv_command(m_mpv, args);
+    }
+    m_fileName.clear();
+    m_fileLoaded = false;
+    m_loadDeferred = false;
+    m_entryId = -1;
+    m_seekTarget.reset();
+    m_seekQueued = false;
+    m_seekSent = false;
+    m_seekGuard.stop();
+    m_lastPosition = 0.0;
+    setState(Stopped);
+}
+
+bool MpvPlayer::play()
+{
+    if (m_fileName.isEmpty() || !setPaused(false))
+        return false;
+    int eof = 0;
+    if (m_fileLoaded && mpv_get_property(m_mpv, "eof-reached", MPV_FORMAT_FLAG, &eof) >= 0 && eof)
+        setPosition(0.0); // played to the end: start again from the beginning
+    setState(Playing);
+    return true;
+}
+
+bool MpvPlayer::pause()
+{
+    if (m_fileName.isEmpty() || !setPaused(true))
+        return false;
+    setState(Paused);
+    return true;
+}
+
+void MpvPlayer::stop()
+{
+    if (!m_fileName.isEmpty())
+        setPaused(true);
+    setState(Stopped);
+}
+
+double MpvPlayer::position() const
+{
+    if (m_fileName.isEmpty())
+        return 0.0;
+    if (m_seekTarget)
+        return *m_seekTarget;
+    if (!m_fileLoaded)
+        return m_lastPosition;
+    double seconds = 0.0;
+    if (mpv_get_property(m_mpv, "time-pos", MPV_FORMAT_DOUBLE, &seconds) < 0)
+        return m_lastPosition;
+    return seconds;
+}
+
+bool MpvPlayer::setPosition(double seconds)
+{
+    if (m_fileName.isEmpty() || !m_mpv)
+        return false;
+    // mpv counts a negative absolute seek from the end of the file; before the start means the
+    // start here.
+    m_seekTarget = std::max(0.0, seconds);
+    if (!m_fileLoaded || !m_firstRestartSeen)
+        return true; // sent once the first frame of the file is on show
+    if (m_seekSent) {
+        m_seekQueued = true; // sent when the running seek is done
+        return true;
+    }
+    startSeek(*m_seekTarget);
+    return true;
+}
+
+void MpvPlayer::onWakeup(void *self)
+{
+    auto *player = static_cast<MpvPlayer *>(self);
+    if (!player->m_wakeupQueued.exchange(true))
+        QMetaObject::invokeMethod(player, "processEvents", Qt::QueuedConnection);
+}
+
+void MpvPlayer::processEvents()
+{
+    m_wakeupQueued = false;
+    while (m_mpv) {
+        mpv_event *event = mpv_wait_event(m_mpv, 0);
+        if (event->event_id == MPV_EVENT_NONE)
+            break;
+        handleEvent(*event);
+    }
+}
+
+void MpvPlayer::handleEvent(const mpv_event &event)
+{
+    switch (event.event_id) {
+    case MPV_EVENT_FILE_LOADED:
+        onFileLoaded();
+        break;
+    case MPV_EVENT_PLAYBACK_RESTART:
+        onPlaybackRestart();
+        break;
+    case MPV_EVENT_END_FILE: {
+        const auto *end = static_cast<const mpv_event_end_file *>(event.data);
+        if (end->reason != MPV_END_FILE_REASON_ERROR || end->playlist_entry_id != m_entryId)
+            break;
+        const QString message = QStringLiteral("cannot play %1: %2")
+                                    .arg(m_fileName, QString::fromUtf8(mpv_error_string(end->error)));
+        unload();
+        emit errorOccurred(message);
+        break;
+    }
+    case MPV_EVENT_PROPERTY_CHANGE: {
+        const auto *property = static_cast<const mpv_event_property *>(event.data);
+        if (event.reply_userdata == kEofReached && property->format == MPV_FORMAT_FLAG
+            && *static_cast<int *>(property->data) && m_state == Playing && !m_seekTarget)
+            setState(Stopped);
+        break;
+    }
+    case MPV_EVENT_LOG_MESSAGE: {
+        const auto *log = static_cast<const mpv_event_log_message *>(event.data);
+        qWarning("mpv: %s: %s", log->prefix, QByteArray(log->text).trimmed().constData());
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void MpvPlayer::onFileLoaded()
+{
+    if (m_fileName.isEmpty())
+        return;
+    m_fileLoaded = true;
+    // The MPEG program stream demuxer lands on the first key frame after the time it is given, not
+    // the one before; handing it a time somewhat earlier than the target lets the exact seek
+    // decode up to the target. Half a second covers the usual DVD-style group of pictures;
+    // finishSeek() widens it for files with longer ones.
+    char *format = mpv_get_property_string(m_mpv, "file-format");
+    m_programStream = format && qstrcmp(format, "mpeg") == 0;
+    mpv_free(format);
+    setDemuxerOffset(m_programStream ? kProgramStreamOffset : 0.0);
+    emit loaded(m_fileName);
+    if (m_autoStart)
+        play();
+}
+
+void MpvPlayer::onPlaybackRestart()
+{
+    if (!m_fileLoaded)
+        return;
+    if (!m_firstRestartSeen) {
+        // The first frame of a new file: now seeks asked for during loading can go out.
+        m_firstRestartSeen = true;
+        if (m_seekTarget)
+            startSeek(*m_seekTarget);
+        return;
+    }
+    if (!m_seekSent)
+        return;
+    if (m_seekQueued) {
+        m_seekQueued = false;
+        startSeek(*m_seekTarget);
+        return;
+    }
+    if (m_programStream && landedLate() && m_demuxerOffset < kMaxProgramStreamOffset) {
+        // The demuxer went past the target's group of pictures: hand it an earlier time.
+        setDemuxerOffset(m_demuxerOffset * 2);
+        startSeek(*m_seekTarget);
+        return;
+    }
+    finishSeek();
+}
+
+bool MpvPlayer::landedLate() const
+{
+    double seconds = 0.0;
+    return mpv_get_property(m_mpv, "time-pos", MPV_FORMAT_DOUBLE, &seconds) >= 0
+           && seconds > *m_seekTarget + kLateSeek;
+}
+
+void MpvPlayer::setDemuxerOffset(double seconds)
+{
+    m_demuxerOffset = seconds;
+    mpv_set_property(m_mpv, "hr-seek-demuxer-offset", MPV_FORMAT_DOUBLE, &seconds);
+}
+
+void MpvPlayer::startSeek(double seconds)
+{
+    const QByteArray target = QByteArray::number(seconds, 'f', 6);
+    const char *args[] = {"seek", target.constData(), "absolute+exact", nullptr};
+    m_seekSent = true;
+    m_seekGuard.start(kSeekGuardMs);
+    const int error = mpv_command(m_mpv, args);
+    if (error < 0) {
+        finishSeek();
+        emit errorOccurred(QStringLiteral("seek to %1 failed: %2")
+                               .arg(seconds)
+                               .arg(QString::fromUtf8(mpv_error_string(error))));
+    }
+}
+
+void MpvPlayer::finishSeek()
+{
+    m_seekTarget.reset();
+    m_seekQueued = false;
+    m_seekSent = false;
+    m_seekGuard.stop();
+    double seconds = m_lastPosition;
+    if (mpv_get_property(m_mpv, "time-pos", MPV_FORMAT_DOUBLE, &seconds) >= 0)
+        m_lastPosition = seconds;
+    emit seekFinished(m_lastPosition);
+}
+
+void MpvPlayer::setState(int state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    emit playStateChanged(state);
+}
+
+bool MpvPlayer::setPaused(bool paused)
+{
+    if (!m_mpv)
+        return false;
+    int flag = paused ? 1 : 0;
+    return mpv_set_property(m_mpv, "pause", MPV_FORMAT_FLAG, &flag) >= 0;
+}
+
+void MpvPlayer::onRenderingStarted()
+{
+    if (m_loadDeferred) {
+        if (!startLoad()) {
+            const QString message = QStringLiteral("cannot open ") + m_fileName;
+            unload();
+            emit errorOccurred(message);
+        }
+        return;
+    }
+    // The widget lost its GL context (a new top-level window) and mpv dropped the video track
+    // with the render context; pick it again now that frames can be drawn.
+    if (!m_mpv || !m_fileLoaded)
+        return;
+    char *vid = mpv_get_property_string(m_mpv, "vid");
+    const bool videoOff = vid && qstrcmp(vid, "no") == 0;
+    mpv_free(vid);
+    if (videoOff)
+        mpv_set_property_string(m_mpv, "vid", "auto");
+}
+
+} // namespace vorka

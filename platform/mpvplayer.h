@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <atomic>
+#include <optional>
+
+#include "platform/mediaplayer.h"
+
+struct mpv_handle;
+struct mpv_event;
+
+namespace vorka {
+
+class MpvVideoWidget;
+
+// The media player on libmpv. The picture is drawn by MpvVideoWidget through mpv's render API;
+// in headless mode (tests that need no picture) mpv decodes with vo=null and ao=null and
+// videoWidget() returns nullptr.
+//
+// Synchronous, as MediaPlayer promises: fileName(), playState(), isEnabled() and the state
+// that open(), unload(), play(), pause(), stop() and setPosition() leave behind. position()
+// reads mpv's time-pos on the calling thread, except while a seek is under way: then it is the
+// target of the latest setPosition(), clamped to the start of the video.
+// Completing later, announced by signals: loading (loaded() or errorOccurred()), seeking
+// (seekFinished() with the time of the frame that is shown), the end of the video (the state
+// goes to Stopped, playStateChanged()).
+//
+// In picture mode a file opened before the widget was first shown is loaded once the widget can
+// draw (mpv gives up on a file that finds no render context).
+//
+// Seeks are exact (hr-seek): the frame shown after a seek is the one on show at the target time,
+// and position() reports that frame's time. Requests made while a seek runs are collapsed into
+// the latest one, so dragging the slider does not pile up seeks.
+//
+// mpv reports on its own threads; its wakeup callback only queues processEvents() on the GUI
+// thread, which is the only place that reads mpv's events.
+class MpvPlayer : public MediaPlayer {
+    Q_OBJECT
+
+public:
+    enum class Output { Picture, Headless };
+
+    explicit MpvPlayer(Output output = Output::Picture, QObject *parent = nullptr);
+    // Frees the widget's render context first, then the mpv core.
+    ~MpvPlayer() override;
+
+    // False when mpv could not be started; every operation then fails.
+    bool isValid() const { return m_mpv != nullptr; }
+    bool isSeeking() const { return m_seekTarget.has_value(); }
+
+    QWidget *videoWidget(QWidget *parent) override;
+
+    bool open(const QString &path) override;
+    void unload() override;
+    QString fileName() const override { return m_fileName; }
+
+    bool play() override;
+    bool pause() override;
+    void stop() override;
+    int playState() const override { return m_state; }
+
+    double position() const override;
+    bool setPosition(double seconds) override;
+
+    // mpv starts nothing after loading, shows no controls of its own and has no zoom setting to
+    // clear; the automatic start is honoured, the other two are accepted and have no effect.
+    void setAutoStart(bool on) override { m_autoStart = on; }
+    void setShowControls(bool) override {}
+    void setDisplaySize(int) override {}
+
+signals:
+    // A seek has completed; seconds is the time of the frame now on show.
+    void seekFinished(double seconds);
+
+private slots:
+    void processEvents();
+
+private:
+    static void onWakeup(void *self);
+    void handleEvent(const mpv_event &event);
+    void onFileLoaded();
+    void onPlaybackRestart();
+    void startSeek(double seconds);
+    void finishSeek();
+    void setState(int state);
+    bool setPaused(bool paused);
+    void onRenderingStarted();
+    bool startLoad();
+    bool landedLate() const;
+    void setDemuxerOffset(double seconds);
+
+    mpv_handle *m_mpv = nullptr;
+    Output m_output;
+    QPointer<MpvVideoWidget> m_widget;
+    std::atomic<bool> m_wakeupQueued{false};
+
+    QString m_fileName;
+    bool m_fileLoaded = false;
+    bool m_loadDeferred = false;
+    bool m_programStream = false;
+    double m_demuxerOffset = 0.0;
+    bool m_autoStart = false;
+    int m_state = Stopped;
+    // The target of the seek under way (or waiting for the file's first frame); m_seekQueued
+    // when it changed after the running seek was sent.
+    std::optional<double> m_seekTarget;
+    bool m_seekQueued = false;
+    bool m_seekSent = false;
+    bool m_firstRestartSeen = false;
+    qint64 m_entryId = -1;
+    QTimer m_seekGuard;
+    double m_lastPosition = 0.0;
+};
+
+} // namespace vorka

@@ -1,0 +1,267 @@
+// The libmpv player with the generated test videos: 320x240, 25 frames per second, 12 seconds,
+// one file per container the window looks for.
+#include <QOpenGLWidget>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+
+#include "platform/mpvplayer.h"
+
+using vorka::MediaPlayer;
+using vorka::MpvPlayer;
+
+namespace {
+
+constexpr double kFrame = 0.04;
+constexpr double kLength = 12.0;
+
+QString video(const char *extension)
+{
+    return QStringLiteral(VORKA_TEST_VIDEOS "/test.") + QLatin1String(extension);
+}
+
+// Opens path and waits until its first frame is decoded, so seeks go out at once.
+std::unique_ptr<MpvPlayer> openedPlayer(const QString &path)
+{
+    auto player = std::make_unique<MpvPlayer>(MpvPlayer::Output::Headless);
+    QSignalSpy loaded(player.get(), &MediaPlayer::loaded);
+    if (!player->open(path) || !loaded.wait(10000))
+        return nullptr;
+    return player;
+}
+
+// Seeks and waits for mpv to report the frame it landed on.
+bool seekAndWait(MpvPlayer &player, double seconds)
+{
+    QSignalSpy finished(&player, &MpvPlayer::seekFinished);
+    return player.setPosition(seconds) && finished.wait(10000);
+}
+
+void addContainers()
+{
+    QTest::addColumn<QString>("path");
+    for (const char *extension : {"avi", "mpg", "mp4", "mkv"})
+        QTest::newRow(extension) << video(extension);
+}
+
+} // namespace
+
+class MpvPlayerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        for (const char *extension : {"avi", "mpg", "mp4", "mkv"})
+            QVERIFY2(QFileInfo::exists(video(extension)), qPrintable(video(extension)));
+        QVERIFY(MpvPlayer(MpvPlayer::Output::Headless).isValid());
+    }
+
+    void openLoadsWithoutPlaying_data() { addContainers(); }
+    void openLoadsWithoutPlaying()
+    {
+        QFETCH(QString, path);
+        MpvPlayer player(MpvPlayer::Output::Headless);
+        QSignalSpy loaded(&player, &MediaPlayer::loaded);
+        QVERIFY(player.open(path));
+        QCOMPARE(player.fileName(), path); // at once, before loading completes
+        QCOMPARE(player.playState(), int(MediaPlayer::Stopped));
+        QVERIFY(loaded.wait(10000));
+        QCOMPARE(loaded.first().first().toString(), path);
+        QTest::qWait(400);
+        QCOMPARE(player.playState(), int(MediaPlayer::Stopped));
+        QVERIFY(player.position() < kFrame); // the first frame (MPEG streams do not start at 0)
+    }
+
+    // A target between two frames reads back as the time of a frame next to it, in both
+    // directions and across key frames (one every two seconds).
+    void seekLandsWithinOneFrame_data() { addContainers(); }
+    void seekLandsWithinOneFrame()
+    {
+        QFETCH(QString, path);
+        auto player = openedPlayer(path);
+        QVERIFY(player);
+        for (double target : {7.37, 3.17, 3.98, 10.51, 0.61}) {
+            QVERIFY(player->setPosition(target));
+            QCOMPARE(player->position(), target); // reads the target until the seek is done
+            QSignalSpy finished(player.get(), &MpvPlayer::seekFinished);
+            QVERIFY(finished.wait(10000));
+            const double landed = player->position();
+            QVERIFY2(qAbs(landed - target) < kFrame,
+                     qPrintable(QStringLiteral("target %1, landed %2").arg(target).arg(landed)));
+            QCOMPARE(finished.first().first().toDouble(), landed);
+        }
+        QCOMPARE(player->playState(), int(MediaPlayer::Stopped));
+    }
+
+    void seekDuringLoadingIsDoneOnceLoaded()
+    {
+        MpvPlayer player(MpvPlayer::Output::Headless);
+        QSignalSpy finished(&player, &MpvPlayer::seekFinished);
+        QVERIFY(player.open(video("mkv")));
+        QVERIFY(player.setPosition(5.5));
+        QCOMPARE(player.position(), 5.5);
+        QVERIFY(finished.wait(10000));
+        QVERIFY(qAbs(player.position() - 5.5) < kFrame);
+    }
+
+    // Seeks asked for while one runs (a dragged slider) end at the last one.
+    void rapidSeeksEndAtTheLast()
+    {
+        auto player = openedPlayer(video("mp4"));
+        QVERIFY(player);
+        QSignalSpy finished(player.get(), &MpvPlayer::seekFinished);
+        for (double target = 1.0; target < 9.0; target += 0.52)
+            QVERIFY(player->setPosition(target));
+        QVERIFY(player->setPosition(8.33));
+        QTRY_VERIFY_WITH_TIMEOUT(!player->isSeeking(), 10000);
+        QVERIFY(qAbs(player->position() - 8.33) < kFrame);
+        QVERIFY(!finished.isEmpty());
+        QVERIFY(finished.size() < 16);
+    }
+
+    void playAndPause_data() { addContainers(); }
+    void playAndPause()
+    {
+        QFETCH(QString, path);
+        auto player = openedPlayer(path);
+        QVERIFY(player);
+        QVERIFY(seekAndWait(*player, 2.0));
+        QSignalSpy states(player.get(), &MediaPlayer::playStateChanged);
+        QVERIFY(player->play());
+        QCOMPARE(player->playState(), int(MediaPlayer::Playing));
+        QTRY_VERIFY_WITH_TIMEOUT(player->position() > 2.5, 5000);
+        QVERIFY(player->pause());
+        QCOMPARE(player->playState(), int(MediaPlayer::Paused));
+        const double pausedAt = player->position();
+        QVERIFY(pausedAt < 6.0);
+        QTest::qWait(400);
+        QVERIFY(qAbs(player->position() - pausedAt) < kFrame);
+        QCOMPARE(states.size(), 2);
+        QCOMPARE(states.at(0).first().toInt(), int(MediaPlayer::Playing));
+        QCOMPARE(states.at(1).first().toInt(), int(MediaPlayer::Paused));
+    }
+
+    // What the jump buttons hand over: five seconds on, five back, and targets beyond either
+    // end, which the player clamps (mpv itself would count a negative target from the end).
+    void jumpsAndTargetsOutsideTheVideo()
+    {
+        auto player = openedPlayer(video("avi"));
+        QVERIFY(player);
+        QVERIFY(seekAndWait(*player, 1.3));
+        const double start = player->position();
+        QVERIFY(seekAndWait(*player, start + 5.0));
+        QVERIFY(qAbs(player->position() - 6.3) < kFrame);
+        QVERIFY(seekAndWait(*player, player->position() - 5.0));
+        QVERIFY(qAbs(player->position() - 1.3) < kFrame);
+        QVERIFY(seekAndWait(*player, player->position() - 5.0));
+        QVERIFY(player->position() < kFrame);
+        QVERIFY(seekAndWait(*player, kLength + 5.0));
+        QVERIFY(player->position() > kLength - 1.0);
+        QVERIFY(player->position() <= kLength + kFrame);
+    }
+
+    // At the end the player stops; playing again starts from the beginning.
+    void endOfVideoStopsAndPlayRestarts()
+    {
+        auto player = openedPlayer(video("mkv"));
+        QVERIFY(player);
+        QVERIFY(seekAndWait(*player, kLength - 0.5));
+        QSignalSpy states(player.get(), &MediaPlayer::playStateChanged);
+        QVERIFY(player->play());
+        QTRY_COMPARE_WITH_TIMEOUT(player->playState(), int(MediaPlayer::Stopped), 5000);
+        QVERIFY(player->play());
+        QCOMPARE(player->playState(), int(MediaPlayer::Playing));
+        QTRY_VERIFY_WITH_TIMEOUT(!player->isSeeking(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(player->position() > 0.2 && player->position() < 3.0, 5000);
+        QCOMPARE(player->playState(), int(MediaPlayer::Playing));
+    }
+
+    void stopAndUnload()
+    {
+        auto player = openedPlayer(video("mp4"));
+        QVERIFY(player);
+        QVERIFY(player->play());
+        player->stop();
+        QCOMPARE(player->playState(), int(MediaPlayer::Stopped));
+        const double stoppedAt = player->position();
+        QTest::qWait(300);
+        QVERIFY(qAbs(player->position() - stoppedAt) < kFrame);
+        player->unload();
+        QCOMPARE(player->fileName(), QString());
+        QCOMPARE(player->position(), 0.0);
+        QVERIFY(!player->play());
+        QVERIFY(!player->pause());
+        QVERIFY(!player->setPosition(1.0));
+        QCOMPARE(player->playState(), int(MediaPlayer::Stopped));
+    }
+
+    void missingAndBrokenFiles()
+    {
+        MpvPlayer player(MpvPlayer::Output::Headless);
+        QVERIFY(!player.open(QStringLiteral(VORKA_TEST_VIDEOS "/absent.avi")));
+        QCOMPARE(player.fileName(), QString());
+
+        QTemporaryDir dir;
+        const QString broken = dir.filePath(QStringLiteral("broken.mp4"));
+        QFile file(broken);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("1\n00:00:01,000 --> 00:00:02,000\nnot a video\n");
+        file.close();
+        QSignalSpy errors(&player, &MediaPlayer::errorOccurred);
+        QVERIFY(player.open(broken));
+        QCOMPARE(player.fileName(), broken);
+        QVERIFY(errors.wait(10000));
+        QCOMPARE(player.fileName(), QString());
+        QCOMPARE(player.playState(), int(MediaPlayer::Stopped));
+
+        // The player is still usable afterwards.
+        QSignalSpy loaded(&player, &MediaPlayer::loaded);
+        QVERIFY(player.open(video("mpg")));
+        QVERIFY(loaded.wait(10000));
+    }
+
+    // With a picture: the frame after a seek reaches the widget, also when the file was opened
+    // before the widget was first shown (as the window does when it opens a file at start).
+    void pictureIsDrawn()
+    {
+        QWidget window;
+        auto player = std::make_unique<MpvPlayer>();
+        QSignalSpy finished(player.get(), &MpvPlayer::seekFinished);
+        auto *picture = qobject_cast<QOpenGLWidget *>(player->videoWidget(&window));
+        QVERIFY(picture);
+        QCOMPARE(player->videoWidget(&window), picture);
+        (new QVBoxLayout(&window))->addWidget(picture);
+        QVERIFY(player->open(video("mp4")));
+        QVERIFY(player->setPosition(4.5));
+        QCOMPARE(player->fileName(), video("mp4"));
+        window.resize(320, 240);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(finished.wait(10000));
+        // The test pattern has a white bar at the right edge and is never black all over.
+        QTRY_VERIFY_WITH_TIMEOUT(brightPixels(picture->grabFramebuffer()) > 1000, 5000);
+
+        // The player may go before its widget: the widget then shows black and does not crash.
+        player.reset();
+        picture->update();
+        QTest::qWait(100);
+        QCOMPARE(brightPixels(picture->grabFramebuffer()), 0);
+    }
+
+private:
+    static int brightPixels(const QImage &image)
+    {
+        int count = 0;
+        for (int y = 0; y < image.height(); y += 2)
+            for (int x = 0; x < image.width(); x += 2)
+                count += qGray(image.pixel(x, y)) > 128;
+        return count;
+    }
+};
+
+QTEST_MAIN(MpvPlayerTest)
+#include "mpvplayertest.moc"
