@@ -54,9 +54,4 @@ std::string outOfRangeReason(int row, Column column, Milliseconds time)
         + std::to_string(time.count()) + " ms) is beyond the largest time a subtitle can have";
 }
 
-void writeTime(SubtitleDocument &document, int row, Column column, Milliseconds time)
-{
-    document.setCell(row, column, ConvertMillisecondsToTime(time, true));
-}
-
 } // namespace vorka

@@ -29,7 +29,4 @@ bool fitsTimeRange(Milliseconds time);
 // "the new start time of row 5 is out of range (...)"
 std::string outOfRangeReason(int row, Column column, Milliseconds time);
 
-// Writes a time as its time code (to hundredths).
-void writeTime(SubtitleDocument &document, int row, Column column, Milliseconds time);
-
 } // namespace vorka

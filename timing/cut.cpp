@@ -4,6 +4,7 @@
 #include <string>
 
 #include "timing/celltimes.h"
+#include "timing/timecodetext.h"
 
 namespace vorka {
 
@@ -70,8 +71,8 @@ Outcome CutTitles(SubtitleDocument &document, TitleRange range)
     for (const SpanTimes &span : moved) {
         Subtitle &subtitle = document.subtitle(row);
         subtitle.number = std::to_string(row);
-        subtitle.start = ConvertMillisecondsToTime(span.start, true);
-        subtitle.end = ConvertMillisecondsToTime(span.end, true);
+        setTimeCode(subtitle.start, span.start);
+        setTimeCode(subtitle.end, span.end);
         ++row;
     }
     return Outcome::applied();

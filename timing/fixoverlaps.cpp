@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "timing/celltimes.h"
+#include "timing/timecodetext.h"
 
 namespace vorka {
 
@@ -114,16 +115,17 @@ Outcome FixOverlaps(SubtitleDocument &document, TitleRange range)
 
     bool changed = false;
     if (lastOfListEnd && last < count) {
-        document.subtitle(count).end = ConvertMillisecondsToTime(*lastOfListEnd, true);
+        setTimeCode(document.subtitle(count).end, *lastOfListEnd);
         changed = true;
     }
     for (int row = first; row <= last; ++row) {
         const EndChange &change = changes[at(row)];
         if (change.kind == EndChange::Kind::None)
             continue;
-        std::string text = change.kind == EndChange::Kind::Time ? ConvertMillisecondsToTime(change.time, true)
-                                                                : document.subtitle(row + 1).start;
-        document.subtitle(row).end = std::move(text);
+        if (change.kind == EndChange::Kind::Time)
+            setTimeCode(document.subtitle(row).end, change.time);
+        else
+            document.subtitle(row).end = document.subtitle(row + 1).start;
         changed = true;
     }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "timing/celltimes.h"
+#include "timing/timecodetext.h"
 
 namespace vorka {
 
@@ -37,8 +38,8 @@ Outcome shiftRange(SubtitleDocument &document, TitleRange range, Milliseconds of
     int row = range.startTitle;
     for (const SpanTimes &span : *spans) {
         Subtitle &subtitle = document.subtitle(row++);
-        subtitle.start = ConvertMillisecondsToTime(span.start, true);
-        subtitle.end = ConvertMillisecondsToTime(span.end, true);
+        setTimeCode(subtitle.start, span.start);
+        setTimeCode(subtitle.end, span.end);
     }
     return Outcome::applied();
 }

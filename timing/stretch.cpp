@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "timing/celltimes.h"
+#include "timing/timecodetext.h"
 #include "timing/shift.h"
 
 namespace vorka {
@@ -100,8 +101,8 @@ Outcome scaleRange(SubtitleDocument &document, TitleRange range, Milliseconds of
     row = range.startTitle;
     for (const SpanTimes &span : *spans) {
         Subtitle &subtitle = document.subtitle(row++);
-        subtitle.start = ConvertMillisecondsToTime(span.start, true);
-        subtitle.end = ConvertMillisecondsToTime(span.end, true);
+        setTimeCode(subtitle.start, span.start);
+        setTimeCode(subtitle.end, span.end);
     }
     return Outcome::applied();
 }
