@@ -1,0 +1,47 @@
+// Vorka SRT: the window program. Its one argument is the .srt file to open.
+#include <memory>
+
+#include <QApplication>
+
+#include "platform/fakemediaplayer.h"
+#include "platform/qtfiledialog.h"
+#include "platform/qtmessageboxes.h"
+#include "ui/mainwindow.h"
+#ifdef VORKA_HAVE_MPV
+#include "platform/mpvplayer.h"
+#endif
+
+namespace {
+
+std::unique_ptr<vorka::MediaPlayer> makePlayer()
+{
+#ifdef VORKA_HAVE_MPV
+    auto player = std::make_unique<vorka::MpvPlayer>();
+    if (player->isValid())
+        return player;
+#endif
+    // Without a video backend the window still works; it just never finds a video to show.
+    return std::make_unique<vorka::FakeMediaPlayer>();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vorka SRT"));
+
+    vorka::QtFileDialog fileDialog;
+    vorka::QtMessageBoxes messages;
+    std::unique_ptr<vorka::MediaPlayer> player = makePlayer();
+    {
+        vorka::MainWindow window(*player, fileDialog, messages);
+        fileDialog.setParentWidget(&window);
+        messages.setParentWidget(&window);
+        const QStringList arguments = QApplication::arguments();
+        window.OpenFromCommandLine(arguments.size() > 1 ? arguments.at(1) : QString());
+        window.show();
+        const int status = QApplication::exec();
+        return status;
+    }
+}

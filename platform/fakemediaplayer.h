@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QSet>
+#include <QStringList>
+
+#include "platform/mediaplayer.h"
+
+namespace vorka {
+
+// A player without a picture for the tests and for builds without a video backend. It keeps the
+// state the window reads back and logs every call, so a test can see what was asked of it.
+class FakeMediaPlayer : public MediaPlayer {
+    Q_OBJECT
+
+public:
+    explicit FakeMediaPlayer(QObject *parent = nullptr) : MediaPlayer(parent) {}
+
+    QWidget *videoWidget(QWidget *parent) override;
+
+    bool open(const QString &path) override;
+    void unload() override;
+    QString fileName() const override { return m_fileName; }
+
+    bool play() override;
+    bool pause() override;
+    void stop() override;
+    int playState() const override { return m_state; }
+
+    double position() const override { return m_position; }
+    bool setPosition(double seconds) override;
+
+    void setAutoStart(bool on) override { log(QStringLiteral("autoStart %1").arg(on)); }
+    void setShowControls(bool on) override { log(QStringLiteral("showControls %1").arg(on)); }
+    void setDisplaySize(int size) override { log(QStringLiteral("displaySize %1").arg(size)); }
+
+    // Test controls.
+    // Files that open() refuses at once.
+    void refuse(const QString &path) { m_refused.insert(path); }
+    // Playback moving on by itself, as a running video would.
+    void advance(double seconds) { m_position += seconds; }
+    // Every call so far, one line each ("open /x.mp4", "position 1.5", "stop" ...).
+    const QStringList &calls() const { return m_calls; }
+    void clearCalls() { m_calls.clear(); }
+    // Positions set by setPosition, in order.
+    const QList<double> &positionsSet() const { return m_positionsSet; }
+
+private:
+    void log(const QString &call) { m_calls.append(call); }
+    void setState(int state);
+
+    QString m_fileName;
+    int m_state = Stopped;
+    double m_position = 0.0;
+    QWidget *m_widget = nullptr;
+    QSet<QString> m_refused;
+    QStringList m_calls;
+    QList<double> m_positionsSet;
+};
+
+} // namespace vorka

@@ -1,0 +1,60 @@
+#include "platform/qtmessageboxes.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace vorka {
+
+namespace {
+
+QString titleOr(const QString &title)
+{
+    return title.isEmpty() ? MessageBoxes::applicationTitle() : title;
+}
+
+} // namespace
+
+void QtMessageBoxes::information(const QString &text, const QString &title)
+{
+    QMessageBox box(QMessageBox::Information, titleOr(title), text, QMessageBox::Ok, m_parent);
+    box.exec();
+}
+
+bool QtMessageBoxes::question(const QString &text, const QString &title)
+{
+    QMessageBox box(QMessageBox::Question, titleOr(title), text, QMessageBox::Yes | QMessageBox::No,
+                    m_parent);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+MessageBoxes::SaveChoice QtMessageBoxes::askSaveChanges(const QString &fileName)
+{
+    QMessageBox box(QMessageBox::Warning, applicationTitle(), saveChangesText(fileName),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, m_parent);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return SaveChoice::Save;
+    case QMessageBox::Discard:
+        return SaveChoice::Discard;
+    default:
+        return SaveChoice::Cancel;
+    }
+}
+
+void QtMessageBoxes::list(const QString &text, const QStringList &items)
+{
+    QMessageBox box(QMessageBox::Information, applicationTitle(), text, QMessageBox::Ok, m_parent);
+    box.setInformativeText(items.join(QLatin1Char('\n')));
+    box.exec();
+}
+
+void QtMessageBoxes::beep()
+{
+    QApplication::beep();
+}
+
+} // namespace vorka

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QDialog>
+
+namespace vorka {
+
+// The About box: the program's title and logo with an OK button that hides it. Not modal; it
+// stays loaded until the main window closes.
+class AboutBox : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit AboutBox(QWidget *parent = nullptr);
+};
+
+} // namespace vorka

@@ -1,0 +1,250 @@
+// The window's controls at their places, in twips.
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "platform/mediaplayer.h"
+#include "ui/mainwindow.h"
+#include "ui/picturebutton.h"
+#include "ui/rangeslider.h"
+#include "ui/subtitlemodel.h"
+#include "ui/subtitletableview.h"
+#include "ui/svgicon.h"
+#include "ui/twips.h"
+#include "ui/windowfont.h"
+
+namespace vorka {
+
+namespace {
+
+const QString kZeroTime = QStringLiteral("00:00:00,000");
+
+template <typename Widget>
+Widget *place(Widget *widget, const char *name, QRect twipsGeometry)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(twipsGeometry);
+    return widget;
+}
+
+QLabel *label(QWidget *parent, const char *name, const QString &caption, QRect where,
+              Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    auto *result = place(new QLabel(caption, parent), name, where);
+    result->setAlignment(alignment);
+    return result;
+}
+
+PictureButton *pictureButton(QWidget *parent, const char *name, const QString &caption, const char *icon,
+                             QRect where)
+{
+    const QString path = icon ? QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon)) : QString();
+    return place(new PictureButton(caption, path, parent), name, where);
+}
+
+QGroupBox *frame(QWidget *parent, const char *name, QRect where)
+{
+    auto *box = place(new QGroupBox(parent), name, where);
+    box->setFlat(false);
+    return box;
+}
+
+QLineEdit *offsetField(QWidget *parent, const char *name, const QString &text, int maxLength, QRect where)
+{
+    auto *field = place(new QLineEdit(text, parent), name, where);
+    field->setMaxLength(maxLength);
+    field->setAlignment(Qt::AlignCenter);
+    field->setFont(windowFont(9.75, true));
+    return field;
+}
+
+QTimer *timer(QObject *parent, const char *name, int intervalMs)
+{
+    auto *result = new QTimer(parent);
+    result->setObjectName(QString::fromLatin1(name));
+    result->setInterval(intervalMs);
+    return result;
+}
+
+} // namespace
+
+void MainWindow::buildTopBar()
+{
+    m_topBar = frame(this, "Frame1", twipsRect(120, 0, 12975, 1815));
+    auto *logo = place(new QLabel(m_topBar), "Image2", twipsRect(240, 280, 3960, 1035));
+    logo->setPixmap(svgPixmap(QStringLiteral(":/icons/logo.svg"), logo->size(), devicePixelRatioF()));
+
+    m_openButton = pictureButton(m_topBar, "Command14", QStringLiteral("Open .srt"), "open", twipsRect(4680, 360, 1095, 735));
+    m_saveButton = pictureButton(m_topBar, "Command1", QStringLiteral("Save .srt"), "save", twipsRect(6120, 360, 1095, 735));
+    m_joinButton = pictureButton(m_topBar, "Command11", QStringLiteral("Join .srt"), "join", twipsRect(7680, 360, 1095, 735));
+    m_cutButton = pictureButton(m_topBar, "Command12", QStringLiteral("Cut Range"), "cut", twipsRect(8880, 360, 1095, 735));
+    auto *about = pictureButton(m_topBar, "Command9", QStringLiteral("About"), "about", twipsRect(10440, 360, 1095, 735));
+    auto *exit = pictureButton(m_topBar, "Command2", QStringLiteral("Exit"), "exit", twipsRect(11640, 360, 1095, 735));
+    m_saveButton->setEnabled(false);
+    m_joinButton->setEnabled(false);
+    m_cutButton->setEnabled(false);
+
+    m_fileNameBox = place(new QLineEdit(m_topBar), "Text1", twipsRect(240, 1320, 12495, 285));
+    m_fileNameBox->setReadOnly(true);
+    m_fileNameBox->setFont(windowFont(8.25, true));
+    timer(this, "Timer2", 100);
+
+    connect(m_openButton, &QAbstractButton::clicked, this, &MainWindow::openCommand);
+    connect(m_saveButton, &QAbstractButton::clicked, this, &MainWindow::saveCommand);
+    connect(m_joinButton, &QAbstractButton::clicked, this, &MainWindow::joinCommand);
+    connect(about, &QAbstractButton::clicked, this, &MainWindow::aboutCommand);
+    connect(exit, &QAbstractButton::clicked, this, &QWidget::close);
+}
+
+void MainWindow::buildRangeStrip()
+{
+    auto *heading = label(this, "Label1", QStringLiteral("S U B T I T L E     R A N G E"),
+                          twipsRect(360, 1920, 12615, 255), Qt::AlignCenter);
+    heading->setFont(windowFont(8.25, true, QStringLiteral("Tahoma")));
+    auto *selectStart = pictureButton(this, "Command4", QStringLiteral("Select Start"), "select-start",
+                                      twipsRect(240, 2160, 735, 885));
+    m_slider = place(new RangeSlider(this), "Slider1", twipsRect(1080, 2160, 11055, 555));
+    // The slider paints its background in the window's grey rather than the standard control colour.
+    m_slider->setAutoFillBackground(true);
+    QPalette sliderPalette = m_slider->palette();
+    sliderPalette.setColor(QPalette::Window, palette().color(QPalette::Window));
+    m_slider->setPalette(sliderPalette);
+    m_slider->setRange(0, 10);
+    auto *selectEnd = pictureButton(this, "Command5", QStringLiteral("Select End"), "select-end",
+                                    twipsRect(12240, 2160, 735, 885));
+    m_startPositionLabel = label(this, "Label4", QStringLiteral("Position"), twipsRect(1200, 2880, 1335, 255));
+    m_startTimeLabel = label(this, "LabelStart", kZeroTime, twipsRect(2400, 2880, 1095, 255));
+    m_videoTimeLabel = label(this, "Label15", kZeroTime, twipsRect(6120, 2880, 1095, 255));
+    m_endPositionLabel = label(this, "Label5", QStringLiteral("Position"), twipsRect(9720, 2880, 1335, 255));
+    m_endTimeLabel = label(this, "LabelEnd", kZeroTime, twipsRect(11040, 2880, 1095, 255));
+
+    // Line1 and Line2: a grey line two pixels wide with a white one over it, an etched rule.
+    auto *grey = place(new QFrame(this), "Line1", QRect(twips(240), twips(3360), twips(12960 - 240), 2));
+    grey->setAutoFillBackground(true);
+    QPalette greyPalette = grey->palette();
+    greyPalette.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
+    grey->setPalette(greyPalette);
+    auto *white = place(new QFrame(this), "Line2", QRect(twips(240), twips(3360) + 1, twips(12960 - 240), 1));
+    white->setAutoFillBackground(true);
+    QPalette whitePalette = white->palette();
+    whitePalette.setColor(QPalette::Window, Qt::white);
+    white->setPalette(whitePalette);
+
+    connect(selectStart, &QAbstractButton::clicked, this, &MainWindow::selectStart);
+    connect(selectEnd, &QAbstractButton::clicked, this, &MainWindow::selectEnd);
+    connect(m_slider, &RangeSlider::changed, this, [this] { followSlider(false); });
+    connect(m_slider, &RangeSlider::scrolled, this, [this] { followSlider(true); });
+    connect(m_slider, &RangeSlider::released, this, [this] { followSlider(true); });
+}
+
+void MainWindow::buildToolRow()
+{
+    auto *picture = place(new QLabel(this), "Image1", twipsRect(240, 3720, 720, 720));
+    picture->setPixmap(svgPixmap(QStringLiteral(":/icons/clock.svg"), picture->size(), devicePixelRatioF()));
+    label(this, "Label7", QStringLiteral("  H    :    M   :    S   :   mS"), twipsRect(1440, 3765, 2535, 255))
+        ->setFont(windowFont(8.25, true));
+    m_offsetHours = offsetField(this, "Text15", QStringLiteral("00"), 2, twipsRect(1440, 4125, 495, 315));
+    m_offsetMinutes = offsetField(this, "Text14", QStringLiteral("00"), 2, twipsRect(2040, 4125, 495, 315));
+    m_offsetSeconds = offsetField(this, "Text13", QStringLiteral("00"), 2, twipsRect(2640, 4125, 495, 315));
+    m_offsetMilliseconds = offsetField(this, "Text16", QStringLiteral("000"), 3, twipsRect(3240, 4125, 615, 315));
+    auto *clear = pictureButton(this, "Command10", QStringLiteral("Clear"), "clear", twipsRect(3960, 3840, 735, 645));
+    connect(clear, &QAbstractButton::clicked, this, &MainWindow::clearOffset);
+
+    label(this, "Label12", QStringLiteral("STOPWATCH"), twipsRect(5040, 3600, 1095, 255), Qt::AlignCenter)
+        ->setFont(windowFont(8.25, false, QStringLiteral("Tahoma")));
+    label(this, "Label11", QStringLiteral("00:00:00,000"), twipsRect(5040, 3840, 1095, 255), Qt::AlignCenter);
+    place(new QPushButton(QStringLiteral("Start"), this), "cmdStart", twipsRect(5040, 4080, 1095, 375));
+    pictureButton(this, "Command13", QString(), "copy-reading", twipsRect(5040, 4440, 1095, 255));
+    timer(this, "Timer3", 100);
+
+    pictureButton(this, "Command3", QStringLiteral("Subtitle  Earlier (-)"), "earlier", twipsRect(6360, 3600, 855, 1095));
+    pictureButton(this, "Command6", QStringLiteral("Subtitle  Later (+)"), "later", twipsRect(7320, 3600, 855, 1095));
+    pictureButton(this, "Command7", QStringLiteral("   Shrink                "), "shrink", twipsRect(8280, 3600, 855, 1095));
+    pictureButton(this, "Command8", QStringLiteral("  Stretch            "), "stretch", twipsRect(9240, 3600, 855, 1095));
+    pictureButton(this, "cmdEndFix", QStringLiteral("Video pos =   End "), "end-fix", twipsRect(10200, 3600, 855, 1095));
+    pictureButton(this, "Command17", QStringLiteral("Fix Overlaps"), "fix-overlaps", twipsRect(11160, 3600, 825, 1095));
+    pictureButton(this, "Command15", QStringLiteral(" Replace text"), "replace", twipsRect(12120, 3600, 825, 1095));
+}
+
+void MainWindow::buildPlayerPanel()
+{
+    auto *panel = frame(this, "Frame4", twipsRect(120, 4760, 4575, 4695));
+    if (QWidget *video = m_player.videoWidget(panel)) {
+        place(video, "MediaPlayer1", twipsRect(120, 240, 4290, 3765));
+        video->show();
+    }
+    // Label2 lies over the upper part of the picture; a click on it plays or pauses.
+    label(panel, "Label2", QStringLiteral(" "), twipsRect(120, 240, 4335, 3015))
+        ->setAttribute(Qt::WA_TranslucentBackground);
+    label(panel, "Label9", kZeroTime, twipsRect(1560, 3720, 1215, 255), Qt::AlignCenter);
+    m_previewLabel = label(panel, "Label10", QString(), twipsRect(120, 4080, 4335, 495), Qt::AlignCenter);
+    m_previewLabel->setFont(windowFont(8.25, true));
+    m_previewLabel->setFrameShape(QFrame::Box);
+    m_previewLabel->setAutoFillBackground(true);
+    QPalette preview = m_previewLabel->palette();
+    preview.setColor(QPalette::Window, Qt::black);
+    preview.setColor(QPalette::WindowText, Qt::yellow);
+    m_previewLabel->setPalette(preview);
+    label(panel, "Label8", QStringLiteral("Label8"), twipsRect(960, 360, 3135, 255))->hide();
+
+    m_backButton = pictureButton(this, "Command16", QString(), "back", twipsRect(300, 7740, 470, 255));
+    m_forwardButton = pictureButton(this, "Command18", QString(), "forward", twipsRect(4060, 7740, 470, 255));
+    m_backButton->hide();
+    m_forwardButton->hide();
+    m_previewTimer = timer(this, "Timer1", 200);
+}
+
+void MainWindow::buildTablePanel()
+{
+    auto *panel = frame(this, "Frame2", twipsRect(4800, 4740, 8295, 4695));
+    m_table = place(new SubtitleTableView(panel), "MSHFlexGrid1", twipsRect(120, 240, 8055, 4335));
+    m_table->setSubtitleModel(m_model);
+    m_table->hide();
+
+    // The scratch table holds the last joined file; it is never shown.
+    auto *scratch = place(new QTableView(panel), "MSHFlexGrid2", twipsRect(5280, 600, 2415, 1335));
+    scratch->setModel(m_scratchModel);
+    scratch->hide();
+
+    // The time editor and the text editor of the table, hidden until a cell is edited.
+    QPalette yellow;
+    yellow.setColor(QPalette::Window, Qt::yellow);
+    yellow.setColor(QPalette::Base, Qt::yellow);
+    auto *timeEditor = place(new QWidget(panel), "Picture1", twipsRect(1320, 1320, 1815, 255));
+    timeEditor->setAutoFillBackground(true);
+    timeEditor->setPalette(yellow);
+    label(timeEditor, "Label13", QStringLiteral("     :     :     ,"), twipsRect(15, 0, 1440, 255));
+    const struct {
+        const char *name;
+        int left;
+        int width;
+        int maxLength;
+        const char *text;
+    } fields[] = {{"TxH", 0, 240, 2, "00"}, {"TxM", 270, 240, 2, "00"}, {"TxS", 540, 240, 2, "00"}, {"TxMs", 810, 350, 3, "000"}};
+    for (const auto &field : fields) {
+        auto *edit = place(new QLineEdit(QString::fromLatin1(field.text), timeEditor), field.name,
+                           twipsRect(field.left, 0, field.width, 285));
+        edit->setMaxLength(field.maxLength);
+        edit->setFrame(false);
+        edit->setAlignment(Qt::AlignCenter);
+        edit->setPalette(yellow);
+    }
+    timeEditor->hide();
+    auto *textEditor = place(new QPlainTextEdit(panel), "Text12", twipsRect(5280, 2520, 1575, 525));
+    textEditor->setPalette(yellow);
+    textEditor->setFont(windowFont(9.75));
+    textEditor->hide();
+
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("mnuMenu"));
+    menu->addAction(QStringLiteral("Delete title"))->setObjectName(QStringLiteral("mnuDelete"));
+    menu->addAction(QStringLiteral("Add before"))->setObjectName(QStringLiteral("mnuAddBefore"));
+    menu->addAction(QStringLiteral("Add after "))->setObjectName(QStringLiteral("mnuAddAfter"));
+}
+
+} // namespace vorka

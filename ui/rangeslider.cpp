@@ -1,0 +1,65 @@
+#include "ui/rangeslider.h"
+
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionSlider>
+
+namespace vorka {
+
+RangeSlider::RangeSlider(QWidget *parent) : QSlider(Qt::Horizontal, parent)
+{
+    setTickPosition(QSlider::TicksBelow);
+    setPageStep(1);
+    // actionTriggered comes before the value is set; remember that this change is the user's.
+    connect(this, &QAbstractSlider::actionTriggered, this,
+            [this] { m_userMove = sliderPosition() != value(); });
+    connect(this, &QAbstractSlider::valueChanged, this, [this](int newValue) {
+        const bool user = m_userMove;
+        m_userMove = false;
+        emit changed(newValue);
+        if (user)
+            emit scrolled(newValue);
+    });
+}
+
+void RangeSlider::setSelStart(int value)
+{
+    m_selStart = value;
+    update();
+}
+
+void RangeSlider::setSelLength(int length)
+{
+    m_selLength = length;
+    update();
+}
+
+void RangeSlider::paintEvent(QPaintEvent *event)
+{
+    QSlider::paintEvent(event);
+    if (maximum() <= minimum() && m_selLength == 0 && m_selStart < minimum())
+        return;
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    const QRect groove = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
+    const QRect handle = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+    const int span = groove.width() - handle.width();
+    const auto xOf = [&](int v) {
+        return groove.left() + handle.width() / 2
+               + QStyle::sliderPositionFromValue(minimum(), maximum(), v, span, option.upsideDown);
+    };
+    const int from = std::clamp(m_selStart, minimum(), maximum());
+    const int to = std::clamp(m_selStart + m_selLength, minimum(), maximum());
+    // The band: a blue strip along the groove from the range's first to its last step.
+    QPainter painter(this);
+    const QRect band(QPoint(xOf(from) - 2, groove.center().y() - 2), QPoint(xOf(to) + 2, groove.center().y() + 2));
+    painter.fillRect(band, QColor(0x31, 0x6a, 0xc5));
+}
+
+void RangeSlider::mouseReleaseEvent(QMouseEvent *event)
+{
+    QSlider::mouseReleaseEvent(event);
+    emit released();
+}
+
+} // namespace vorka

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QTableView>
+
+namespace vorka {
+
+class SubtitleModel;
+
+// The subtitle table. Rows are addressed by document row (1..N); row 0, the header, is the
+// horizontal header and always stays in view. Each row is 260 twips high, 440 when its text has
+// a line break. The mouse wheel moves the table one row per notch while it is switched on: from
+// gaining the focus with a list that does not fit, until the focus is lost.
+class SubtitleTableView : public QTableView {
+    Q_OBJECT
+
+public:
+    explicit SubtitleTableView(QWidget *parent = nullptr);
+
+    void setSubtitleModel(SubtitleModel *model);
+    SubtitleModel *subtitleModel() const { return m_model; }
+
+    // First document row in view (1 when empty).
+    int topRow() const;
+    // Scrolls so that row is the first in view, as far as the list allows.
+    void setTopRow(int row);
+    // True when the whole row lies inside the view.
+    bool rowIsVisible(int row) const;
+    // The current row with the whole row selected; 0 clears it.
+    int currentRow() const;
+    void setCurrentRow(int row);
+
+    bool wheelScrollingOn() const { return m_wheelOn; }
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    // Gives rows first..last (model rows) their heights; the header's own signals are held back
+    // because resizing sections one by one with them on is quadratic on a long list.
+    void applyRowHeights(int first, int last);
+
+    SubtitleModel *m_model = nullptr;
+    bool m_wheelOn = false;
+};
+
+} // namespace vorka
