@@ -6,6 +6,7 @@
 
 #include "core/srtreader.h"
 #include "core/srtwriter.h"
+#include "app/cli_timing.h"
 
 namespace vorka::cli {
 
@@ -21,6 +22,8 @@ const char *const kUsage =
     "\n"
     "Exit status: 0 done, 1 a file could not be read or written, 2 the command line is wrong,\n"
     "3 the command refused or had nothing to do (nothing was written).\n";
+
+} // namespace
 
 // Writes the document to the -o file, or to standard output when there is none.
 int writeResult(const SubtitleDocument &document, const Arguments &arguments, std::ostream &out, std::ostream &err)
@@ -38,6 +41,8 @@ int writeResult(const SubtitleDocument &document, const Arguments &arguments, st
     }
     return Success;
 }
+
+namespace {
 
 int check(const Arguments &arguments, std::ostream &out, std::ostream &err)
 {
@@ -114,8 +119,14 @@ bool parseArguments(int argc, const char *const *argv, Arguments &arguments, std
 int run(int argc, const char *const *argv, std::ostream &out, std::ostream &err)
 {
     if (argc >= 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h" || std::string(argv[1]) == "help")) {
-        out << kUsage;
+        out << kUsage << '\n' << kTimingUsage;
         return Success;
+    }
+    for (int k = 2; k < argc; ++k) {
+        if (std::string(argv[k]) == "--help") {
+            out << kUsage << '\n' << kTimingUsage;
+            return Success;
+        }
     }
     Arguments arguments;
     std::string error;
@@ -123,11 +134,11 @@ int run(int argc, const char *const *argv, std::ostream &out, std::ostream &err)
         err << "vorka-srt-cli: " << error << "\n" << kUsage;
         return UsageError;
     }
-    using Command = std::function<int(const Arguments &, std::ostream &, std::ostream &)>;
-    const std::map<std::string, Command> commands = {
+    std::map<std::string, Command> commands = {
         {"check", check},
         {"copy", copy},
     };
+    addTimingCommands(commands);
     const auto command = commands.find(arguments.command);
     if (command == commands.end()) {
         err << "vorka-srt-cli: unknown command " << arguments.command << "\n" << kUsage;

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+namespace vorka {
+class SubtitleDocument;
+}
+
 namespace vorka::cli {
 
 enum ExitCode { Success = 0, FileError = 1, UsageError = 2, NothingDone = 3 };
@@ -22,6 +26,9 @@ bool takesValue(const std::string &option);
 
 // Parses argv[1..]; returns false with a reason on a malformed line.
 bool parseArguments(int argc, const char *const *argv, Arguments &arguments, std::string &error);
+
+// Writes the document to the -o file, or to standard output when there is none; the exit status.
+int writeResult(const SubtitleDocument &document, const Arguments &arguments, std::ostream &out, std::ostream &err);
 
 // Runs the tool; out receives the result (an .srt when no -o is given), err the messages.
 int run(int argc, const char *const *argv, std::ostream &out, std::ostream &err);

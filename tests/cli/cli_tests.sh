@@ -76,6 +76,121 @@ expect_contains "$work/out" "0 subtitles" "empty file"
 head -c 200000 /dev/urandom >"$work/binary.srt"
 expect_exit 0 "check a binary file" -- "$cli" check "$work/binary.srt"
 
+# ---- retiming commands: shift, stretch, shrink, fit-end, fix-overlaps, cut, replace, join ------
+
+# srt FILE "START END TEXT" ... writes a small file in the block format
+srt() {
+    local file="$1" k=0 start end text
+    shift
+    : >"$file"
+    for block in "$@"; do
+        k=$((k + 1))
+        read -r start end text <<<"$block"
+        printf '%s\r\n%s --> %s\r\n%s\r\n\r\n' "$k" "$start" "$end" "$text" >>"$file"
+    done
+}
+
+# times FILE prints the time lines of an .srt, one per line
+times() { grep -a -- '-->' "$1" | tr -d '\r'; }
+
+expect_times() {
+    local file="$1" what="$2" got
+    shift 2
+    checks=$((checks + 1))
+    got="$(times "$file")"
+    local want
+    want="$(printf '%s\n' "$@")"
+    [ "$got" = "$want" ] || fail "$what: times were
+$got
+expected
+$want"
+}
+
+expect_line() {
+    local file="$1" line="$2" what="$3"
+    checks=$((checks + 1))
+    tr -d '\r' <"$file" | grep -qxF -- "$line" || fail "$what: no line '$line' in $(head -c 300 "$file")"
+}
+
+srt "$work/four.srt" "00:00:01,000 00:00:02,000 one" "00:00:03,000 00:00:04,000 two" \
+    "00:00:05,000 00:00:06,000 three" "00:00:08,000 00:00:09,000 four"
+
+expect_exit 0 "shift later" -- "$cli" shift --by 00:00:01,500 "$work/four.srt"
+expect_times "$work/out" "shift later" "00:00:02,500 --> 00:00:03,500" "00:00:04,500 --> 00:00:05,500" \
+    "00:00:06,500 --> 00:00:07,500" "00:00:09,500 --> 00:00:10,500"
+[ ! -s "$work/err" ] || fail "a plain shift says nothing: $(cat "$work/err")"
+
+expect_exit 0 "shift earlier, options after the input" -- "$cli" shift "$work/four.srt" --range 1:2 --by -00:00:01,500 -o "$work/earlier.srt"
+expect_times "$work/earlier.srt" "shift earlier stops at zero" "00:00:00,000 --> 00:00:00,500" "00:00:01,500 --> 00:00:02,500" \
+    "00:00:05,000 --> 00:00:06,000" "00:00:08,000 --> 00:00:09,000"
+expect_contains "$work/earlier.srt" "three" "shift keeps the texts"
+
+expect_exit 3 "zero offset" -- "$cli" shift --by 00:00:00,000 "$work/four.srt" -o "$work/zero.srt"
+[ ! -e "$work/zero.srt" ] || fail "a zero offset wrote a file"
+expect_exit 2 "shift without --by" -- "$cli" shift "$work/four.srt"
+expect_exit 2 "shift with a bad --by" -- "$cli" shift --by 1.5s "$work/four.srt"
+expect_exit 2 "a range past the end" -- "$cli" shift --by 00:00:01,000 --range 3:9 "$work/four.srt"
+expect_exit 2 "a range backwards" -- "$cli" shift --by 00:00:01,000 --range 3:2 "$work/four.srt"
+expect_exit 2 "an option the command does not take" -- "$cli" shift --by 00:00:01,000 --find x "$work/four.srt"
+expect_exit 1 "shift of a missing file" -- "$cli" shift --by 00:00:01,000 "$work/missing.srt"
+
+srt "$work/hour.srt" "00:30:00,000 00:30:02,000 half" "01:00:00,000 01:00:03,000 hour"
+expect_exit 3 "stretch by 179 ms at one hour" -- "$cli" stretch --by 00:00:00,179 "$work/hour.srt" -o "$work/refused.srt"
+expect_line "$work/err" "To small time to linear stretch whole subtitle" "stretch refusal"
+[ ! -e "$work/refused.srt" ] || fail "a refused stretch wrote a file"
+expect_exit 0 "stretch by 180 ms at one hour" -- "$cli" stretch --by 00:00:00,180 "$work/hour.srt"
+expect_times "$work/out" "stretch by 180 ms" "00:30:00,180 --> 00:30:02,180" "01:00:00,360 --> 01:00:03,360"
+expect_exit 3 "shrink by 180 ms at one hour" -- "$cli" shrink --by 00:00:00,180 "$work/hour.srt"
+expect_line "$work/err" "To small time to linear shrink whole subtitle" "shrink refusal"
+expect_exit 0 "shrink by 181 ms at one hour" -- "$cli" shrink --by 00:00:00,181 "$work/hour.srt"
+expect_times "$work/out" "shrink by 181 ms" "00:29:59,820 --> 00:30:01,820" "00:59:59,640 --> 01:00:02,640"
+
+expect_exit 0 "fit end to 58 minutes" -- "$cli" fit-end --at 00:58:00,000 "$work/hour.srt"
+expect_line "$work/err" "Subtitle end was set close to selected video position." "fit end message"
+expect_times "$work/out" "fit end" "00:28:59,940 --> 00:29:01,880" "00:57:59,890 --> 00:58:02,790"
+expect_exit 3 "fit end without a video position" -- "$cli" fit-end --at 00:00:00,000 "$work/hour.srt"
+expect_line "$work/err" "Please select video end." "fit end needs a position"
+expect_exit 2 "fit end with a range" -- "$cli" fit-end --at 00:58:00,000 --range 1:1 "$work/hour.srt"
+
+srt "$work/overlap.srt" "00:00:01,000 00:00:03,500 one" "00:00:03,000 00:00:05,000 two" "00:00:06,000 00:00:08,000 three"
+expect_exit 0 "fix overlaps" -- "$cli" fix-overlaps "$work/overlap.srt"
+expect_line "$work/err" "1 overlaps and 0 spans fixed." "fix overlaps message"
+expect_times "$work/out" "fix overlaps" "00:00:01,000 --> 00:00:03,000" "00:00:03,000 --> 00:00:05,000" "00:00:06,000 --> 00:00:08,000"
+expect_exit 3 "fix overlaps with nothing to fix" -- "$cli" fix-overlaps "$work/four.srt"
+expect_line "$work/err" "0 overlaps and 0 spans fixed." "nothing fixed"
+
+expect_exit 0 "cut inside the list" -- "$cli" cut --range 2:3 "$work/four.srt"
+expect_times "$work/out" "cut 2 to 3" "00:00:01,000 --> 00:00:02,000" "00:00:04,000 --> 00:00:05,000"
+expect_contains "$work/out" "four" "the rows after the cut keep their texts"
+[ "$(grep -ac '^2'$'\r''$' "$work/out")" -eq 1 ] || fail "cut renumbers the rows after it"
+expect_exit 0 "cut to the end" -- "$cli" cut --range 3:4 "$work/four.srt"
+expect_times "$work/out" "cut 3 to 4" "00:00:01,000 --> 00:00:02,000" "00:00:03,000 --> 00:00:04,000"
+expect_exit 3 "cut the whole list" -- "$cli" cut --range 1:4 "$work/four.srt"
+expect_line "$work/err" "You can\`t cut whole subtitle, please select range inside subtitle." "cut whole list"
+expect_exit 2 "cut without a range" -- "$cli" cut "$work/four.srt"
+
+srt "$work/text.srt" "00:00:01,000 00:00:02,000 aaaa" "00:00:03,000 00:00:04,000 it is"
+expect_exit 0 "replace" -- "$cli" replace --find aa --with a "$work/text.srt"
+expect_line "$work/out" "aa" "replace without overlapping matches"
+expect_line "$work/out" "it is" "replace is case-sensitive and stays in its text"
+expect_exit 0 "replace in a range" -- "$cli" replace --find i --with I --range 2:2 "$work/text.srt"
+expect_line "$work/out" "It Is" "replace in a range"
+expect_exit 3 "replace with a blank text" -- "$cli" replace --find aa --with " " "$work/text.srt"
+expect_exit 3 "replace a text that is not there" -- "$cli" replace --find zz --with a "$work/text.srt"
+expect_exit 2 "replace without --with" -- "$cli" replace --find aa "$work/text.srt"
+
+srt "$work/second.srt" "00:00:02,000 00:00:04,500 joined"
+expect_exit 0 "join" -- "$cli" join "$fixtures/basic.srt" "$work/second.srt"
+expect_contains "$work/out" "01:10:09,000 --> 01:10:11,500" "joined times follow the last end"
+expect_exit 2 "join without the second file" -- "$cli" join "$fixtures/basic.srt"
+expect_exit 1 "join a missing file" -- "$cli" join "$fixtures/basic.srt" "$work/missing.srt"
+
+expect_exit 0 "help" -- "$cli" --help
+for command in shift stretch shrink fit-end fix-overlaps cut replace join --range; do
+    expect_contains "$work/out" "  $command" "help names $command"
+done
+expect_exit 0 "help after a command" -- "$cli" shift --help
+
 # ---- end ----------------------------------------------------------------------------------------
 echo "$((checks - failures)) passed, $failures failed"
 [ "$failures" -eq 0 ]
