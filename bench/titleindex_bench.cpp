@@ -1,0 +1,57 @@
+// The preview's look-up of the subtitle on show, over 1,000,000 subtitles: building the index
+// (after each change of the document) and one look-up (every 200 ms while a video plays).
+#include <benchmark/benchmark.h>
+
+#include "core/document.h"
+#include "core/timecode.h"
+#include "timing/titleindex.h"
+
+namespace {
+
+using vorka::Milliseconds;
+
+constexpr int kCount = 1'000'000;
+
+const vorka::SubtitleDocument &document()
+{
+    static const vorka::SubtitleDocument built = [] {
+        vorka::SubtitleDocument d;
+        d.reserve(kCount);
+        for (int k = 1; k <= kCount; ++k) {
+            const long long start = 1000LL + 2000LL * k;
+            d.append({std::to_string(k), vorka::ConvertMillisecondsToTime(Milliseconds{start}),
+                      vorka::ConvertMillisecondsToTime(Milliseconds{start + 1500}), "Subtitle text."});
+        }
+        return d;
+    }();
+    return built;
+}
+
+void BM_TitleIndexRebuild(benchmark::State &state)
+{
+    const auto &d = document();
+    vorka::TitleIndex index;
+    for (auto _ : state) {
+        index.rebuild(d);
+        benchmark::DoNotOptimize(index.size());
+    }
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(BM_TitleIndexRebuild)->Unit(benchmark::kMillisecond);
+
+void BM_TitleIndexLookUp(benchmark::State &state)
+{
+    vorka::TitleIndex index;
+    index.rebuild(document());
+    long long t = 0;
+    for (auto _ : state) {
+        // Positions all over the video, in a gap or inside a subtitle.
+        t = (t + 7'777'777) % (2000LL * kCount);
+        benchmark::DoNotOptimize(index.rowAt(Milliseconds{t}));
+    }
+}
+BENCHMARK(BM_TitleIndexLookUp);
+
+} // namespace
+
+BENCHMARK_MAIN();
