@@ -1,0 +1,234 @@
+// The range strip, the slider with the table and the video following it, and wheel scrolling.
+#include <QHeaderView>
+#include <QPushButton>
+#include <QWheelEvent>
+
+#include "windowfixture.h"
+
+using vorka::Column;
+
+class RangeTest : public QObject {
+    Q_OBJECT
+
+private:
+    static void open(WindowFixture &f, int subtitles, bool withVideo = false)
+    {
+        const QString srt = f.write("film.srt", generatedSrt(subtitles));
+        if (withVideo)
+            f.write("film.mp4", "x");
+        f.window->OpenFromCommandLine(srt);
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    }
+
+    static void wheel(QWidget *viewport, int delta)
+    {
+        const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
+        QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &event);
+    }
+
+private slots:
+    void resetRangeSelectsTheWholeList()
+    {
+        WindowFixture f;
+        open(f, 20);
+        vorka::RangeSlider *slider = f.window->slider();
+        QCOMPARE(slider->minimum(), 1);
+        QCOMPARE(slider->maximum(), 20);
+        QCOMPARE(slider->selStart(), 1);
+        QCOMPARE(slider->selLength(), 19);
+        QCOMPARE(f.text("Label4"), QStringLiteral("Position : 1"));
+        QCOMPARE(f.text("LabelStart"), QStringLiteral("00:00:03,000"));
+        QCOMPARE(f.text("Label5"), QStringLiteral("Position : 20"));
+        // The start of the last subtitle, not its end.
+        QCOMPARE(f.text("LabelEnd"), QStringLiteral("00:01:00,000"));
+    }
+
+    void aFileOfOneSubtitleIsARangeOfOne()
+    {
+        WindowFixture f;
+        open(f, 1);
+        QCOMPARE(f.window->slider()->minimum(), 1);
+        QCOMPARE(f.window->slider()->maximum(), 1);
+        QCOMPARE(f.window->startTitle(), 1);
+        QCOMPARE(f.window->endTitle(), 1);
+        QCOMPARE(f.window->slider()->selLength(), 0);
+        QCOMPARE(f.text("Label4"), QStringLiteral("Position : 1"));
+        QCOMPARE(f.text("Label5"), QStringLiteral("Position : 1"));
+    }
+
+    void anEmptyTableBeepsAndTheStripDoesNothing()
+    {
+        WindowFixture f;
+        f.window->OpenFromCommandLine(f.write("empty.srt", "\r\n\r\n"));
+        QCOMPARE(f.rows(), 1);
+        QCOMPARE(f.messages.beeps(), 1);
+        QCOMPARE(f.window->startTitle(), 0);
+        f.click("Command4");
+        f.click("Command5");
+        QCOMPARE(f.window->startTitle(), 0);
+        QCOMPARE(f.window->endTitle(), 0);
+        QCOMPARE(f.text("LabelStart"), QStringLiteral("00:00:00,000"));
+    }
+
+    void anEndBeforeTheStartRunsTheRangeFromTheFirstSubtitle()
+    {
+        WindowFixture f;
+        open(f, 20);
+        f.window->slider()->setValue(7);
+        f.click("Command4");
+        QCOMPARE(f.window->startTitle(), 7);
+        QCOMPARE(f.window->endTitle(), 0);
+        QCOMPARE(f.text("LabelEnd"), QStringLiteral("00:00:00,000"));
+        QCOMPARE(f.text("Label5"), QStringLiteral("Position : "));
+        QCOMPARE(f.text("LabelStart"), QStringLiteral("00:00:21,000"));
+
+        f.window->slider()->setValue(4);
+        f.click("Command5");
+        QCOMPARE(f.window->startTitle(), 1);
+        QCOMPARE(f.window->endTitle(), 4);
+        QCOMPARE(f.window->slider()->selStart(), 1);
+        QCOMPARE(f.window->slider()->selLength(), 3);
+        QCOMPARE(f.window->slider()->value(), 4);
+        QCOMPARE(f.text("Label4"), QStringLiteral("Position : 1"));
+        QCOMPARE(f.text("LabelStart"), QStringLiteral("00:00:03,000"));
+        QCOMPARE(f.text("Label5"), QStringLiteral("Position : 4"));
+        QCOMPARE(f.text("LabelEnd"), QStringLiteral("00:00:12,000"));
+        QCOMPARE(f.window->table()->currentRow(), 4);
+
+        // An end on the start row is a range of one.
+        f.window->slider()->setValue(9);
+        f.click("Command4");
+        f.click("Command5");
+        QCOMPARE(f.window->startTitle(), 9);
+        QCOMPARE(f.window->endTitle(), 9);
+        QCOMPARE(f.window->slider()->selLength(), 0);
+    }
+
+    void positionLabelsShowTheNumberCellAsItIs()
+    {
+        WindowFixture f;
+        f.window->OpenFromCommandLine(f.write("f.srt", "1\r\n00:00:01,000 --> 00:00:02,000\r\nA\r\n\r\n"
+                                                       "2\r\n00:00:03,000 --> 00:00:04,000\r\nB\r\n\r\n"));
+        f.window->model().setCell(2, Column::Number, "7");
+        f.window->ResetRange();
+        QCOMPARE(f.text("Label5"), QStringLiteral("Position : 7"));
+    }
+
+    void theTableAndTheVideoFollowTheUsersSliderMoves()
+    {
+        WindowFixture f;
+        open(f, 200, true);
+        vorka::SubtitleTableView *table = f.window->table();
+        vorka::RangeSlider *slider = f.window->slider();
+        QCOMPARE(table->topRow(), 1);
+        f.player.clearCalls();
+
+        // The user steps the slider with the keyboard: the row is highlighted, the video moves.
+        slider->setFocus();
+        QTest::keyClick(slider, Qt::Key_Right);
+        QCOMPARE(slider->value(), 2);
+        QCOMPARE(table->currentRow(), 2);
+        QCOMPARE(table->selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(f.player.position(), 6.0);
+        QCOMPARE(f.window->seekTime(), QStringLiteral("6,000"));
+        QCOMPARE(table->topRow(), 1); // a visible row does not scroll the table
+
+        // A row below the view becomes the top row.
+        QTest::keyClick(slider, Qt::Key_End);
+        QCOMPARE(table->currentRow(), 200);
+        QVERIFY(table->rowIsVisible(200));
+        QCOMPARE(f.player.position(), 600.0);
+
+        // Releasing the mouse over the slider moves the video to the row under the thumb.
+        f.player.setPosition(1.0);
+        QTest::mouseRelease(slider, Qt::LeftButton, {}, slider->rect().center());
+        QCOMPARE(f.player.position(), 600.0);
+    }
+
+    void theProgramsSliderMovesLeaveTheVideoAlone()
+    {
+        WindowFixture f;
+        open(f, 200, true);
+        const int seeks = f.player.positionsSet().size();
+        f.window->slider()->setValue(120);
+        QCOMPARE(f.window->table()->currentRow(), 120);
+        QCOMPARE(f.window->table()->topRow(), 120);
+        QCOMPARE(f.player.positionsSet().size(), seeks);
+    }
+
+    void rowHeightsFollowTheLineBreaks()
+    {
+        WindowFixture f;
+        open(f, 6);
+        QCOMPARE(f.window->table()->rowHeight(0), vorka::twips(260));
+        QCOMPARE(f.window->table()->rowHeight(2), vorka::twips(440));
+        QCOMPARE(f.window->table()->columnWidth(3), vorka::twips(4900));
+        QCOMPARE(f.window->table()->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Title text"));
+        QCOMPARE(f.window->table()->model()->data(f.window->model().indexOf(3, Column::Text)).toString(),
+                 QStringLiteral("First line 3\nSecond line 3"));
+    }
+
+    void theWheelScrollsOneRowWhileTheTableHasTheFocus()
+    {
+        WindowFixture f;
+        open(f, 100);
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        vorka::SubtitleTableView *table = f.window->table();
+        QWidget *viewport = table->viewport();
+        QCOMPARE(table->topRow(), 1);
+
+        // Before the table has the focus the wheel does nothing.
+        wheel(viewport, -120);
+        QCOMPARE(table->topRow(), 1);
+
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(table->hasFocus());
+        for (int i = 0; i < 3; ++i)
+            wheel(viewport, -360); // one row, whatever the delta
+        QCOMPARE(table->topRow(), 4);
+        for (int i = 0; i < 4; ++i)
+            wheel(viewport, 120);
+        QCOMPARE(table->topRow(), 1);
+
+        // Focus on a button: off until the table is clicked again.
+        f.child("cmdStart")->setFocus();
+        QVERIFY(!table->hasFocus());
+        wheel(viewport, -120);
+        QCOMPARE(table->topRow(), 1);
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(5, 5));
+        wheel(viewport, -120);
+        QCOMPARE(table->topRow(), 2);
+
+        // Never past the point where the last row is in view.
+        for (int i = 0; i < 200; ++i)
+            wheel(viewport, -120);
+        QVERIFY(table->rowIsVisible(100));
+        QVERIFY(!table->rowIsVisible(table->topRow() - 1));
+    }
+
+    void theWheelStaysOffWhenTheListFits_data()
+    {
+        QTest::addColumn<int>("subtitles");
+        QTest::newRow("one subtitle") << 1;
+        QTest::newRow("all in view") << 5;
+    }
+
+    void theWheelStaysOffWhenTheListFits()
+    {
+        QFETCH(int, subtitles);
+        WindowFixture f;
+        open(f, subtitles);
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        vorka::SubtitleTableView *table = f.window->table();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(table->hasFocus());
+        QVERIFY(!table->wheelScrollingOn());
+        wheel(table->viewport(), -120);
+        QCOMPARE(table->topRow(), 1);
+    }
+};
+
+QTEST_MAIN(RangeTest)
+#include "range_test.moc"

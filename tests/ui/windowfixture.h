@@ -1,0 +1,73 @@
+#pragma once
+
+#include <memory>
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "platform/fakefiledialog.h"
+#include "platform/fakemediaplayer.h"
+#include "platform/fakemessageboxes.h"
+#include "ui/mainwindow.h"
+#include "ui/picturebutton.h"
+#include "ui/rangeslider.h"
+#include "ui/subtitlemodel.h"
+#include "ui/subtitletableview.h"
+#include "ui/twips.h"
+
+// One window over the stand-ins, with a folder for the files a test writes.
+struct WindowFixture {
+    vorka::FakeMediaPlayer player;
+    vorka::FakeFileDialog dialog;
+    vorka::FakeMessageBoxes messages;
+    std::unique_ptr<vorka::MainWindow> window;
+    QTemporaryDir folder;
+
+    WindowFixture() : window(std::make_unique<vorka::MainWindow>(player, dialog, messages))
+    {
+        window->show();
+    }
+
+    QString path(const QString &name) const { return folder.filePath(name); }
+
+    QString write(const QString &name, const QByteArray &content) const
+    {
+        QFile file(path(name));
+        if (!file.open(QIODevice::WriteOnly))
+            qFatal("cannot write %s", qPrintable(path(name)));
+        file.write(content);
+        return path(name);
+    }
+
+    template <typename T = QWidget>
+    T *child(const char *name) const
+    {
+        T *found = window->findChild<T *>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no control %s", name);
+        return found;
+    }
+
+    QString text(const char *name) const
+    {
+        if (auto *label = window->findChild<QLabel *>(QString::fromLatin1(name)))
+            return label->text();
+        return child<QLineEdit>(name)->text();
+    }
+    bool enabled(const char *name) const { return child(name)->isEnabled(); }
+    void click(const char *name) const { QTest::mouseClick(child(name), Qt::LeftButton); }
+
+    QString cell(int row, vorka::Column column) const
+    {
+        return QString::fromStdString(window->model().document().cell(row, column));
+    }
+    int rows() const { return window->model().document().rows(); }
+};
+
+// n subtitles, each 2 s long every 3 s from 3 s on; every third one has two lines.
+QByteArray generatedSrt(int count);
+// "HH:MM:SS,mmm" of a millisecond count.
+QString timeCode(long long milliseconds);
