@@ -13,3 +13,29 @@ if [ -z "${DISPLAY:-}" ]; then
 else
     "${ctest_cmd[@]}"
 fi
+
+# The core, timing and command-line tests again, built with AddressSanitizer and
+# UndefinedBehaviorSanitizer (no window: Qt is not rebuilt). Every report aborts the process and
+# is also written under build-asan/sanitizer-reports, so a report from a program whose error
+# output a test swallows still fails the run.
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
+    -DVORKA_SANITIZE=ON -DVORKA_WITH_UI=OFF -DVORKA_WITH_BENCH=OFF >/dev/null
+cmake --build build-asan -j "$(nproc)"
+reports="$PWD/build-asan/sanitizer-reports"
+rm -rf "$reports"
+mkdir -p "$reports"
+export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1:log_path=$reports/asan"
+export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1:log_path=$reports/ubsan"
+asan_status=0
+ctest --test-dir build-asan --output-on-failure -j "$(nproc)" || asan_status=$?
+if compgen -G "$reports/*" >/dev/null; then
+    cat "$reports"/*
+    echo "Sanitizer reports above (build-asan/sanitizer-reports)." >&2
+    exit 1
+fi
+[ "$asan_status" -eq 0 ] || exit "$asan_status"
+unset ASAN_OPTIONS UBSAN_OPTIONS
+
+# The fuzz targets, built with clang, each run for a short bounded time (fuzz/run.sh for longer).
+./fuzz/build.sh
+ctest --test-dir build-fuzz -L fuzz --output-on-failure -j "$(nproc)"
