@@ -1,6 +1,7 @@
 #include "timing/stretch.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -45,6 +46,15 @@ std::optional<std::int64_t> scaleFactor(double quotient)
 
 Milliseconds scaleTime(Milliseconds time, std::int64_t factorTenThousandths)
 {
+    // The common case fits 64 bits: a 32-bit time times a factor below 2^31.
+    if (time.count() >= 0 && time.count() <= INT32_MAX && factorTenThousandths >= 0 && factorTenThousandths <= INT32_MAX) {
+        const std::int64_t product = time.count() * factorTenThousandths;
+        std::int64_t whole = product / 10000;
+        const std::int64_t remainder = product % 10000;
+        if (remainder > 5000 || (remainder == 5000 && (whole & 1) != 0))
+            ++whole;
+        return Milliseconds{whole};
+    }
     // Times and factors are non-negative; a 128-bit product cannot overflow.
     const __int128 product = static_cast<__int128>(time.count()) * factorTenThousandths;
     __int128 whole = product / 10000;
