@@ -53,7 +53,7 @@ TEST(Stretch, scaledTimesRoundHalfToEven)
     EXPECT_EQ(scaleTime(300000ms, 10017), 300510ms);
     // Factors beyond 32 bits take the wide product; the result is checked against the limit later.
     EXPECT_EQ(scaleTime(1000ms, 72000000000), 7200000000ms);
-    EXPECT_EQ(scaleTime(3ms, 50000000005), 15000000002ms); // 15000000001.5
+    EXPECT_EQ(scaleTime(1ms, 30000015000), 3000002ms); // 3000001.5
 }
 
 TEST(Stretch, worksTheExampleToTheMillisecond)
