@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,5 +29,40 @@ Expected<std::vector<SpanTimes>, std::string> readSpans(const SubtitleDocument &
 bool fitsTimeRange(Milliseconds time);
 // "the new start time of row 5 is out of range (...)"
 std::string outOfRangeReason(int row, Column column, Milliseconds time);
+
+// Replaces every start and end time of rows first..last by move(time), all or nothing: a first
+// pass reads every time and checks its new value, a second pass reads again and writes. Reading
+// twice costs less than holding two times per subtitle in memory for a list of millions.
+// Returns the reason when a time cannot be read or its new value cannot be written.
+template <typename Move>
+std::optional<std::string> rewriteTimes(SubtitleDocument &document, int first, int last, Move move);
+
+} // namespace vorka
+
+#include "timing/timecodetext.h"
+
+namespace vorka {
+
+template <typename Move>
+std::optional<std::string> rewriteTimes(SubtitleDocument &document, int first, int last, Move move)
+{
+    for (int row = first; row <= last; ++row) {
+        const Subtitle &subtitle = document.subtitle(row);
+        for (const Column column : {Column::Start, Column::End}) {
+            const auto time = parseTimeCode(column == Column::Start ? subtitle.start : subtitle.end);
+            if (!time)
+                return readTime(document, row, column).error();
+            const Milliseconds moved = move(*time);
+            if (!fitsTimeRange(moved))
+                return outOfRangeReason(row, column, moved);
+        }
+    }
+    for (int row = first; row <= last; ++row) {
+        Subtitle &subtitle = document.subtitle(row);
+        setTimeCode(subtitle.start, move(*parseTimeCode(subtitle.start)));
+        setTimeCode(subtitle.end, move(*parseTimeCode(subtitle.end)));
+    }
+    return std::nullopt;
+}
 
 } // namespace vorka

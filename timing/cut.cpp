@@ -49,7 +49,7 @@ Outcome CutTitles(SubtitleDocument &document, TitleRange range)
         if (!spans)
             return Outcome::failed(spans.error());
         moved = std::move(*spans);
-        int row = first;
+        int row = last + 1;
         for (SpanTimes &span : moved) {
             span.start = std::max(span.start - difference, Milliseconds{0});
             span.end = std::max(span.end - difference, Milliseconds{0});

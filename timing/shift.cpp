@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "timing/celltimes.h"
-#include "timing/timecodetext.h"
 
 namespace vorka {
 
@@ -20,27 +19,11 @@ Outcome shiftRange(SubtitleDocument &document, TitleRange range, Milliseconds of
     if (const auto problem = rangeProblem(document, range))
         return Outcome::failed(*problem);
 
-    auto spans = readSpans(document, range.startTitle, range.endTitle);
-    if (!spans)
-        return Outcome::failed(spans.error());
-
     const Milliseconds delta = offset * direction;
-    for (SpanTimes &span : *spans) {
-        span.start = std::max(span.start + delta, Milliseconds{0});
-        span.end = std::max(span.end + delta, Milliseconds{0});
-        if (!fitsTimeRange(span.end) || !fitsTimeRange(span.start)) {
-            const int row = range.startTitle + static_cast<int>(&span - spans->data());
-            const bool startBad = !fitsTimeRange(span.start);
-            return Outcome::failed(outOfRangeReason(row, startBad ? Column::Start : Column::End, startBad ? span.start : span.end));
-        }
-    }
-
-    int row = range.startTitle;
-    for (const SpanTimes &span : *spans) {
-        Subtitle &subtitle = document.subtitle(row++);
-        setTimeCode(subtitle.start, span.start);
-        setTimeCode(subtitle.end, span.end);
-    }
+    const auto problem = rewriteTimes(document, range.startTitle, range.endTitle,
+                                      [delta](Milliseconds time) { return std::max(time + delta, Milliseconds{0}); });
+    if (problem)
+        return Outcome::failed(*problem);
     return Outcome::applied();
 }
 

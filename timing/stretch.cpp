@@ -6,7 +6,6 @@
 #include <cstdlib>
 
 #include "timing/celltimes.h"
-#include "timing/timecodetext.h"
 #include "timing/shift.h"
 
 namespace vorka {
@@ -94,26 +93,11 @@ Outcome scaleRange(SubtitleDocument &document, TitleRange range, Milliseconds of
     if (*factor == 10000)
         return Outcome::refused(direction == Direction::Stretch ? kStretchTooSmall : kShrinkTooSmall, false);
 
-    auto spans = readSpans(document, range.startTitle, range.endTitle);
-    if (!spans)
-        return Outcome::failed(spans.error());
-    int row = range.startTitle;
-    for (SpanTimes &span : *spans) {
-        span.start = scaleTime(span.start, *factor);
-        span.end = scaleTime(span.end, *factor);
-        if (!fitsTimeRange(span.start))
-            return Outcome::failed(outOfRangeReason(row, Column::Start, span.start));
-        if (!fitsTimeRange(span.end))
-            return Outcome::failed(outOfRangeReason(row, Column::End, span.end));
-        ++row;
-    }
-
-    row = range.startTitle;
-    for (const SpanTimes &span : *spans) {
-        Subtitle &subtitle = document.subtitle(row++);
-        setTimeCode(subtitle.start, span.start);
-        setTimeCode(subtitle.end, span.end);
-    }
+    const std::int64_t scale = *factor;
+    const auto problem = rewriteTimes(document, range.startTitle, range.endTitle,
+                                      [scale](Milliseconds time) { return scaleTime(time, scale); });
+    if (problem)
+        return Outcome::failed(*problem);
     return Outcome::applied();
 }
 
