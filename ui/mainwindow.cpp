@@ -23,6 +23,7 @@
 #include "ui/subtitletableview.h"
 #include "ui/svgicon.h"
 #include "ui/twips.h"
+#include "ui/videopreview.h"
 #include "ui/windowfont.h"
 
 // Our icons live in this static library; they must be registered before the first use.
@@ -87,6 +88,7 @@ MainWindow::MainWindow(MediaPlayer &player, FileDialog &fileDialog, MessageBoxes
     buildPlayerPanel();
     buildTablePanel();
     buildActions();
+    new VideoPreview(*this);
 
     // Start-up: compact, centred, no range, the table set up with its header and one empty row.
     setFixedSize(compactSize());

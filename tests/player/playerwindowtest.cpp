@@ -1,0 +1,162 @@
+// The window with the libmpv player (headless) and the generated videos: finding the video
+// beside the .srt file, the first seek, the picture toggle, the jumps and the preview while the
+// video really plays.
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+#include "platform/fakefiledialog.h"
+#include "platform/fakemessageboxes.h"
+#include "platform/mpvplayer.h"
+#include "ui/mainwindow.h"
+#include "ui/rangeslider.h"
+
+using vorka::MediaPlayer;
+using vorka::MpvPlayer;
+
+namespace {
+
+constexpr double kFrame = 0.04; // the test videos run at 25 frames per second
+
+// Row 1 starts between two frames (2.16 and 2.20); row 2 is long; row 3 comes after a gap.
+const QByteArray kSubtitles = "1\r\n00:00:02,170 --> 00:00:02,700\r\none\r\n\r\n"
+                              "2\r\n00:00:03,500 --> 00:00:09,000\r\nlong\r\n\r\n"
+                              "3\r\n00:00:10,000 --> 00:00:11,000\r\nthree\r\n\r\n";
+
+QString testVideo(const QString &extension)
+{
+    return QStringLiteral(VORKA_TEST_VIDEOS "/test.") + extension;
+}
+
+struct PlayerWindow {
+    MpvPlayer player{MpvPlayer::Output::Headless};
+    vorka::FakeFileDialog dialog;
+    vorka::FakeMessageBoxes messages;
+    QTemporaryDir folder;
+    std::unique_ptr<vorka::MainWindow> window;
+
+    // Puts film.srt and a video for each extension beside it, then opens film.srt.
+    explicit PlayerWindow(const QStringList &extensions)
+    {
+        QFile srt(folder.filePath(QStringLiteral("film.srt")));
+        if (!srt.open(QIODevice::WriteOnly) || srt.write(kSubtitles) != kSubtitles.size())
+            qFatal("cannot write film.srt");
+        srt.close();
+        for (const QString &extension : extensions)
+            QFile::link(testVideo(extension), videoPath(extension));
+        window = std::make_unique<vorka::MainWindow>(player, dialog, messages);
+        window->show();
+        window->OpenFromCommandLine(folder.filePath(QStringLiteral("film.srt")));
+    }
+
+    QString videoPath(const QString &extension) const { return folder.filePath(QStringLiteral("film.") + extension); }
+    QString label(const char *name) const { return window->findChild<QLabel *>(QLatin1String(name))->text(); }
+    QWidget *control(const char *name) const { return window->findChild<QWidget *>(QLatin1String(name)); }
+    void click(const char *name) const { QTest::mouseClick(control(name), Qt::LeftButton); }
+    bool settled() { return QTest::qWaitFor([this] { return !player.isSeeking(); }, 10000); }
+};
+
+} // namespace
+
+class PlayerWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void opensTheVideoBesideTheFile_data()
+    {
+        QTest::addColumn<QString>("extension");
+        for (const char *extension : {"avi", "mpg", "mp4", "mkv"})
+            QTest::newRow(extension) << QString::fromLatin1(extension);
+    }
+    void opensTheVideoBesideTheFile()
+    {
+        QFETCH(QString, extension);
+        PlayerWindow w({extension});
+        QCOMPARE(w.player.fileName(), w.videoPath(extension));
+        QVERIFY(w.player.isEnabled());
+        QVERIFY(w.control("Command16")->isVisible());
+        QVERIFY(w.control("Command18")->isVisible());
+        QVERIFY(w.window->findChild<QTimer *>(QStringLiteral("Timer1"))->isActive());
+        QCOMPARE(w.window->seekTime(), QStringLiteral("2,170"));
+        // The first subtitle's start lies between two frames; the player reports a frame next to it.
+        QVERIFY(w.settled());
+        QVERIFY2(qAbs(w.player.position() - 2.17) < kFrame, qPrintable(QString::number(w.player.position())));
+        QCOMPARE(w.player.playState(), int(MediaPlayer::Stopped));
+        QTRY_VERIFY(w.label("Label9").startsWith(QStringLiteral("00:00:02,")));
+        QCOMPARE(w.label("Label15"), w.label("Label9"));
+    }
+
+    void aviComesBeforeMkv()
+    {
+        PlayerWindow w({QStringLiteral("mkv"), QStringLiteral("avi")});
+        QCOMPARE(w.player.fileName(), w.videoPath(QStringLiteral("avi")));
+    }
+
+    void pictureTogglesPlayback()
+    {
+        PlayerWindow w({QStringLiteral("mp4")});
+        QVERIFY(w.settled());
+        w.click("Label2");
+        QCOMPARE(w.player.playState(), int(MediaPlayer::Playing));
+        QTRY_VERIFY_WITH_TIMEOUT(w.player.position() > 2.5, 5000);
+        w.click("Label2");
+        QCOMPARE(w.player.playState(), int(MediaPlayer::Paused));
+        const double pausedAt = w.player.position();
+        QTest::qWait(300);
+        QVERIFY(qAbs(w.player.position() - pausedAt) < kFrame);
+    }
+
+    void jumpsMoveFiveSeconds()
+    {
+        PlayerWindow w({QStringLiteral("mkv")});
+        QVERIFY(w.settled());
+        const double start = w.player.position(); // about 2.17
+        w.click("Command18");
+        QVERIFY(w.settled());
+        QVERIFY(qAbs(w.player.position() - (start + 5.0)) < kFrame);
+        w.click("Command16");
+        QVERIFY(w.settled());
+        QVERIFY(qAbs(w.player.position() - start) < kFrame);
+        // Back past the start: the player goes to the start, not an hour on.
+        w.click("Command16");
+        QVERIFY(w.settled());
+        QVERIFY(w.player.position() < kFrame);
+    }
+
+    // Playing in real time: the preview shows each subtitle and clears it in the gaps; a jump
+    // into the middle of the long subtitle shows it at once.
+    void previewFollowsPlayback()
+    {
+        PlayerWindow w({QStringLiteral("mp4")});
+        QVERIFY(w.settled());
+        w.click("Label2");
+        QTRY_COMPARE_WITH_TIMEOUT(w.label("Label10"), QStringLiteral("one"), 1500);
+        QCOMPARE(w.window->slider()->value(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(w.label("Label10"), QString(), 1500); // the gap after 2.7 s
+        QVERIFY(w.player.position() < 3.5);
+        QTRY_COMPARE_WITH_TIMEOUT(w.label("Label10"), QStringLiteral("long"), 1500);
+        QCOMPARE(w.window->slider()->value(), 2);
+
+        // Back into the gap before "long", then five seconds on into its middle.
+        w.player.setPosition(3.0);
+        QTRY_COMPARE_WITH_TIMEOUT(w.label("Label10"), QString(), 1500);
+        w.click("Command18");
+        QTRY_COMPARE_WITH_TIMEOUT(w.label("Label10"), QStringLiteral("long"), 1000);
+        QVERIFY(w.player.position() > 7.5);
+        QTRY_COMPARE_WITH_TIMEOUT(w.label("Label10"), QStringLiteral("three"), 3000);
+        QCOMPARE(w.window->slider()->value(), 3);
+
+        // Paused, the preview shows the subtitle under the slider.
+        w.click("Label2");
+        QCOMPARE(w.player.playState(), int(MediaPlayer::Paused));
+        w.window->slider()->setValue(1);
+        QTRY_COMPARE_WITH_TIMEOUT(w.label("Label10"), QStringLiteral("one"), 1000);
+    }
+};
+
+QTEST_MAIN(PlayerWindowTest)
+#include "playerwindowtest.moc"

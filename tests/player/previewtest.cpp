@@ -1,0 +1,210 @@
+// The subtitle preview, the position labels, the picture toggle and the jumps, over the player's
+// stand-in: the test sets the position and runs the timer ticks itself.
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+#include "platform/fakefiledialog.h"
+#include "platform/fakemediaplayer.h"
+#include "platform/fakemessageboxes.h"
+#include "ui/mainwindow.h"
+#include "ui/rangeslider.h"
+#include "ui/subtitlemodel.h"
+#include "ui/subtitletableview.h"
+#include "ui/videopreview.h"
+
+using vorka::MediaPlayer;
+
+namespace {
+
+const QByteArray kSubtitles = "1\r\n00:00:01,000 --> 00:00:02,000\r\nfirst\r\n\r\n"
+                              "2\r\n00:00:03,000 --> 00:00:20,000\r\nlong\r\nsecond line\r\n\r\n"
+                              "3\r\n00:00:20,000 --> 00:00:21,000\r\nthird\r\n\r\n"
+                              "4\r\n00:00:30,000 --> 00:00:31,000\r\nfourth\r\n\r\n";
+
+struct PreviewFixture {
+    vorka::FakeMediaPlayer player;
+    vorka::FakeFileDialog dialog;
+    vorka::FakeMessageBoxes messages;
+    QTemporaryDir folder;
+    std::unique_ptr<vorka::MainWindow> window;
+    vorka::VideoPreview *preview = nullptr;
+
+    explicit PreviewFixture(bool withVideo = true)
+        : window(std::make_unique<vorka::MainWindow>(player, dialog, messages))
+    {
+        write(QStringLiteral("film.srt"), kSubtitles);
+        if (withVideo)
+            write(QStringLiteral("film.mp4"), "stand-in");
+        window->show();
+        window->OpenFromCommandLine(folder.filePath(QStringLiteral("film.srt")));
+        preview = window->findChild<vorka::VideoPreview *>();
+    }
+
+    void write(const QString &name, const QByteArray &content) const
+    {
+        QFile file(folder.filePath(name));
+        if (!file.open(QIODevice::WriteOnly))
+            qFatal("cannot write %s", qPrintable(name));
+        file.write(content);
+    }
+
+    // One Timer1 tick at a position.
+    void tickAt(double seconds)
+    {
+        player.setPosition(seconds);
+        preview->Timer1Tick();
+    }
+    QString label(const char *name) const { return window->findChild<QLabel *>(QLatin1String(name))->text(); }
+    QTimer *timer(const char *name) const { return window->findChild<QTimer *>(QLatin1String(name)); }
+    void click(const char *name) const
+    {
+        QTest::mouseClick(window->findChild<QWidget *>(QLatin1String(name)), Qt::LeftButton);
+    }
+    int sliderValue() const { return window->slider()->value(); }
+};
+
+} // namespace
+
+class PreviewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void positionLabelsFollowThePlayer()
+    {
+        PreviewFixture f;
+        QVERIFY(f.preview);
+        QVERIFY(f.timer("Timer1")->isActive());
+        f.tickAt(61.05);
+        QCOMPARE(f.label("Label9"), QStringLiteral("00:01:01,050"));
+        QCOMPARE(f.label("Label15"), QStringLiteral("00:01:01,050"));
+        f.player.unload();
+        f.preview->Timer1Tick();
+        QCOMPARE(f.label("Label9"), QString());
+        QCOMPARE(f.label("Label15"), QStringLiteral("00:00:00,000"));
+    }
+
+    // The subtitle whose span holds the position is shown, also when playback jumps into the
+    // middle of it, and cleared once the position has left it, however far.
+    void playingShowsTheSubtitleOnShow()
+    {
+        PreviewFixture f;
+        f.click("Label2");
+        QCOMPARE(f.player.playState(), int(MediaPlayer::Playing));
+        const struct {
+            double seconds;
+            const char *timer; // the tick that runs at that position
+            QString shown;
+            int slider;
+        } steps[] = {
+            {0.5, "Timer1", QString(), 1},
+            {1.5, "Timer1", QStringLiteral("first"), 1},
+            {2.5, "Timer1", QStringLiteral("first"), 1}, // Timer1 leaves the text...
+            {2.5, "Timer2", QString(), 1},               // ...Timer2 clears it
+            {11.0, "Timer1", QStringLiteral("long\nsecond line"), 2},
+            {20.0, "Timer1", QStringLiteral("third"), 3}, // ends are not on show, starts are
+            {25.0, "Timer2", QString(), 3},              // four seconds past the end
+            {10.0, "Timer1", QStringLiteral("long\nsecond line"), 2}, // back into the long one
+            {1.2, "Timer1", QStringLiteral("first"), 1},
+        };
+        for (const auto &step : steps) {
+            if (qstrcmp(step.timer, "Timer1") == 0) {
+                f.tickAt(step.seconds);
+            } else {
+                f.player.setPosition(step.seconds);
+                f.preview->Timer1Tick();
+                f.preview->Timer2Tick();
+            }
+            QCOMPARE(f.label("Label10"), step.shown);
+            QCOMPARE(f.sliderValue(), step.slider);
+        }
+        QVERIFY(f.timer("Timer2")->isActive());
+        QCOMPARE(f.window->table()->currentIndex().row() + 1, 1); // the table follows the slider
+    }
+
+    void editsReachThePreview()
+    {
+        PreviewFixture f;
+        f.click("Label2");
+        f.tickAt(1.5);
+        QCOMPARE(f.label("Label10"), QStringLiteral("first"));
+        f.window->model().setCell(1, vorka::Column::Text, "changed");
+        f.tickAt(1.6);
+        QCOMPARE(f.label("Label10"), QStringLiteral("changed"));
+        f.window->model().setCell(4, vorka::Column::Start, "00:00:01,400");
+        f.tickAt(1.7);
+        QCOMPARE(f.label("Label10"), QStringLiteral("fourth"));
+    }
+
+    void pausedShowsTheRowUnderTheSliderAndStoppedShowsNothing()
+    {
+        PreviewFixture f;
+        f.click("Label2");
+        f.click("Label2");
+        QCOMPARE(f.player.playState(), int(MediaPlayer::Paused));
+        f.window->slider()->setValue(3);
+        f.tickAt(0.0);
+        QCOMPARE(f.label("Label10"), QStringLiteral("third"));
+        f.window->slider()->setValue(4);
+        f.preview->Timer1Tick();
+        QCOMPARE(f.label("Label10"), QStringLiteral("fourth"));
+        // Timer2 does not undo the paused preview, wherever the position is.
+        f.preview->Timer2Tick();
+        QCOMPARE(f.label("Label10"), QStringLiteral("fourth"));
+        QVERIFY(!f.timer("Timer2")->isActive());
+        f.player.stop();
+        f.preview->Timer1Tick();
+        QCOMPARE(f.label("Label10"), QString());
+    }
+
+    void pictureClickPlaysAndPauses()
+    {
+        PreviewFixture f;
+        const int expected[] = {MediaPlayer::Playing, MediaPlayer::Paused, MediaPlayer::Playing};
+        for (int state : expected) {
+            f.click("Label2");
+            QCOMPARE(f.player.playState(), state);
+        }
+        f.player.unload();
+        f.player.clearCalls();
+        f.click("Label2");
+        QVERIFY(f.player.calls().isEmpty());
+    }
+
+    // Five seconds either way, landing on hundredths; before the start is handed over as it is
+    // (the time-code round trip alone would make -2 s into 3598 s).
+    void jumps()
+    {
+        PreviewFixture f;
+        const struct {
+            double from;
+            const char *button;
+            double to;
+        } cases[] = {
+            {12.345, "Command18", 17.35}, {12.345, "Command16", 7.35}, {0.0, "Command18", 5.0},
+            {5.0, "Command16", 0.0},      {3.0, "Command16", -2.0},   {1.234, "Command16", -3.77},
+        };
+        for (const auto &c : cases) {
+            f.player.setPosition(c.from);
+            f.click(c.button);
+            QCOMPARE(f.player.positionsSet().last(), c.to);
+        }
+    }
+
+    void withoutAVideo()
+    {
+        PreviewFixture f(false);
+        QCOMPARE(f.player.fileName(), QString());
+        QVERIFY(!f.player.isEnabled());
+        QVERIFY(!f.timer("Timer1")->isActive());
+        QVERIFY(!f.window->findChild<QWidget *>(QStringLiteral("Command16"))->isVisible());
+        QVERIFY(!f.window->findChild<QWidget *>(QStringLiteral("Command18"))->isVisible());
+        QCOMPARE(f.label("Label15"), QStringLiteral("00:00:00,000"));
+    }
+};
+
+QTEST_MAIN(PreviewTest)
+#include "previewtest.moc"

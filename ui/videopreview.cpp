@@ -1,0 +1,189 @@
+#include "ui/videopreview.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include "core/timecode.h"
+#include "platform/mediaplayer.h"
+#include "ui/mainwindow.h"
+#include "ui/rangeslider.h"
+#include "ui/subtitlemodel.h"
+
+namespace vorka {
+
+namespace {
+
+template <typename T>
+T *child(QObject &parent, const char *name)
+{
+    T *found = parent.findChild<T *>(QLatin1String(name));
+    if (!found)
+        qWarning("VideoPreview: the window has no %s", name);
+    return found;
+}
+
+} // namespace
+
+VideoPreview::VideoPreview(MainWindow &window)
+    : QObject(&window), m_window(window), m_player(window.player()), m_slider(window.slider())
+{
+    setObjectName(QStringLiteral("VideoPreview"));
+    m_picture = child<QLabel>(window, "Label2");
+    m_positionLabel = child<QLabel>(window, "Label9");
+    m_preview = child<QLabel>(window, "Label10");
+    m_videoTimeLabel = child<QLabel>(window, "Label15");
+    m_timer1 = child<QTimer>(window, "Timer1");
+    m_timer2 = child<QTimer>(window, "Timer2");
+
+    if (m_timer1)
+        connect(m_timer1, &QTimer::timeout, this, &VideoPreview::Timer1Tick);
+    if (m_timer2)
+        connect(m_timer2, &QTimer::timeout, this, &VideoPreview::Timer2Tick);
+    if (m_picture)
+        m_picture->installEventFilter(this);
+    if (auto *back = child<QAbstractButton>(window, "Command16"))
+        connect(back, &QAbstractButton::clicked, this, &VideoPreview::JumpBack);
+    if (auto *forward = child<QAbstractButton>(window, "Command18"))
+        connect(forward, &QAbstractButton::clicked, this, &VideoPreview::JumpForward);
+
+    // Any change of the document may move spans; the index is rebuilt at the next look-up.
+    const SubtitleModel *model = &window.model();
+    auto stale = [this] { m_indexStale = true; };
+    connect(model, &QAbstractItemModel::dataChanged, this, stale);
+    connect(model, &QAbstractItemModel::rowsInserted, this, stale);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, stale);
+    connect(model, &QAbstractItemModel::modelReset, this, stale);
+    connect(model, &QAbstractItemModel::layoutChanged, this, stale);
+}
+
+void VideoPreview::Timer1Tick()
+{
+    const std::string playerTime = playerTimeText(m_player.position());
+    if (m_positionLabel)
+        m_positionLabel->setText(QString::fromStdString(KonvP2GTime(playerTime)));
+    if (m_videoTimeLabel && m_positionLabel)
+        m_videoTimeLabel->setText(m_positionLabel->text());
+    if (m_player.fileName().isEmpty()) {
+        if (m_positionLabel)
+            m_positionLabel->clear();
+        return;
+    }
+    m_playPositionMs = roundHalfEven(numericValue(KonvP2Msec(playerTime)));
+    if (m_window.model().document().rows() < 2)
+        return;
+    if (m_player.playState() == MediaPlayer::Playing)
+        showPlaying(m_playPositionMs);
+    else
+        showPaused();
+}
+
+void VideoPreview::Timer2Tick()
+{
+    // Only playback puts subtitles on show that need clearing; paused, Timer1 shows the row
+    // under the slider instead.
+    if (m_player.playState() != MediaPlayer::Playing) {
+        m_shownRow = 0;
+        if (m_timer2)
+            m_timer2->stop();
+        return;
+    }
+    if (m_shownRow != 0 && m_playPositionMs >= m_shownStartMs && m_playPositionMs < m_shownEndMs)
+        return;
+    clearShown();
+}
+
+void VideoPreview::showPlaying(std::int64_t positionMs)
+{
+    if (m_indexStale) {
+        m_index.rebuild(m_window.model().document());
+        m_indexStale = false;
+        m_shownRow = 0; // rows may have moved: show afresh
+    }
+    const int row = m_index.rowAt(Milliseconds(positionMs));
+    if (row == 0 || row == m_shownRow)
+        return; // a gap keeps the text until Timer2 sees the span left
+    const SubtitleDocument &document = m_window.model().document();
+    const auto start = parseTimeCode(document.cell(row, Column::Start));
+    const auto end = parseTimeCode(document.cell(row, Column::End));
+    if (!start || !end)
+        return;
+    m_shownRow = row;
+    m_shownStartMs = start->count();
+    m_shownEndMs = end->count();
+    if (m_preview)
+        m_preview->setText(previewText(row));
+    // The table follows the slider; the video stays where it plays.
+    if (m_slider)
+        m_slider->setValue(row);
+    if (m_timer2)
+        m_timer2->start();
+}
+
+void VideoPreview::showPaused()
+{
+    m_shownRow = 0;
+    // The row under the slider is the slider's value (the row the table highlights).
+    const int row = m_slider ? m_slider->value() : 0;
+    if (row < 1 || row >= m_window.model().document().rows() || !m_preview)
+        return;
+    if (m_player.isEnabled() && m_player.playState() != MediaPlayer::Stopped)
+        m_preview->setText(previewText(row));
+    else
+        m_preview->clear();
+}
+
+void VideoPreview::clearShown()
+{
+    if (m_preview)
+        m_preview->clear();
+    m_shownRow = 0;
+    if (m_timer2)
+        m_timer2->stop();
+}
+
+void VideoPreview::PictureClick()
+{
+    if (m_player.fileName().isEmpty())
+        return;
+    const int state = m_player.playState();
+    if (state == MediaPlayer::Stopped || state == MediaPlayer::Paused)
+        m_player.play();
+    else
+        m_player.pause();
+}
+
+void VideoPreview::jump(std::int64_t offsetMs)
+{
+    const std::int64_t targetMs = roundHalfEven(numericValue(KonvP2Msec(playerTimeText(m_player.position())))) + offsetMs;
+    if (targetMs < 0) {
+        // The time-code round trip reads a negative time as "-1:59:58,000", an hour later;
+        // before the start is handed over as it is, at hundredths like every jump.
+        m_player.setPosition(static_cast<double>(roundHalfEven(static_cast<double>(targetMs) / 10.0)) / 100.0);
+        return;
+    }
+    const auto playerTime = KonvG2PTime(ConvertMillisecondsToTime(Milliseconds(targetMs), true));
+    if (playerTime)
+        m_player.setPosition(playerTimeSeconds(*playerTime));
+}
+
+QString VideoPreview::previewText(int row) const
+{
+    QString text = QString::fromStdString(m_window.model().document().cell(row, Column::Text));
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return text;
+}
+
+bool VideoPreview::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_picture && event->type() == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton && m_picture->rect().contains(mouse->position().toPoint()))
+            PictureClick();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace vorka
