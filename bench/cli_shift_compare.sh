@@ -24,7 +24,7 @@ size=$(stat -c %s "$work/in.srt")
 printf 'input: %d subtitles, %.1f MB\n' "$count" "$(awk -v b="$size" 'BEGIN { print b / 1e6 }')"
 
 # measure NAME COMMAND... : runs the command under /usr/bin/time -v, keeps seconds and peak KB
-declare -A seconds peak
+declare -A seconds cpu peak
 measure() {
     local name="$1"
     shift
@@ -39,6 +39,7 @@ measure() {
     wall=$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$work/$name.time")
     seconds[$name]=$(echo "$wall" | awk -F: '{ s = 0; for (i = 1; i <= NF; i++) s = s * 60 + $i; print s }')
     peak[$name]=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$work/$name.time")
+    cpu[$name]=$(awk -F': ' '/User time|System time/ { s += $2 } END { print s }' "$work/$name.time")
 }
 
 measure vorka "$cli" shift --by 00:00:01,500 "$work/in.srt" -o "$work/vorka.srt"
@@ -51,9 +52,11 @@ for name in vorka python ffmpeg; do
 done
 echo
 
-printf '%-12s %10s %12s %14s %12s\n' tool seconds "peak MB" "peak / input" "vorka is"
+printf '%-12s %10s %10s %12s %14s %10s %10s\n' tool seconds "cpu s" "peak MB" "peak / input" "vorka is" "(by cpu)"
 for name in vorka python3-srt ffmpeg; do
-    awk -v name="$name" -v s="${seconds[$name]}" -v kb="${peak[$name]}" -v size="$size" -v base="${seconds[vorka]}" \
-        'BEGIN { printf "%-12s %10.2f %12.1f %14.2f %11.1fx\n", name, s, kb / 1024, kb * 1024 / size, s / base }'
+    awk -v name="$name" -v s="${seconds[$name]}" -v c="${cpu[$name]}" -v kb="${peak[$name]}" -v size="$size" \
+        -v base="${seconds[vorka]}" -v cbase="${cpu[vorka]}" \
+        'BEGIN { printf "%-12s %10.2f %10.2f %12.1f %14.2f %9.1fx %9.1fx\n", name, s, c, kb / 1024, kb * 1024 / size, s / base, c / cbase }'
 done
-echo "(\"vorka is\": how many times faster vorka-srt-cli ran than that tool)"
+echo "(\"vorka is\": how many times faster vorka-srt-cli ran than that tool, by wall clock and by"
+echo " user + system CPU time; the second is steadier on a machine that is busy with other work)"
