@@ -12,7 +12,8 @@ inline QFont windowFont(qreal points, bool bold = false, const QString &first = 
     QFont font;
     // Helvetica-like faces come closest to their widths, so the time columns still fit.
     font.setFamilies({first, QStringLiteral("Tahoma"), QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
-                      QStringLiteral("Arimo"), QStringLiteral("Arial"), QStringLiteral("Nimbus Sans"), QStringLiteral("Sans Serif")});
+                      QStringLiteral("Arimo"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans Condensed"),
+                      QStringLiteral("Nimbus Sans"), QStringLiteral("Sans Serif")});
     font.setPointSizeF(points);
     font.setBold(bold);
     return font;
