@@ -7,6 +7,7 @@
 #include "core/document.h"
 #include "core/expected.h"
 #include "core/timecode.h"
+#include "timing/timecodetext.h"
 
 namespace vorka {
 
@@ -32,16 +33,12 @@ std::string outOfRangeReason(int row, Column column, Milliseconds time);
 
 // Replaces every start and end time of rows first..last by move(time), all or nothing: a first
 // pass reads every time and checks its new value, a second pass reads again and writes. Reading
-// twice costs less than holding two times per subtitle in memory for a list of millions.
+// twice spares a list of millions a second copy of all its times in memory.
 // Returns the reason when a time cannot be read or its new value cannot be written.
 template <typename Move>
 std::optional<std::string> rewriteTimes(SubtitleDocument &document, int first, int last, Move move);
 
-} // namespace vorka
-
-#include "timing/timecodetext.h"
-
-namespace vorka {
+// ---- implementation
 
 template <typename Move>
 std::optional<std::string> rewriteTimes(SubtitleDocument &document, int first, int last, Move move)
