@@ -69,8 +69,15 @@ void MainWindow::ShowRange()
 {
     if (m_model->document().rows() <= 0)
         return;
-    m_startTimeLabel->setText(timeLabel(m_startTitle));
-    m_endTimeLabel->setText(timeLabel(m_endTitle));
+    // Called only with a range selected; a start that is not a time ends it where it is.
+    const QString startTime = timeLabel(m_startTitle);
+    if (startTime.isNull())
+        return;
+    m_startTimeLabel->setText(startTime);
+    const QString endTime = timeLabel(m_endTitle);
+    if (endTime.isNull())
+        return;
+    m_endTimeLabel->setText(endTime);
     m_startPositionLabel->setText(positionLabel(m_startTitle));
     m_endPositionLabel->setText(positionLabel(m_endTitle));
 }

@@ -56,6 +56,27 @@ void RangeSlider::paintEvent(QPaintEvent *event)
     painter.fillRect(band, QColor(0x31, 0x6a, 0xc5));
 }
 
+void RangeSlider::resizeEvent(QResizeEvent *event)
+{
+    QSlider::resizeEvent(event);
+    spaceTicks();
+}
+
+void RangeSlider::sliderChange(SliderChange change)
+{
+    if (change == SliderRangeChange)
+        spaceTicks();
+    QSlider::sliderChange(change);
+}
+
+void RangeSlider::spaceTicks()
+{
+    constexpr int kMinTickSpacing = 4;
+    const qint64 steps = qint64(maximum()) - minimum();
+    const int room = std::max(1, width() / kMinTickSpacing);
+    setTickInterval(static_cast<int>(std::max<qint64>(1, (steps + room - 1) / room)));
+}
+
 void RangeSlider::mouseReleaseEvent(QMouseEvent *event)
 {
     QSlider::mouseReleaseEvent(event);

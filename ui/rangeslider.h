@@ -27,8 +27,14 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void sliderChange(SliderChange change) override;
 
 private:
+    // A tick per step until they would crowd closer than a few pixels; a million steps would
+    // otherwise draw a million ticks on every repaint.
+    void spaceTicks();
+
     int m_selStart = 0;
     int m_selLength = 0;
     bool m_userMove = false;
