@@ -252,6 +252,28 @@ private slots:
         QCOMPARE(brightPixels(picture->grabFramebuffer()), 0);
     }
 
+    // The window may go before the player (the program ends that way): the player keeps working
+    // without a picture and ends cleanly.
+    void widgetMayGoFirst()
+    {
+        MpvPlayer player;
+        auto window = std::make_unique<QWidget>();
+        QWidget *picture = player.videoWidget(window.get());
+        (new QVBoxLayout(window.get()))->addWidget(picture);
+        window->resize(320, 240);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QSignalSpy loaded(&player, &MediaPlayer::loaded);
+        QVERIFY(player.open(video("avi")));
+        QVERIFY(loaded.wait(10000));
+        QVERIFY(player.play());
+        QTest::qWait(200);
+        window.reset();
+        QVERIFY(seekAndWait(player, 3.0));
+        QVERIFY(player.pause());
+        QCOMPARE(player.playState(), int(MediaPlayer::Paused));
+    }
+
 private:
     static int brightPixels(const QImage &image)
     {
