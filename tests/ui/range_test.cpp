@@ -168,6 +168,12 @@ private slots:
         QCOMPARE(f.window->table()->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Title text"));
         QCOMPARE(f.window->table()->model()->data(f.window->model().indexOf(3, Column::Text)).toString(),
                  QStringLiteral("First line 3\nSecond line 3"));
+
+        // An edited text takes the height of its new line count.
+        f.window->model().setCell(1, Column::Text, "now\r\ntwo lines");
+        f.window->model().setCell(3, Column::Text, "one line");
+        QCOMPARE(f.window->table()->rowHeight(0), vorka::twips(440));
+        QCOMPARE(f.window->table()->rowHeight(2), vorka::twips(260));
     }
 
     void theWheelScrollsOneRowWhileTheTableHasTheFocus()
