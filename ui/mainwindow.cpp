@@ -78,16 +78,15 @@ MainWindow::MainWindow(MediaPlayer &player, FileDialog &fileDialog, MessageBoxes
     buildActions();
     new VideoPreview(*this);
 
-    // Start-up: compact, centred, no range, the table set up with its header and one empty row.
+    // Start-up: compact, centred, no range, the table set up with its header alone. (No blank
+    // subtitle row: the file buttons come on even when the first Open is cancelled, and such a
+    // row would be saved as a broken subtitle and would stop a join.)
     setFixedSize(compactSize());
     centreOnScreen();
     m_startTitle = 0;
     m_endTitle = 0;
     m_fileNameBox->clear();
     SetupGrid();
-    SubtitleDocument initial;
-    initial.setRows(2);
-    m_model->setDocument(std::move(initial));
 }
 
 MainWindow::~MainWindow() = default;

@@ -87,6 +87,7 @@ void MainWindow::joinCommand()
             const auto &all = m_model->document().subtitles();
             std::vector<Subtitle> added(all.begin() + (rowsBefore - 1), all.end());
             m_undoStack->push(new JoinCommand(*m_model, rowsBefore, std::move(added), [this] { documentRowsChanged(); }));
+            m_table->show();
             m_table->setTopRow(m_model->document().rows() - 1);
         }
     }

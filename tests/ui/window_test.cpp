@@ -51,7 +51,7 @@ private slots:
         QVERIFY(!f.enabled("Command11"));
         QVERIFY(!f.enabled("Command12"));
         QVERIFY(f.window->table()->isHidden());
-        QCOMPARE(f.rows(), 2); // the header and one empty row
+        QCOMPARE(f.rows(), 1); // the header alone
         QCOMPARE(f.text("Text1"), QString());
         QCOMPARE(f.window->startTitle(), 0);
         QCOMPARE(f.window->endTitle(), 0);
@@ -85,7 +85,7 @@ private slots:
         QCOMPARE(f.window->isExpanded(), opens);
         QCOMPARE(f.window->size(), opens ? MainWindow::fullSize() : MainWindow::compactSize());
         QCOMPARE(f.text("Text1"), opens ? path : QString());
-        QCOMPARE(f.rows(), opens ? 4 : 2);
+        QCOMPARE(f.rows(), opens ? 4 : 1);
         QCOMPARE(f.window->table()->isVisible() || !f.window->table()->isHidden(), opens);
         QCOMPARE(f.enabled("Command1"), opens);
         QCOMPARE(f.enabled("Command11"), opens);
@@ -175,6 +175,26 @@ private slots:
         QVERIFY(f.window->table()->isHidden());
         QCOMPARE(f.window->subtitleFile(), QString());
         QVERIFY(f.messages.shown().isEmpty());
+    }
+
+    void afterACancelledFirstOpenSaveAndJoinStillMakeSense()
+    {
+        WindowFixture f;
+        f.dialog.answerCancel();
+        f.click("Command14");
+        f.click("Command1");
+        QCOMPARE(f.messages.shown().size(), 1);
+        QCOMPARE(f.messages.shown().constFirst().text, QStringLiteral("Nothing to save.    "));
+
+        // With nothing before it, the joined file keeps its own times.
+        f.dialog.answer(f.write("part2.srt", "1\r\n00:00:02,000 --> 00:00:04,500\r\nC\r\n\r\n"));
+        f.click("Command11");
+        QCOMPARE(f.rows(), 2);
+        QCOMPARE(f.cell(1, Column::Number), QStringLiteral("1"));
+        QCOMPARE(f.cell(1, Column::Start), QStringLiteral("00:00:02,000"));
+        QCOMPARE(f.window->endTitle(), 1);
+        QVERIFY(f.window->table()->isVisible());
+        QCOMPARE(f.messages.shown().size(), 1);
     }
 
     void anEmptyNameLeavesTheFileButtonsOff()
