@@ -58,6 +58,10 @@ MpvPlayer::MpvPlayer(Output output, QObject *parent) : MediaPlayer(parent), m_ou
     setOption(m_mpv, "pause", "yes");
     // At the end of a video keep the last frame instead of closing the file.
     setOption(m_mpv, "keep-open", "yes");
+    // Decoding in software: small videos, and no probing of GPU decoders (CUDA and the like)
+    // when the render context is made.
+    setOption(m_mpv, "hwdec", "no");
+    setOption(m_mpv, "gpu-hwdec-interop", "no");
     // Rendering happens on the GUI thread: never let mpv_render_context_render() wait there.
     setOption(m_mpv, "video-timing-offset", "0");
     // The window draws its own preview; mpv must not pick up the .srt beside the video, nor
@@ -291,7 +295,7 @@ void MpvPlayer::onFileLoaded()
     // The MPEG program stream demuxer lands on the first key frame after the time it is given, not
     // the one before; handing it a time somewhat earlier than the target lets the exact seek
     // decode up to the target. Half a second covers the usual DVD-style group of pictures;
-    // finishSeek() widens it for files with longer ones.
+    // onPlaybackRestart() widens it for files with longer ones.
     char *format = mpv_get_property_string(m_mpv, "file-format");
     m_programStream = format && qstrcmp(format, "mpeg") == 0;
     mpv_free(format);
@@ -319,8 +323,9 @@ void MpvPlayer::onPlaybackRestart()
         startSeek(*m_seekTarget);
         return;
     }
-    if (m_programStream && landedLate() && m_demuxerOffset < kMaxProgramStreamOffset) {
-        // The demuxer went past the target's group of pictures: hand it an earlier time.
+    // The demuxer went past the target's group of pictures: hand it an earlier time. Judged only
+    // while the picture stands still; during playback time-pos may have moved on already.
+    if (m_programStream && m_state != Playing && landedLate() && m_demuxerOffset < kMaxProgramStreamOffset) {
         setDemuxerOffset(m_demuxerOffset * 2);
         startSeek(*m_seekTarget);
         return;
