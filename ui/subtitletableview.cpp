@@ -32,6 +32,8 @@ SubtitleTableView::SubtitleTableView(QWidget *parent) : QTableView(parent)
     rows->setDefaultSectionSize(twips(kOneLineTwips));
     rows->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setHighlightSections(false);
+    // The scroll bar would scroll three rows per notch on its own; the table's rule applies there too.
+    verticalScrollBar()->installEventFilter(this);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
@@ -132,6 +134,15 @@ void SubtitleTableView::focusOutEvent(QFocusEvent *event)
 {
     m_wheelOn = false;
     QTableView::focusOutEvent(event);
+}
+
+bool SubtitleTableView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == verticalScrollBar() && event->type() == QEvent::Wheel) {
+        wheelEvent(static_cast<QWheelEvent *>(event));
+        return true;
+    }
+    return QTableView::eventFilter(watched, event);
 }
 
 void SubtitleTableView::wheelEvent(QWheelEvent *event)

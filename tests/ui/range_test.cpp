@@ -1,6 +1,7 @@
 // The range strip, the slider with the table and the video following it, and wheel scrolling.
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 #include "windowfixture.h"
@@ -206,6 +207,10 @@ private slots:
         QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(5, 5));
         wheel(viewport, -120);
         QCOMPARE(table->topRow(), 2);
+
+        // Over the scroll bar the same: one row.
+        wheel(table->verticalScrollBar(), -120);
+        QCOMPARE(table->topRow(), 3);
 
         // Never past the point where the last row is in view.
         for (int i = 0; i < 200; ++i)
