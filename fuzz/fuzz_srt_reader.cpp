@@ -72,6 +72,27 @@ std::string firstDifference(const vorka::SubtitleDocument &a, const vorka::Subti
     return {};
 }
 
+// The bytes a save writes, in the encoding the file was read in, must open as the same rows.
+// A code page is guessed again when the file is opened, and a guess may change with the text, so
+// the rows are compared only when the same code page comes out.
+void checkSavedBytes(const vorka::SubtitleDocument &document, const std::string &written)
+{
+    const vorka::TextEncoding &encoding = document.encoding();
+    const auto encoded = vorka::encodeFromUtf8(written, encoding.name);
+    if (!encoded)
+        return; // the save refuses with a message naming the character; nothing is lost
+    const std::string saved = (encoding.bom ? vorka::byteOrderMarkFor(encoding.name) : std::string()) + *encoded;
+    const vorka::ReadResult reopened = vorka::parseSrtBytes(saved);
+    const bool unicode = encoding.name.starts_with("UTF-");
+    if (!unicode && !(reopened.document.encoding() == encoding))
+        return;
+    if (!(reopened.document.encoding() == encoding))
+        fail("a saved file opens in another encoding", encoding.name + " became " + reopened.document.encoding().name);
+    const std::string difference = firstDifference(document, reopened.document);
+    if (!difference.empty())
+        fail("a saved file opens with other rows", encoding.name + ": " + difference);
+}
+
 // Reading in pieces must decide as reading at once does.
 void checkPiecewiseDecoding(std::string_view bytes, std::size_t cut)
 {
@@ -153,6 +174,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         fail("reading what was written needed repairs beyond the notes kept");
     if (vorka::formatSrt(second.document) != written)
         fail("the second write differs from the first");
+
+    checkSavedBytes(first.document, written);
 
     if (size > 0)
         checkPiecewiseDecoding(bytes, data[0] % (size + 1));

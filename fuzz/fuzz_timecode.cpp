@@ -59,6 +59,12 @@ void checkRoundTrip(std::string_view input, const char *reader, std::int64_t tim
     if (difference < -5 || difference > 5)
         fail(reader, input, std::to_string(timeMs) + " ms written as " + code + " reads back as " +
                                 std::to_string(back->count()) + " ms");
+
+    // The reader's own form keeps every millisecond.
+    const std::string exact = vorka::formatTimeCode(vorka::Milliseconds{timeMs});
+    const auto exactBack = vorka::parseTimeCode(exact);
+    if (!exactBack || exactBack->count() != timeMs)
+        fail(reader, input, std::to_string(timeMs) + " ms written as " + exact + " does not read back exactly");
 }
 
 } // namespace
