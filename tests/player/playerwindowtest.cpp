@@ -1,7 +1,9 @@
 // The window with the libmpv player (headless) and the generated videos: finding the video
 // beside the .srt file, the first seek, the picture toggle, the jumps and the preview while the
 // video really plays.
+#include <QGuiApplication>
 #include <QLabel>
+#include <QOpenGLWidget>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,14 +35,17 @@ QString testVideo(const QString &extension)
 }
 
 struct PlayerWindow {
-    MpvPlayer player{MpvPlayer::Output::Headless};
+    MpvPlayer player;
     vorka::FakeFileDialog dialog;
     vorka::FakeMessageBoxes messages;
     QTemporaryDir folder;
     std::unique_ptr<vorka::MainWindow> window;
 
-    // Puts film.srt and a video for each extension beside it, then opens film.srt.
-    explicit PlayerWindow(const QStringList &extensions)
+    // Puts film.srt and a video for each extension beside it, then opens film.srt. With a
+    // picture, the file is opened before the window is shown, as the program does with the
+    // file named on its command line.
+    explicit PlayerWindow(const QStringList &extensions, MpvPlayer::Output output = MpvPlayer::Output::Headless)
+        : player(output)
     {
         QFile srt(folder.filePath(QStringLiteral("film.srt")));
         if (!srt.open(QIODevice::WriteOnly) || srt.write(kSubtitles) != kSubtitles.size())
@@ -49,8 +54,10 @@ struct PlayerWindow {
         for (const QString &extension : extensions)
             QFile::link(testVideo(extension), videoPath(extension));
         window = std::make_unique<vorka::MainWindow>(player, dialog, messages);
-        window->show();
+        if (output == MpvPlayer::Output::Headless)
+            window->show();
         window->OpenFromCommandLine(folder.filePath(QStringLiteral("film.srt")));
+        window->show();
     }
 
     QString videoPath(const QString &extension) const { return folder.filePath(QStringLiteral("film.") + extension); }
@@ -127,6 +134,20 @@ private slots:
         QVERIFY(w.player.position() < kFrame);
     }
 
+    void commandLineOpenShowsThePicture()
+    {
+        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+            QSKIP("needs a display with OpenGL");
+        PlayerWindow w({QStringLiteral("mp4")}, MpvPlayer::Output::Picture);
+        auto *picture = w.window->findChild<QOpenGLWidget *>(QStringLiteral("MediaPlayer1"));
+        QVERIFY(picture);
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        QVERIFY(w.settled());
+        QVERIFY(qAbs(w.player.position() - 2.17) < kFrame);
+        // The test pattern's colour bars, not a black or empty picture.
+        QTRY_VERIFY_WITH_TIMEOUT(colourfulPixels(picture->grabFramebuffer()) > 1000, 5000);
+    }
+
     // Playing in real time: the preview shows each subtitle and clears it in the gaps; a jump
     // into the middle of the long subtitle shows it at once.
     void previewFollowsPlayback()
@@ -155,6 +176,18 @@ private slots:
         QCOMPARE(w.player.playState(), int(MediaPlayer::Paused));
         w.window->slider()->setValue(1);
         QTRY_COMPARE_WITH_TIMEOUT(w.label("Label10"), QStringLiteral("one"), 1000);
+    }
+
+private:
+    static int colourfulPixels(const QImage &image)
+    {
+        int count = 0;
+        for (int y = 0; y < image.height(); y += 2)
+            for (int x = 0; x < image.width(); x += 2) {
+                const QColor c = image.pixelColor(x, y);
+                count += c.saturation() > 128 && c.value() > 128;
+            }
+        return count;
     }
 };
 
