@@ -1,5 +1,6 @@
 #include "platform/mpvplayer.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMetaObject>
 
@@ -84,17 +85,28 @@ MpvPlayer::MpvPlayer(Output output, QObject *parent) : MediaPlayer(parent), m_ou
     mpv_request_log_messages(m_mpv, "error");
     mpv_observe_property(m_mpv, kEofReached, "eof-reached", MPV_FORMAT_FLAG);
     mpv_set_wakeup_callback(m_mpv, &MpvPlayer::onWakeup, this);
+    // The program's window, and with it the picture widget, outlives the event loop; mpv ends
+    // before it.
+    if (QCoreApplication *application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, &MpvPlayer::shutdown);
 }
 
 MpvPlayer::~MpvPlayer()
 {
+    shutdown();
+}
+
+void MpvPlayer::shutdown()
+{
+    if (!m_mpv)
+        return;
+    unload();
+    // The render context must go before the core, and the core before the widget's GL context.
     if (m_widget)
         m_widget->detach();
-    if (m_mpv) {
-        mpv_set_wakeup_callback(m_mpv, nullptr, nullptr);
-        mpv_terminate_destroy(m_mpv);
-        m_mpv = nullptr;
-    }
+    mpv_set_wakeup_callback(m_mpv, nullptr, nullptr);
+    mpv_terminate_destroy(m_mpv);
+    m_mpv = nullptr;
 }
 
 QWidget *MpvPlayer::videoWidget(QWidget *parent)

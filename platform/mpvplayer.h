@@ -46,6 +46,9 @@ public:
     explicit MpvPlayer(Output output = Output::Picture, QObject *parent = nullptr);
     // Frees the widget's render context first, then the mpv core.
     ~MpvPlayer() override;
+    // The same, earlier: ends mpv for good while the widget still exists. Runs when the
+    // application quits; afterwards every operation fails as without a file.
+    void shutdown();
 
     // False when mpv could not be started; every operation then fails.
     bool isValid() const { return m_mpv != nullptr; }

@@ -245,7 +245,17 @@ private slots:
         // The test pattern has a white bar at the right edge and is never black all over.
         QTRY_VERIFY_WITH_TIMEOUT(brightPixels(picture->grabFramebuffer()) > 1000, 5000);
 
-        // The player may go before its widget: the widget then shows black and does not crash.
+        // mpv may end before the widget (the program does so when it quits): the widget then
+        // shows black and the player refuses everything.
+        player->shutdown();
+        QVERIFY(!player->isValid());
+        QCOMPARE(player->fileName(), QString());
+        QCOMPARE(player->position(), 0.0);
+        QVERIFY(!player->open(video("mp4")));
+        QVERIFY(!player->play());
+        picture->update();
+        QTest::qWait(100);
+        QCOMPARE(brightPixels(picture->grabFramebuffer()), 0);
         player.reset();
         picture->update();
         QTest::qWait(100);
