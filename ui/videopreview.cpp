@@ -102,8 +102,13 @@ void VideoPreview::showPlaying(std::int64_t positionMs)
         m_shownRow = 0; // rows may have moved: show afresh
     }
     const int row = m_index.rowAt(Milliseconds(positionMs));
+    if (row == 0 && m_shownRow == 0 && m_preview) {
+        // Playback started in a gap under the text the paused preview left.
+        m_preview->clear();
+        return;
+    }
     if (row == 0 || row == m_shownRow)
-        return; // a gap keeps the text until Timer2 sees the span left
+        return; // Timer2 clears a shown subtitle once the position has left it
     const SubtitleDocument &document = m_window.model().document();
     const auto start = parseTimeCode(document.cell(row, Column::Start));
     const auto end = parseTimeCode(document.cell(row, Column::End));

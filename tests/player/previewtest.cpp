@@ -155,7 +155,13 @@ private slots:
         f.preview->Timer2Tick();
         QCOMPARE(f.label("Label10"), QStringLiteral("fourth"));
         QVERIFY(!f.timer("Timer2")->isActive());
+        // Playing from a gap, the text of the paused preview goes at the first tick.
+        f.player.setPosition(25.0);
+        f.click("Label2");
+        f.preview->Timer1Tick();
+        QCOMPARE(f.label("Label10"), QString());
         f.player.stop();
+        f.window->slider()->setValue(3);
         f.preview->Timer1Tick();
         QCOMPARE(f.label("Label10"), QString());
     }
