@@ -266,11 +266,17 @@ void MpvPlayer::processEvents()
 void MpvPlayer::handleEvent(const mpv_event &event)
 {
     switch (event.event_id) {
+    case MPV_EVENT_START_FILE:
+        m_startedEntryId = static_cast<const mpv_event_start_file *>(event.data)->playlist_entry_id;
+        break;
     case MPV_EVENT_FILE_LOADED:
-        onFileLoaded();
+        // Events of a file replaced meanwhile by open() are not about the current one.
+        if (isCurrentEntry())
+            onFileLoaded();
         break;
     case MPV_EVENT_PLAYBACK_RESTART:
-        onPlaybackRestart();
+        if (isCurrentEntry())
+            onPlaybackRestart();
         break;
     case MPV_EVENT_END_FILE: {
         const auto *end = static_cast<const mpv_event_end_file *>(event.data);
@@ -297,6 +303,12 @@ void MpvPlayer::handleEvent(const mpv_event &event)
     default:
         break;
     }
+}
+
+bool MpvPlayer::isCurrentEntry() const
+{
+    // An mpv that does not say which entry loadfile made leaves nothing to compare.
+    return m_entryId < 0 || m_startedEntryId == m_entryId;
 }
 
 void MpvPlayer::onFileLoaded()

@@ -29,7 +29,8 @@ class MpvVideoWidget;
 // goes to Stopped, playStateChanged()).
 //
 // In picture mode a file opened before the widget was first shown is loaded once the widget can
-// draw (mpv gives up on a file that finds no render context).
+// draw (mpv gives up on a file that finds no render context); a player in picture mode needs
+// its videoWidget() shown to play video at all.
 //
 // Seeks are exact (hr-seek): the frame shown after a seek is the one on show at the target time,
 // and position() reports that frame's time. Requests made while a seek runs are collapsed into
@@ -84,6 +85,7 @@ private slots:
 private:
     static void onWakeup(void *self);
     void handleEvent(const mpv_event &event);
+    bool isCurrentEntry() const;
     void onFileLoaded();
     void onPlaybackRestart();
     void startSeek(double seconds);
@@ -113,7 +115,9 @@ private:
     bool m_seekQueued = false;
     bool m_seekSent = false;
     bool m_firstRestartSeen = false;
+    // mpv's playlist entry of the current file, and of the file whose events arrive now.
     qint64 m_entryId = -1;
+    qint64 m_startedEntryId = -1;
     QTimer m_seekGuard;
     double m_lastPosition = 0.0;
 };

@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -106,6 +107,25 @@ private slots:
         QCOMPARE(player.position(), 5.5);
         QVERIFY(finished.wait(10000));
         QVERIFY(qAbs(player.position() - 5.5) < kFrame);
+    }
+
+    // A file replaced before it finished loading: only the second one counts.
+    void openReplacesAFileStillLoading()
+    {
+        MpvPlayer player(MpvPlayer::Output::Headless);
+        QSignalSpy loaded(&player, &MediaPlayer::loaded);
+        QSignalSpy finished(&player, &MpvPlayer::seekFinished);
+        QVERIFY(player.open(video("avi")));
+        QVERIFY(player.setPosition(1.0));
+        // mpv loads the first file meanwhile; its events wait in the queue.
+        QThread::msleep(300);
+        QVERIFY(player.open(video("mpg")));
+        QVERIFY(player.setPosition(6.61));
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(finished.size(), 1);
+        QVERIFY2(qAbs(player.position() - 6.61) < kFrame, qPrintable(QString::number(player.position())));
+        QCOMPARE(loaded.last().first().toString(), video("mpg"));
+        QCOMPARE(player.fileName(), video("mpg"));
     }
 
     // Seeks asked for while one runs (a dragged slider) end at the last one.
