@@ -297,6 +297,11 @@ void MpvPlayer::handleEvent(const mpv_event &event)
     }
     case MPV_EVENT_LOG_MESSAGE: {
         const auto *log = static_cast<const mpv_event_log_message *>(event.data);
+        // Decoders complain about the partial packet an exact seek starts in (MPEG audio does at
+        // every seek) and hide the damage themselves; the rest is worth a line in the log.
+        const QByteArray prefix(log->prefix);
+        if (prefix.startsWith("ffmpeg/audio") || prefix.startsWith("ffmpeg/video") || prefix == "ad" || prefix == "vd")
+            break;
         qWarning("mpv: %s: %s", log->prefix, QByteArray(log->text).trimmed().constData());
         break;
     }
