@@ -9,6 +9,7 @@
 #include "platform/messageboxes.h"
 #include "ui/joincommand.h"
 #include "ui/mainwindow.h"
+#include "ui/readnotes.h"
 #include "ui/subtitlemodel.h"
 #include "ui/subtitletableview.h"
 
@@ -72,8 +73,7 @@ void MainWindow::joinCommand()
     } else {
         m_scratchModel->setDocument(read->document);
         m_pendingNotes.clear();
-        for (const ReadNote &note : read->notes)
-            m_pendingNotes.append(QStringLiteral("Line %1: %2").arg(note.line).arg(QString::fromStdString(note.message)));
+        m_pendingNotes = readNoteLines(*read);
         m_pendingNotesFile = m_subtitleFile;
 
         const int rowsBefore = m_model->document().rows();

@@ -11,6 +11,7 @@
 #include "platform/mediaplayer.h"
 #include "platform/messageboxes.h"
 #include "ui/mainwindow.h"
+#include "ui/readnotes.h"
 #include "ui/picturebutton.h"
 #include "ui/rangeslider.h"
 #include "ui/subtitlemodel.h"
@@ -129,8 +130,7 @@ bool MainWindow::LoadSrt()
     }
     m_model->setDocument(std::move(result->document));
     m_documentFile = m_subtitleFile;
-    for (const ReadNote &note : result->notes)
-        m_pendingNotes.append(QStringLiteral("Line %1: %2").arg(note.line).arg(QString::fromStdString(note.message)));
+    m_pendingNotes = readNoteLines(*result);
     m_pendingNotesFile = m_subtitleFile;
     m_table->show();
     m_table->setTopRow(m_model->document().rows() - 1);
