@@ -181,7 +181,14 @@ void MainWindow::buildPlayerPanel()
     // Label2 lies over the upper part of the picture; a click on it plays or pauses.
     label(panel, "Label2", QStringLiteral(" "), twipsRect(120, 240, 4335, 3015))
         ->setAttribute(Qt::WA_TranslucentBackground);
-    label(panel, "Label9", kZeroTime, twipsRect(1560, 3720, 1215, 255), Qt::AlignCenter);
+    // The position sits on the lower edge of the picture, where the video is dark as often as
+    // light: white on its own black band reads on both.
+    QLabel *position = label(panel, "Label9", kZeroTime, twipsRect(1560, 3720, 1215, 255), Qt::AlignCenter);
+    position->setAutoFillBackground(true);
+    QPalette positionColours = position->palette();
+    positionColours.setColor(QPalette::Window, Qt::black);
+    positionColours.setColor(QPalette::WindowText, Qt::white);
+    position->setPalette(positionColours);
     m_previewLabel = label(panel, "Label10", QString(), twipsRect(120, 4080, 4335, 495), Qt::AlignCenter);
     m_previewLabel->setFont(windowFont(8.25, true));
     m_previewLabel->setFrameShape(QFrame::Box);
