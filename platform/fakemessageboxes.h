@@ -11,7 +11,7 @@ namespace vorka {
 class FakeMessageBoxes : public MessageBoxes {
 public:
     struct Shown {
-        QString kind; // "information", "question", "saveChanges", "list"
+        QString kind; // "information", "plain", "question", "saveChanges", "list"
         QString text;
         QString title;
         QStringList items;
@@ -20,6 +20,10 @@ public:
     void information(const QString &text, const QString &title = {}) override
     {
         m_shown.append({QStringLiteral("information"), text, title.isEmpty() ? applicationTitle() : title, {}});
+    }
+    void plain(const QString &text, const QString &title = {}) override
+    {
+        m_shown.append({QStringLiteral("plain"), text, title.isEmpty() ? applicationTitle() : title, {}});
     }
     bool question(const QString &text, const QString &title = {}) override
     {

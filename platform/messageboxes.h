@@ -18,6 +18,8 @@ public:
 
     // Information icon and an OK button.
     virtual void information(const QString &text, const QString &title = {}) = 0;
+    // No icon, an OK button.
+    virtual void plain(const QString &text, const QString &title = {}) = 0;
     // Question icon, Yes and No with No as the default; true for Yes.
     virtual bool question(const QString &text, const QString &title = {}) = 0;
     // "Save changes to FILE?" with Save, Discard and Cancel (Cancel is the default and Escape).

@@ -20,6 +20,12 @@ void QtMessageBoxes::information(const QString &text, const QString &title)
     box.exec();
 }
 
+void QtMessageBoxes::plain(const QString &text, const QString &title)
+{
+    QMessageBox box(QMessageBox::NoIcon, titleOr(title), text, QMessageBox::Ok, m_parent);
+    box.exec();
+}
+
 bool QtMessageBoxes::question(const QString &text, const QString &title)
 {
     QMessageBox box(QMessageBox::Question, titleOr(title), text, QMessageBox::Yes | QMessageBox::No,

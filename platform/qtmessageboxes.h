@@ -13,6 +13,7 @@ public:
     void setParentWidget(QWidget *parent) { m_parent = parent; }
 
     void information(const QString &text, const QString &title = {}) override;
+    void plain(const QString &text, const QString &title = {}) override;
     bool question(const QString &text, const QString &title = {}) override;
     SaveChoice askSaveChanges(const QString &fileName) override;
     void list(const QString &text, const QStringList &items) override;

@@ -96,6 +96,17 @@ CellStore CellStore::capture(const SubtitleDocument &document, int first, int la
     return store;
 }
 
+void CellStore::appendRow(const SubtitleDocument &document, int row)
+{
+    if (row < 1 || row > document.subtitleCount() || (!m_rows.empty() && row <= m_rows.back()))
+        return;
+    m_rows.push_back(row);
+    for (Column column : columns()) {
+        m_text += cellOf(document.subtitle(row), column);
+        m_ends.push_back(static_cast<std::uint32_t>(m_text.size()));
+    }
+}
+
 CellStore CellStore::single(int row, Column column, std::string text)
 {
     CellStore store;

@@ -58,7 +58,9 @@ class CellStore {
 public:
     // The cells of rows first..last (first > last gives an empty store).
     static CellStore capture(const SubtitleDocument &document, int first, int last, ColumnSet columns);
-    // The same columns for one row.
+    // Adds the cells of one more row, after the last one held.
+    void appendRow(const SubtitleDocument &document, int row);
+    // One cell.
     static CellStore single(int row, Column column, std::string text);
 
     // The rows whose cells differ from the document's row at row + rowShift (the row they

@@ -18,6 +18,7 @@
 #include "ui/subtitlemodel.h"
 #include "ui/subtitletableview.h"
 #include "ui/svgicon.h"
+#include "ui/timingcommands.h"
 #include "ui/twips.h"
 #include "ui/videopreview.h"
 #include "ui/windowfont.h"
@@ -77,6 +78,7 @@ MainWindow::MainWindow(MediaPlayer &player, FileDialog &fileDialog, MessageBoxes
     buildTablePanel();
     buildActions();
     new VideoPreview(*this);
+    new TimingCommands(*this);
 
     // Start-up: compact, centred, no range, the table set up with its header alone. (No blank
     // subtitle row: the file buttons come on even when the first Open is cancelled, and such a

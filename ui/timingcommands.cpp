@@ -1,0 +1,328 @@
+#include "ui/timingcommands.h"
+
+#include <exception>
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QMenu>
+#include <QUndoStack>
+
+#include "platform/mediaplayer.h"
+#include "platform/messageboxes.h"
+#include "timing/cut.h"
+#include "timing/fitend.h"
+#include "timing/fixoverlaps.h"
+#include "timing/replace.h"
+#include "timing/shift.h"
+#include "timing/stretch.h"
+#include "ui/documentcommands.h"
+#include "ui/mainwindow.h"
+#include "ui/offsetfield.h"
+#include "ui/replacedialog.h"
+#include "ui/subtitlemodel.h"
+
+namespace vorka {
+
+namespace {
+
+template <typename T = QWidget>
+T *child(QWidget &window, const char *name)
+{
+    return window.findChild<T *>(QString::fromLatin1(name));
+}
+
+QString timeText(Milliseconds time)
+{
+    return QString::fromStdString(formatTimeCode(time));
+}
+
+} // namespace
+
+TimingCommands::TimingCommands(MainWindow &window) : QObject(&window), m_window(window)
+{
+    setObjectName(QStringLiteral("TimingCommands"));
+    m_hours = new OffsetField(child<QLineEdit>(window, "Text15"), 23, 2);
+    m_minutes = new OffsetField(child<QLineEdit>(window, "Text14"), 59, 2);
+    m_seconds = new OffsetField(child<QLineEdit>(window, "Text13"), 59, 2);
+    m_milliseconds = new OffsetField(child<QLineEdit>(window, "Text16"), 999, 3);
+
+    const auto onClick = [this, &window](const char *name, void (TimingCommands::*handler)()) {
+        if (auto *button = child<QAbstractButton>(window, name))
+            connect(button, &QAbstractButton::clicked, this, handler);
+    };
+    onClick("Command3", &TimingCommands::earlierClicked);
+    onClick("Command6", &TimingCommands::laterClicked);
+    onClick("Command7", &TimingCommands::shrinkClicked);
+    onClick("Command8", &TimingCommands::stretchClicked);
+    onClick("Command12", &TimingCommands::cutClicked);
+    onClick("Command17", &TimingCommands::fixOverlapsClicked);
+    onClick("cmdEndFix", &TimingCommands::fitEndClicked);
+    onClick("Command15", &TimingCommands::replaceClicked);
+
+    // The Edit menu: a right click on the window where no control takes it.
+    m_editMenu = new QMenu(QStringLiteral("Edit"), &window);
+    m_editMenu->setObjectName(QStringLiteral("mnuEdit"));
+    QAction *undo = window.undoStack().createUndoAction(m_editMenu);
+    undo->setObjectName(QStringLiteral("mnuUndo"));
+    QAction *redo = window.undoStack().createRedoAction(m_editMenu);
+    redo->setObjectName(QStringLiteral("mnuRedo"));
+    m_editMenu->addAction(undo);
+    m_editMenu->addAction(redo);
+    window.setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(&window, &QWidget::customContextMenuRequested, this,
+            [this, &window](const QPoint &where) { m_editMenu->popup(window.mapToGlobal(where)); });
+}
+
+Milliseconds TimingCommands::offset()
+{
+    return offsetOf(*m_hours, *m_minutes, *m_seconds, *m_milliseconds);
+}
+
+TitleRange TimingCommands::range() const
+{
+    return {m_window.startTitle(), m_window.endTitle()};
+}
+
+Milliseconds TimingCommands::videoPosition() const
+{
+    const std::string playerTime = playerTimeText(m_window.player().position());
+    return Milliseconds{roundHalfEven(numericValue(KonvP2Msec(playerTime)))};
+}
+
+void TimingCommands::show(const Outcome &outcome)
+{
+    MessageBoxes &messages = m_window.messages();
+    if (outcome.isFailed()) {
+        messages.information(QStringLiteral("Nothing was changed: %1.").arg(QString::fromStdString(outcome.message())));
+        return;
+    }
+    for (const OutcomeMessage &message : outcome.messages()) {
+        const QString text = QString::fromStdString(message.text);
+        if (message.informationIcon)
+            messages.information(text);
+        else
+            messages.plain(text);
+    }
+}
+
+bool TimingCommands::changeCells(const QString &label, unsigned columns, int first, int last, int extraRow,
+                                 const std::function<Outcome(SubtitleDocument &)> &operation,
+                                 std::function<void()> afterUndo)
+{
+    SubtitleModel &model = m_window.model();
+    CellStore before = CellStore::capture(model.document(), first, last, columns);
+    if (extraRow > last)
+        before.appendRow(model.document(), extraRow);
+
+    Outcome outcome = Outcome::unchanged();
+    try {
+        outcome = operation(model.documentForEdit());
+    } catch (const std::exception &error) {
+        // Whatever the operation wrote goes back; it is all or nothing.
+        before.changedIn(model.document()).swapWith(model.documentForEdit());
+        model.rowsEdited(first, std::max(last, extraRow));
+        outcome = Outcome::failed(error.what());
+    }
+    if (outcome.isApplied()) {
+        model.rowsEdited(first, std::max(last, extraRow));
+        CellStore other = before.changedIn(model.document());
+        before = CellStore();
+        if (!other.isEmpty())
+            m_window.undoStack().push(new CellsCommand(model, label, std::move(other), std::move(afterUndo)));
+    }
+    show(outcome);
+    return outcome.isApplied();
+}
+
+// --- Shift -----------------------------------------------------------------------------------
+
+void TimingCommands::earlierClicked()
+{
+    if (offset().count() != 0)
+        ShiftEarlier();
+}
+
+void TimingCommands::laterClicked()
+{
+    if (offset().count() != 0)
+        ShiftLater();
+}
+
+void TimingCommands::ShiftEarlier()
+{
+    const Milliseconds by = offset();
+    const TitleRange selected = range();
+    if (changeCells(QStringLiteral("Shift earlier %1").arg(timeText(by)), kTimeColumns, selected.startTitle,
+                    selected.endTitle, 0,
+                    [&](SubtitleDocument &document) { return vorka::ShiftEarlier(document, selected, by); },
+                    [this] { m_window.ShowRange(); }))
+        m_window.ShowRange();
+}
+
+void TimingCommands::ShiftLater()
+{
+    const Milliseconds by = offset();
+    const TitleRange selected = range();
+    if (changeCells(QStringLiteral("Shift later %1").arg(timeText(by)), kTimeColumns, selected.startTitle,
+                    selected.endTitle, 0,
+                    [&](SubtitleDocument &document) { return vorka::ShiftLater(document, selected, by); },
+                    [this] { m_window.ShowRange(); }))
+        m_window.ShowRange();
+}
+
+// --- Stretch and shrink ----------------------------------------------------------------------
+
+void TimingCommands::shrinkClicked()
+{
+    const Milliseconds by = offset();
+    if (by.count() != 0)
+        ShrinkRange(by);
+}
+
+void TimingCommands::stretchClicked()
+{
+    const Milliseconds by = offset();
+    if (by.count() != 0)
+        StretchRange(by);
+}
+
+void TimingCommands::StretchRange(Milliseconds by)
+{
+    const TitleRange selected = range();
+    if (changeCells(QStringLiteral("Stretch %1").arg(timeText(by)), kTimeColumns, selected.startTitle,
+                    selected.endTitle, 0,
+                    [&](SubtitleDocument &document) { return vorka::StretchRange(document, selected, by); },
+                    [this] { m_window.ShowRange(); }))
+        m_window.ShowRange();
+}
+
+void TimingCommands::ShrinkRange(Milliseconds by)
+{
+    const TitleRange selected = range();
+    if (changeCells(QStringLiteral("Shrink %1").arg(timeText(by)), kTimeColumns, selected.startTitle,
+                    selected.endTitle, 0,
+                    [&](SubtitleDocument &document) { return vorka::ShrinkRange(document, selected, by); },
+                    [this] { m_window.ShowRange(); }))
+        m_window.ShowRange();
+}
+
+// --- Cut -------------------------------------------------------------------------------------
+
+void TimingCommands::cutClicked()
+{
+    const CutCheck check = checkCut(m_window.model().document(), range());
+    if (check.refusal) {
+        show(*check.refusal);
+        return;
+    }
+    if (check.needsConfirmation
+        && !m_window.messages().question(QString::fromLatin1(kCutQuestion), QString::fromLatin1(kCutQuestionTitle)))
+        return;
+    CutTitles();
+}
+
+void TimingCommands::CutTitles()
+{
+    SubtitleModel &model = m_window.model();
+    const SubtitleDocument &document = model.document();
+    const TitleRange selected = range();
+    if (const CutCheck check = checkCut(document, selected); check.refusal) {
+        show(*check.refusal);
+        return;
+    }
+    const int first = selected.startTitle;
+    const int last = selected.endTitle;
+    const int removedCount = selected.size();
+
+    // What the cut takes away or rewrites: the rows of the range, and the times and numbers of
+    // the rows after it.
+    std::vector<Subtitle> removed(document.subtitles().begin() + (first - 1), document.subtitles().begin() + last);
+    TailNumbers tail = TailNumbers::capture(document, last + 1);
+    CellStore tailTimes = CellStore::capture(document, last + 1, document.subtitleCount(), kTimeColumns);
+
+    const Outcome outcome = vorka::CutTitles(model.documentForEdit(), selected);
+    if (outcome.isApplied()) {
+        model.rowCountEdited();
+        const auto afterUndo = [this] { m_window.ResetRange(); };
+        auto *step = new ChangeGroup(QStringLiteral("Cut range %1 to %2").arg(first).arg(last), true, afterUndo);
+        RowSpanCommand::alreadyApplied(model, QString(), first, std::move(removed), 0, std::move(tail), {}, step);
+        new CellsCommand(model, QString(), tailTimes.changedIn(model.document(), -removedCount), {}, step);
+        m_window.undoStack().push(step);
+    }
+    show(outcome);
+    if (outcome.isApplied())
+        m_window.ResetRange();
+}
+
+// --- Fix overlaps ----------------------------------------------------------------------------
+
+void TimingCommands::fixOverlapsClicked()
+{
+    FixOverlaps();
+}
+
+void TimingCommands::FixOverlaps()
+{
+    const TitleRange selected = range();
+    const int last = m_window.model().document().subtitleCount();
+    // The end of the list's last subtitle may change too, also when the range stops earlier.
+    if (changeCells(QStringLiteral("Fix overlaps"), columnBit(Column::End), selected.startTitle, selected.endTitle,
+                    selected.isSelected() ? last : 0,
+                    [&](SubtitleDocument &document) { return vorka::FixOverlaps(document, selected); },
+                    [this] { m_window.ShowRange(); }))
+        m_window.ShowRange();
+}
+
+// --- Fit end to video ------------------------------------------------------------------------
+
+void TimingCommands::fitEndClicked()
+{
+    if (const auto refusal = checkFitEnd(range(), videoPosition())) {
+        show(*refusal);
+        return;
+    }
+    if (!m_window.messages().question(QString::fromLatin1(kFitEndQuestion), QString::fromLatin1(kFitEndQuestionTitle)))
+        return;
+    FitEndToVideo();
+}
+
+void TimingCommands::FitEndToVideo()
+{
+    const int last = m_window.model().document().subtitleCount();
+    changeCells(QStringLiteral("Fit end to video %1").arg(timeText(videoPosition())), kTimeColumns, 1, last, 0,
+                [this](SubtitleDocument &document) {
+                    return vorka::FitEndToVideo(document, [this] { return videoPosition(); });
+                },
+                [this] { m_window.ResetRange(); });
+    // The whole list is the range afterwards, whatever came of the fit.
+    m_window.ResetRange();
+}
+
+// --- Replace ---------------------------------------------------------------------------------
+
+void TimingCommands::replaceClicked()
+{
+    if (!range().isSelected()) {
+        m_window.messages().information(QString::fromLatin1(kReplaceSelectRange));
+        return;
+    }
+    auto *dialog = new ReplaceDialog(
+        [this](const QString &find, const QString &replacement) {
+            ZamjeniString(find.toStdString(), replacement.toStdString());
+        },
+        &m_window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    m_replaceDialog = dialog;
+    dialog->exec();
+}
+
+void TimingCommands::ZamjeniString(const std::string &find, const std::string &replacement)
+{
+    const TitleRange selected = range();
+    changeCells(QStringLiteral("Replace %1 with %2").arg(QString::fromStdString(find), QString::fromStdString(replacement)),
+                kTextColumn, selected.startTitle, selected.endTitle, 0,
+                [&](SubtitleDocument &document) { return vorka::ZamjeniString(document, selected, find, replacement); },
+                {});
+}
+
+} // namespace vorka

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <QObject>
+#include <QPointer>
+
+#include "core/timecode.h"
+#include "timing/outcome.h"
+#include "timing/titlerange.h"
+#include "ui/replacedialog.h"
+
+class QMenu;
+
+namespace vorka {
+
+class MainWindow;
+class OffsetField;
+class SubtitleDocument;
+
+// The offset panel and the timing buttons of the main window: the four offset fields, "Subtitle
+// Earlier (-)" and "Subtitle  Later (+)", "   Shrink", "  Stretch", "Cut Range", "Fix Overlaps",
+// "Video pos =   End " and " Replace text" with its dialog. Each command runs the operation of
+// timing/, shows what it reports and, when the list changed, puts one step on the window's undo
+// stack. An operation that fails leaves the list as it was and says why. It attaches to the
+// controls by their object names and lives as long as the window.
+//
+// The Edit menu (a right click on the window outside the table) holds Undo and Redo with the
+// step's name, "Undo Shift later 00:00:01,500".
+class TimingCommands : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TimingCommands(MainWindow &window);
+
+    // The offset of the four fields in milliseconds.
+    Milliseconds offset();
+
+    // The buttons' Click handlers.
+    void earlierClicked();
+    void laterClicked();
+    void shrinkClicked();
+    void stretchClicked();
+    void cutClicked();
+    void fixOverlapsClicked();
+    void fitEndClicked();
+    void replaceClicked();
+
+    // The procedures the handlers call.
+    void ShiftEarlier();
+    void ShiftLater();
+    void StretchRange(Milliseconds offset);
+    void ShrinkRange(Milliseconds offset);
+    void CutTitles();
+    void FixOverlaps();
+    void FitEndToVideo();
+    void ZamjeniString(const std::string &find, const std::string &replacement);
+
+    // The video position in milliseconds as the fit reads it; 0 without a video.
+    Milliseconds videoPosition() const;
+
+    QMenu *editMenu() const { return m_editMenu; }
+    // The replace dialog while it is open, else nullptr.
+    ReplaceDialog *replaceDialog() const { return m_replaceDialog; }
+
+private:
+    TitleRange range() const;
+    // Shows an outcome's messages in order; a failure is said with its reason.
+    void show(const Outcome &outcome);
+    // Runs an operation that rewrites cells of the given columns in rows first..last (and of
+    // extraRow when it is not 0), and records what changed as one undo step named label.
+    // True when the list changed.
+    bool changeCells(const QString &label, unsigned columns, int first, int last, int extraRow,
+                     const std::function<Outcome(SubtitleDocument &)> &operation,
+                     std::function<void()> afterUndo);
+
+    MainWindow &m_window;
+    OffsetField *m_hours = nullptr;
+    OffsetField *m_minutes = nullptr;
+    OffsetField *m_seconds = nullptr;
+    OffsetField *m_milliseconds = nullptr;
+    QMenu *m_editMenu = nullptr;
+    QPointer<ReplaceDialog> m_replaceDialog;
+};
+
+} // namespace vorka
