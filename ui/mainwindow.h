@@ -45,6 +45,10 @@ public:
     void ResetRange();
     void ShowRange();
     void OpenMatchingVideo();
+    // No range and the strip back to its start-up state, for a list left without subtitles.
+    void clearRange();
+    // Moves the video to a row's start and remembers it as SeekTime.
+    void seekToRow(int row);
 
     // The commands of the top bar and the range strip, as their buttons run them.
     void openCommand();
@@ -88,10 +92,11 @@ private:
     void centreOnScreen();
     void letWindowRepaint();
     void setFileButtonsEnabled(bool enabled);
+    // The cell editors, the table's popup menu and the stopwatch.
+    void attachEditing();
 
     // The table and the video follow the slider; moveVideo for the user's own moves.
     void followSlider(bool moveVideo);
-    void seekToRow(int row);
     // "HH:MM:SS,mmm" of a row's start as the range labels show it; empty when it is not a time.
     QString timeLabel(int row) const;
     QString positionLabel(int row) const;

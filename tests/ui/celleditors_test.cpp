@@ -1,0 +1,291 @@
+// Editing in place: the time editor strip, the text editor and a click on a subtitle number.
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QUndoStack>
+
+#include "ui/celleditors.h"
+#include "ui/rowmenu.h"
+#include "windowfixture.h"
+
+using vorka::Column;
+
+class CellEditorsTest : public QObject {
+    Q_OBJECT
+
+private:
+    // A list of 30 whose subtitle 2 starts at 00:01:02,345 and whose subtitle 3 has two lines.
+    static void open(WindowFixture &f, bool withVideo = false)
+    {
+        QByteArray srt = generatedSrt(30);
+        srt.replace("00:00:06,000 --> 00:00:08,000", "00:01:02,345 --> 00:01:04,000");
+        const QString path = f.write("film.srt", srt);
+        if (withVideo)
+            f.write("film.mp4", "x");
+        f.window->OpenFromCommandLine(path);
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    }
+
+    static QPoint cellCentre(WindowFixture &f, int row, Column column)
+    {
+        vorka::SubtitleTableView *table = f.window->table();
+        table->scrollTo(f.window->model().indexOf(row, column));
+        return table->visualRect(f.window->model().indexOf(row, column)).center();
+    }
+
+    static void clickCell(WindowFixture &f, int row, Column column)
+    {
+        QTest::mouseClick(f.window->table()->viewport(), Qt::LeftButton, {}, cellCentre(f, row, column));
+    }
+
+    static QLineEdit *field(WindowFixture &f, const char *name) { return f.child<QLineEdit>(name); }
+
+    // Clicks into a field and replaces its text by typing.
+    static void typeInto(WindowFixture &f, const char *name, const QString &keys)
+    {
+        QLineEdit *edit = field(f, name);
+        QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
+        QVERIFY(edit->hasFocus());
+        edit->selectAll();
+        QTest::keyClicks(edit, keys);
+    }
+
+    static QStringList fieldTexts(WindowFixture &f)
+    {
+        return {field(f, "TxH")->text(), field(f, "TxM")->text(), field(f, "TxS")->text(), field(f, "TxMs")->text()};
+    }
+
+private slots:
+    void aStartCellOpensTheTimeEditorOverItWithTheFocusOnTheStrip()
+    {
+        WindowFixture f;
+        open(f, true);
+        const int slider = f.window->slider()->value();
+        const auto seeks = f.player.positionsSet().size();
+        clickCell(f, 2, Column::Start);
+
+        QWidget *strip = f.child("Picture1");
+        QVERIFY(strip->isVisible());
+        QCOMPARE(fieldTexts(f), (QStringList{"00", "01", "02", "345"}));
+        QVERIFY(strip->hasFocus());
+        // Laid over the cell, overlapping its edges.
+        const QRect cell = f.window->table()->visualRect(f.window->model().indexOf(2, Column::Start));
+        const QPoint cellInPanel = f.window->table()->viewport()->mapTo(strip->parentWidget(), cell.topLeft());
+        QCOMPARE(strip->pos(), cellInPanel - QPoint(2, 2));
+        QVERIFY(strip->geometry().contains(QRect(cellInPanel, cell.size())));
+        QCOMPARE(f.window->slider()->value(), slider);
+        QCOMPARE(f.player.positionsSet().size(), seeks);
+
+        // Keys typed before a field is entered reach none of them, Escape included.
+        QTest::keyClicks(strip, "99");
+        QTest::keyClick(strip, Qt::Key_Escape);
+        QVERIFY(strip->isVisible());
+        QCOMPARE(fieldTexts(f), (QStringList{"00", "01", "02", "345"}));
+        QCOMPARE(f.cell(2, Column::Start), QStringLiteral("00:01:02,345"));
+    }
+
+    void theFieldsTakeDigitsAndEditingKeysOnly()
+    {
+        WindowFixture f;
+        open(f);
+        clickCell(f, 2, Column::End);
+        typeInto(f, "TxS", "a/:5");
+        QCOMPARE(field(f, "TxS")->text(), QStringLiteral("5"));
+        QTest::keyClick(field(f, "TxS"), Qt::Key_Backspace);
+        QCOMPARE(field(f, "TxS")->text(), QString());
+        QTest::keyClicks(field(f, "TxS"), "12");
+        QTest::keyClick(field(f, "TxS"), Qt::Key_Left);
+        QTest::keyClick(field(f, "TxS"), Qt::Key_Delete);
+        QCOMPARE(field(f, "TxS")->text(), QStringLiteral("1"));
+        // The field's length limit still holds.
+        typeInto(f, "TxMs", "12345");
+        QCOMPARE(field(f, "TxMs")->text(), QStringLiteral("123"));
+    }
+
+    void aFieldLeftForAnotherIsCheckedAndWrittenThroughItsPicture()
+    {
+        WindowFixture f;
+        open(f);
+        clickCell(f, 2, Column::Start);
+        typeInto(f, "TxM", "75");
+        typeInto(f, "TxMs", "7");
+        QCOMPARE(field(f, "TxM")->text(), QStringLiteral("00"));
+        QVERIFY(f.child("Picture1")->isVisible());
+        typeInto(f, "TxH", "");
+        QCOMPARE(field(f, "TxMs")->text(), QStringLiteral("007"));
+        QCOMPARE(field(f, "TxH")->text(), QStringLiteral("00"));
+        QCOMPARE(f.cell(2, Column::Start), QStringLiteral("00:01:02,345"));
+    }
+
+    void escapeWritesTheJoinedTimeCodeAsOneUndoStep()
+    {
+        WindowFixture f;
+        open(f);
+        clickCell(f, 2, Column::Start);
+        typeInto(f, "TxM", "0");
+        typeInto(f, "TxS", "7");
+        // Typed last and never left: the composed code still reads it within its range.
+        typeInto(f, "TxMs", "7");
+        QTest::keyClick(field(f, "TxMs"), Qt::Key_Escape);
+
+        QVERIFY(!f.child("Picture1")->isVisible());
+        QVERIFY(f.window->table()->hasFocus());
+        QCOMPARE(f.cell(2, Column::Start), QStringLiteral("00:00:07,007"));
+        // One cell and nothing else: no check against the end or the neighbours, the range stays.
+        QCOMPARE(f.cell(2, Column::End), QStringLiteral("00:01:04,000"));
+        QCOMPARE(f.window->startTitle(), 1);
+        QCOMPARE(f.window->endTitle(), 30);
+        QCOMPARE(f.window->undoStack().count(), 1);
+        QVERIFY(f.window->hasUnsavedChanges());
+
+        f.window->undoStack().undo();
+        QCOMPARE(f.cell(2, Column::Start), QStringLiteral("00:01:02,345"));
+        f.window->undoStack().redo();
+        QCOMPARE(f.cell(2, Column::Start), QStringLiteral("00:00:07,007"));
+    }
+
+    void anOutOfRangeValueTypedLastIsWrittenAsZero()
+    {
+        WindowFixture f;
+        open(f);
+        clickCell(f, 2, Column::Start);
+        typeInto(f, "TxH", "24");
+        QTest::keyClick(field(f, "TxH"), Qt::Key_Escape);
+        QCOMPARE(f.cell(2, Column::Start), QStringLiteral("00:01:02,345"));
+        QCOMPARE(f.window->undoStack().count(), 0); // the same text: no step
+    }
+
+    void scrollingTheTableClosesTheEditorWithoutWriting()
+    {
+        WindowFixture f;
+        open(f);
+        clickCell(f, 2, Column::Start);
+        typeInto(f, "TxS", "44");
+        f.window->table()->verticalScrollBar()->setValue(3);
+        QVERIFY(!f.child("Picture1")->isVisible());
+        QCOMPARE(f.cell(2, Column::Start), QStringLiteral("00:01:02,345"));
+
+        clickCell(f, 3, Column::Text);
+        QVERIFY(f.child("Text12")->isVisible());
+        f.window->table()->verticalScrollBar()->setValue(0);
+        QVERIFY(!f.child("Text12")->isVisible());
+        QCOMPARE(f.window->undoStack().count(), 0);
+    }
+
+    void theFocusGoingElsewhereClosesTheEditorWithoutWriting()
+    {
+        WindowFixture f;
+        open(f);
+        clickCell(f, 2, Column::Start);
+        typeInto(f, "TxS", "44");
+        f.click("Command10"); // Clear, a button of the window
+        QVERIFY(!f.child("Picture1")->isVisible());
+        QCOMPARE(f.cell(2, Column::Start), QStringLiteral("00:01:02,345"));
+
+        // A click on another cell moves the focus first: the edit is dropped there too.
+        clickCell(f, 2, Column::Start);
+        typeInto(f, "TxS", "44");
+        clickCell(f, 5, Column::End);
+        QVERIFY(f.child("Picture1")->isVisible());
+        QCOMPARE(fieldTexts(f), (QStringList{"00", "00", "17", "000"}));
+        QCOMPARE(f.cell(2, Column::Start), QStringLiteral("00:01:02,345"));
+        QCOMPARE(f.window->undoStack().count(), 0);
+    }
+
+    void theSliderMovingTheCurrentCellWritesTheEditBack()
+    {
+        WindowFixture f;
+        open(f);
+        clickCell(f, 4, Column::End);
+        typeInto(f, "TxMs", "5");
+        // As the preview does during playback.
+        f.window->slider()->setValue(9);
+        QVERIFY(!f.child("Picture1")->isVisible());
+        QCOMPARE(f.cell(4, Column::End), QStringLiteral("00:00:14,005"));
+        QCOMPARE(f.window->table()->currentRow(), 9);
+        QCOMPARE(f.window->undoStack().count(), 1);
+    }
+
+    void theTextEditorKeepsBothLinesAndEnterAddsOne()
+    {
+        WindowFixture f;
+        open(f);
+        const int height = f.window->table()->rowHeight(2);
+        clickCell(f, 3, Column::Text);
+        auto *editor = f.child<QPlainTextEdit>("Text12");
+        QVERIFY(editor->isVisible());
+        QVERIFY(editor->hasFocus());
+        QCOMPARE(editor->toPlainText(), QStringLiteral("First line 3\nSecond line 3"));
+        QVERIFY(editor->textCursor().atEnd());
+        // Taller than its two-line row: 720 twips over 440.
+        QCOMPARE(editor->height(), vorka::twips(720));
+        QCOMPARE(height, vorka::twips(440));
+
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::keyClicks(editor, "Third");
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QVERIFY(!editor->isVisible());
+        QVERIFY(f.window->table()->hasFocus());
+        QCOMPARE(f.cell(3, Column::Text), QStringLiteral("First line 3\r\nSecond line 3\r\nThird"));
+        QCOMPARE(f.window->table()->rowHeight(2), height);
+        f.window->undoStack().undo();
+        QCOMPARE(f.cell(3, Column::Text), QStringLiteral("First line 3\r\nSecond line 3"));
+    }
+
+    void theTextEditorLosingTheFocusWritesNothing()
+    {
+        WindowFixture f;
+        open(f);
+        clickCell(f, 1, Column::Text);
+        auto *editor = f.child<QPlainTextEdit>("Text12");
+        QCOMPARE(editor->height(), vorka::twips(345));
+        QTest::keyClicks(editor, " more");
+        f.child("Text13")->setFocus();
+        QVERIFY(!editor->isVisible());
+        QCOMPARE(f.cell(1, Column::Text), QStringLiteral("Subtitle 1"));
+    }
+
+    void aNumberSelectsTheSubtitleAndMovesSliderAndVideo()
+    {
+        WindowFixture f;
+        open(f, true);
+        clickCell(f, 3, Column::Text);
+        const auto seeks = f.player.positionsSet().size();
+        clickCell(f, 12, Column::Number);
+        QCOMPARE(f.window->table()->currentRow(), 12);
+        QCOMPARE(f.window->table()->selectionModel()->selectedIndexes().size(), 4);
+        QCOMPARE(f.window->slider()->value(), 12);
+        QCOMPARE(f.window->seekTime(), QStringLiteral("36,000"));
+        QCOMPARE(f.player.positionsSet().mid(seeks), QList<double>{36.0});
+        QVERIFY(!f.child("Text12")->isVisible());
+        QCOMPARE(f.child<QPlainTextEdit>("Text12")->toPlainText(), QString());
+        QVERIFY(!f.child("Picture1")->isVisible());
+    }
+
+    void aNumberWithoutAVideoStillSelectsAndMovesTheSlider()
+    {
+        WindowFixture f;
+        open(f);
+        clickCell(f, 7, Column::Number);
+        QCOMPARE(f.window->table()->currentRow(), 7);
+        QCOMPARE(f.window->slider()->value(), 7);
+        QCOMPARE(f.window->seekTime(), QStringLiteral("21,000"));
+    }
+
+    void theHeaderForgetsTheMenuRow()
+    {
+        WindowFixture f;
+        open(f);
+        auto *menu = f.window->findChild<vorka::RowMenu *>(QStringLiteral("RowMenu"));
+        clickCell(f, 4, Column::Number);
+        QCOMPARE(menu->menuRow(), 4);
+        QHeaderView *header = f.window->table()->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionPosition(1) + 5, 5));
+        QCOMPARE(menu->menuRow(), 0);
+        QCOMPARE(f.window->table()->currentRow(), 4);
+    }
+};
+
+QTEST_MAIN(CellEditorsTest)
+#include "celleditors_test.moc"

@@ -1,0 +1,219 @@
+// The table's popup menu: delete a subtitle, add one before or after it, and their undo steps.
+#include <QMenu>
+#include <QUndoStack>
+
+#include "ui/rowmenu.h"
+#include "windowfixture.h"
+
+using vorka::Column;
+
+class RowMenuTest : public QObject {
+    Q_OBJECT
+
+private:
+    struct Row {
+        QString number, start, end, text;
+        bool operator==(const Row &) const = default;
+    };
+
+    static QByteArray srt(const QList<Row> &rows)
+    {
+        QByteArray out;
+        for (const Row &row : rows)
+            out += (row.number + "\r\n" + row.start + " --> " + row.end + "\r\n" + row.text + "\r\n\r\n").toUtf8();
+        return out;
+    }
+
+    static const QList<Row> &twoSubtitles()
+    {
+        static const QList<Row> rows{{"1", "00:00:01,000", "00:00:02,000", "One"},
+                                     {"2", "00:00:05,000", "00:00:06,000", "Two"}};
+        return rows;
+    }
+
+    static QList<Row> table(WindowFixture &f)
+    {
+        QList<Row> rows;
+        for (int row = 1; row < f.rows(); ++row)
+            rows.append({f.cell(row, Column::Number), f.cell(row, Column::Start), f.cell(row, Column::End),
+                         f.cell(row, Column::Text)});
+        return rows;
+    }
+
+    static void open(WindowFixture &f, const QByteArray &content)
+    {
+        f.window->OpenFromCommandLine(f.write("film.srt", content));
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    }
+
+    static vorka::RowMenu *rowMenu(WindowFixture &f)
+    {
+        return f.window->findChild<vorka::RowMenu *>(QStringLiteral("RowMenu"));
+    }
+
+    static QPoint centre(WindowFixture &f, int row, Column column)
+    {
+        vorka::SubtitleTableView *table = f.window->table();
+        table->scrollTo(f.window->model().indexOf(row, column));
+        return table->visualRect(f.window->model().indexOf(row, column)).center();
+    }
+
+    // Left click on a subtitle, then a right press on a number cell and the menu item.
+    static void choose(WindowFixture &f, int row, const char *item, int pressRow = 1)
+    {
+        QTest::mouseClick(f.window->table()->viewport(), Qt::LeftButton, {}, centre(f, row, Column::Number));
+        QCOMPARE(rowMenu(f)->menuRow(), row);
+        QTest::mousePress(f.window->table()->viewport(), Qt::RightButton, {}, centre(f, pressRow, Column::Number));
+        QMenu *menu = rowMenu(f)->menu();
+        QVERIFY(menu->isVisible());
+        menu->hide();
+        menu->findChild<QAction *>(QLatin1String(item))->trigger();
+        QCOMPARE(rowMenu(f)->menuRow(), 0);
+    }
+
+private slots:
+    void theMenuHoldsItsThreeCommands()
+    {
+        WindowFixture f;
+        QMenu *menu = rowMenu(f)->menu();
+        QCOMPARE(menu->objectName(), QStringLiteral("mnuMenu"));
+        QStringList captions;
+        for (QAction *action : menu->actions())
+            captions << action->text();
+        QCOMPARE(captions, (QStringList{"Delete title", "Add before", "Add after "}));
+    }
+
+    void addAfterFillsTheGapToTheNextSubtitle()
+    {
+        WindowFixture f;
+        open(f, srt(twoSubtitles()));
+        choose(f, 1, "mnuAddAfter", 2);
+        QCOMPARE(table(f), (QList<Row>{{"1", "00:00:01,000", "00:00:02,000", "One"},
+                                       {"2", "00:00:02,000", "00:00:05,000", "--- new title ---"},
+                                       {"3", "00:00:05,000", "00:00:06,000", "Two"}}));
+        // The whole list is the range again.
+        QCOMPARE(f.window->startTitle(), 1);
+        QCOMPARE(f.window->endTitle(), 3);
+        QCOMPARE(f.window->undoStack().count(), 1);
+    }
+
+    void addBeforeFillsTheGapFromThePreviousSubtitle()
+    {
+        WindowFixture f;
+        open(f, srt(twoSubtitles()));
+        choose(f, 2, "mnuAddBefore");
+        QCOMPARE(table(f), (QList<Row>{{"1", "00:00:01,000", "00:00:02,000", "One"},
+                                       {"2", "00:00:02,000", "00:00:05,000", "--- new title ---"},
+                                       {"3", "00:00:05,000", "00:00:06,000", "Two"}}));
+    }
+
+    void theEndsOfTheList()
+    {
+        WindowFixture f;
+        open(f, srt(twoSubtitles()));
+        // After the last: no length, at the end of the former last one.
+        choose(f, 2, "mnuAddAfter");
+        QCOMPARE(table(f).last(), (Row{"3", "00:00:06,000", "00:00:06,000", "--- new title ---"}));
+        QCOMPARE(f.window->endTitle(), 3);
+        // Before the first: from the very start to the former first one.
+        choose(f, 1, "mnuAddBefore");
+        QCOMPARE(table(f).first(), (Row{"1", "00:00:00,000", "00:00:01,000", "--- new title ---"}));
+        QCOMPARE(table(f)[1], (Row{"2", "00:00:01,000", "00:00:02,000", "One"}));
+        QCOMPARE(f.rows(), 5);
+    }
+
+    void deleteMovesTheRestUpRenumberedAndUndoRestoresTheTableExactly()
+    {
+        WindowFixture f;
+        open(f, generatedSrt(10));
+        const QList<Row> before = table(f);
+
+        choose(f, 5, "mnuDelete", 9);
+        const QList<Row> after = table(f);
+        QCOMPARE(after.size(), 9);
+        QCOMPARE(after.mid(0, 4), before.mid(0, 4));
+        for (int row = 5; row <= 9; ++row) {
+            const Row &moved = before[row];
+            QCOMPARE(after[row - 1], (Row{QString::number(row), moved.start, moved.end, moved.text}));
+        }
+        // Two-line subtitles keep their height as they move up (former 6 and 9, now 5 and 8).
+        vorka::SubtitleTableView *view = f.window->table();
+        QCOMPARE(view->rowHeight(4), vorka::twips(440));
+        QCOMPARE(view->rowHeight(5), vorka::twips(260));
+        QCOMPARE(view->rowHeight(7), vorka::twips(440));
+        QCOMPARE(f.window->endTitle(), 9);
+
+        f.window->undoStack().undo();
+        QCOMPARE(table(f), before);
+        QCOMPARE(view->rowHeight(5), vorka::twips(440));
+        QCOMPARE(f.window->endTitle(), 10);
+        f.window->undoStack().redo();
+        QCOMPARE(table(f), after);
+        QCOMPARE(f.window->endTitle(), 9);
+    }
+
+    void deletingTheOnlySubtitleLeavesTheHeader()
+    {
+        WindowFixture f;
+        open(f, generatedSrt(1));
+        const QList<Row> before = table(f);
+        f.messages.clear();
+        choose(f, 1, "mnuDelete");
+        QCOMPARE(f.rows(), 1);
+        QVERIFY(f.window->table()->isVisible());
+        QCOMPARE(f.window->table()->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Title text"));
+        QCOMPARE(f.window->startTitle(), 0);
+        QCOMPARE(f.window->endTitle(), 0);
+        QCOMPARE(f.text("LabelStart"), QStringLiteral("00:00:00,000"));
+        QCOMPARE(f.messages.beeps(), 0);
+        f.window->undoStack().undo();
+        QCOMPARE(table(f), before);
+        QCOMPARE(f.window->startTitle(), 1);
+    }
+
+    void theMenuOpensOnlyOverANumberWithARowRemembered()
+    {
+        WindowFixture f;
+        open(f, generatedSrt(10));
+        QWidget *viewport = f.window->table()->viewport();
+        QMenu *menu = rowMenu(f)->menu();
+        // Nothing remembered yet.
+        QTest::mousePress(viewport, Qt::RightButton, {}, centre(f, 3, Column::Number));
+        QVERIFY(!menu->isVisible());
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, centre(f, 3, Column::Number));
+        QTest::mousePress(viewport, Qt::RightButton, {}, centre(f, 3, Column::Start));
+        QVERIFY(!menu->isVisible());
+        // A right press selects nothing: the menu acts on the row clicked before.
+        QTest::mousePress(viewport, Qt::RightButton, {}, centre(f, 6, Column::Number));
+        QVERIFY(menu->isVisible());
+        QCOMPARE(f.window->table()->currentRow(), 3);
+        menu->hide();
+        menu->findChild<QAction *>(QStringLiteral("mnuDelete"))->trigger();
+        QCOMPARE(f.cell(3, Column::Text), QStringLiteral("Subtitle 4"));
+        // After a command the menu waits for the next release over the table.
+        QTest::mousePress(viewport, Qt::RightButton, {}, centre(f, 3, Column::Number));
+        QVERIFY(!menu->isVisible());
+    }
+
+    void aMenuRowPastTheEndOfAShorterListDoesNothing()
+    {
+        for (auto command : {&vorka::RowMenu::deleteTitle, &vorka::RowMenu::addBefore, &vorka::RowMenu::addAfter}) {
+            WindowFixture f;
+            open(f, generatedSrt(10));
+            QTest::mouseClick(f.window->table()->viewport(), Qt::LeftButton, {}, centre(f, 3, Column::Number));
+            QCOMPARE(rowMenu(f)->menuRow(), 3);
+            // The list shortened elsewhere, with no release over the table since.
+            f.window->model().documentForEdit().setRows(3);
+            f.window->model().rowCountEdited();
+            const QList<Row> before = table(f);
+            (rowMenu(f)->*command)();
+            QCOMPARE(table(f), before);
+            QCOMPARE(rowMenu(f)->menuRow(), 0);
+            QCOMPARE(f.window->undoStack().count(), 0);
+            QVERIFY(f.messages.shown().isEmpty());
+        }
+    }
+};
+
+QTEST_MAIN(RowMenuTest)
+#include "rowmenu_test.moc"

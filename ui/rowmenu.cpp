@@ -1,0 +1,165 @@
+#include "ui/rowmenu.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QUndoStack>
+
+#include "core/document.h"
+#include "platform/messageboxes.h"
+#include "ui/documentcommands.h"
+#include "ui/mainwindow.h"
+#include "ui/subtitlemodel.h"
+#include "ui/subtitletableview.h"
+
+namespace vorka {
+
+namespace {
+
+const std::string kNewTitle = "--- new title ---";
+const std::string kZeroTime = "00:00:00,000";
+
+} // namespace
+
+RowMenu::RowMenu(MainWindow &window) : QObject(&window), m_window(window), m_table(window.table())
+{
+    setObjectName(QStringLiteral("RowMenu"));
+    m_menu = window.findChild<QMenu *>(QStringLiteral("mnuMenu"));
+    if (!m_menu) {
+        qWarning("RowMenu: the window has no mnuMenu");
+        return;
+    }
+    const struct {
+        const char *name;
+        void (RowMenu::*command)();
+    } items[] = {{"mnuDelete", &RowMenu::deleteTitle}, {"mnuAddBefore", &RowMenu::addBefore}, {"mnuAddAfter", &RowMenu::addAfter}};
+    for (const auto &item : items) {
+        if (auto *action = m_menu->findChild<QAction *>(QLatin1String(item.name)))
+            connect(action, &QAction::triggered, this, item.command);
+        else
+            qWarning("RowMenu: mnuMenu has no %s", item.name);
+    }
+    m_table->viewport()->installEventFilter(this);
+    m_table->horizontalHeader()->viewport()->installEventFilter(this);
+}
+
+bool RowMenu::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    const bool release = event->type() == QEvent::MouseButtonRelease;
+    if (!press && !release)
+        return QObject::eventFilter(watched, event);
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    if (watched == m_table->horizontalHeader()->viewport()) {
+        if (release && mouse->button() == Qt::LeftButton)
+            headerClick();
+        return QObject::eventFilter(watched, event);
+    }
+    if (press) {
+        tableMouseDown(mouse->button(), mouse->position().toPoint());
+        // A right press only opens the menu; the current cell stays where the user left it.
+        return mouse->button() == Qt::RightButton;
+    }
+    tableMouseUp(mouse->button());
+    return QObject::eventFilter(watched, event);
+}
+
+void RowMenu::tableMouseDown(int button, const QPoint &position)
+{
+    const QModelIndex under = m_table->indexAt(position);
+    if (!under.isValid() || !m_menu)
+        return;
+    if (under.column() == static_cast<int>(Column::Number) && m_menuRow > 0 && button == Qt::RightButton)
+        m_menu->popup(m_table->viewport()->mapToGlobal(position));
+}
+
+void RowMenu::tableMouseUp(int button)
+{
+    const int row = m_table->currentRow();
+    if (row == 0 && button == Qt::RightButton)
+        return;
+    m_menuRow = row;
+}
+
+bool RowMenu::menuRowValid() const
+{
+    return m_menuRow >= 1 && m_menuRow <= m_window.model().document().subtitleCount();
+}
+
+void RowMenu::rowsChanged()
+{
+    if (m_window.model().document().isEmpty())
+        m_window.clearRange();
+    else
+        m_window.ResetRange();
+}
+
+template <typename Change>
+void RowMenu::runCommand(const QString &failure, Change change)
+{
+    if (!menuRowValid()) {
+        m_menuRow = 0;
+        return;
+    }
+    const int row = m_menuRow;
+    try {
+        change(row);
+    } catch (const std::exception &error) {
+        m_window.messages().information(failure.arg(row).arg(QString::fromLocal8Bit(error.what())));
+    }
+    // Row 0 would be the header, which is always in view: the first subtitle comes to the top.
+    m_table->setTopRow(std::max(row - 1, 1));
+    m_menuRow = 0;
+}
+
+void RowMenu::deleteTitle()
+{
+    runCommand(QStringLiteral("Subtitle %1 was not deleted: %2"), [this](int row) {
+        push(new RowSpanCommand(m_window.model(), QStringLiteral("Delete title %1").arg(row), row, 1, {},
+                                [this] { rowsChanged(); }));
+    });
+}
+
+void RowMenu::insert(int row, Subtitle subtitle, const QString &label)
+{
+    subtitle.text = kNewTitle;
+    push(new RowSpanCommand(m_window.model(), label, row, 0, {std::move(subtitle)}, [this] { rowsChanged(); }));
+}
+
+void RowMenu::push(QUndoCommand *command)
+{
+    try {
+        m_window.undoStack().push(command);
+    } catch (...) {
+        // The push applies the change first and keeps the step only once that succeeded.
+        delete command;
+        throw;
+    }
+}
+
+void RowMenu::addBefore()
+{
+    runCommand(QStringLiteral("No subtitle was added before %1: %2"), [this](int row) {
+        const SubtitleDocument &document = m_window.model().document();
+        // The new subtitle fills the gap from the end of the one above to the start of this one.
+        Subtitle added;
+        added.start = row > 1 ? document.cell(row - 1, Column::End) : kZeroTime;
+        added.end = document.cell(row, Column::Start);
+        insert(row, std::move(added), QStringLiteral("Add before %1").arg(row));
+    });
+}
+
+void RowMenu::addAfter()
+{
+    runCommand(QStringLiteral("No subtitle was added after %1: %2"), [this](int row) {
+        const SubtitleDocument &document = m_window.model().document();
+        // From the end of this subtitle to the start of the next; after the last one it has no length.
+        Subtitle added;
+        added.start = document.cell(row, Column::End);
+        added.end = row < document.subtitleCount() ? document.cell(row + 1, Column::Start) : added.start;
+        insert(row + 1, std::move(added), QStringLiteral("Add after %1").arg(row));
+    });
+}
+
+} // namespace vorka

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QPlainTextEdit;
+class QRect;
+class QWidget;
+
+namespace vorka {
+
+// The yellow text editor, Text12, laid over a "Title text" cell. Enter starts a new line in it.
+// It attaches to the control by its object name; CellEditors decides when it opens and what
+// becomes of its text.
+class TextEditor : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TextEditor(QWidget &panel);
+
+    QPlainTextEdit *field() const { return m_field; }
+    bool isOpen() const;
+
+    // Lays the editor over a cell given in the panel's coordinates, a little taller than its
+    // row, and shows the cell's text (lines joined with CR LF) with the caret at its end.
+    void open(const QRect &cell, const std::string &text);
+    void close();
+    // Hides the editor and empties it.
+    void clear();
+    // The text with its lines joined with CR LF, as the table keeps it.
+    std::string text() const;
+
+private:
+    QPlainTextEdit *m_field = nullptr;
+};
+
+} // namespace vorka

@@ -1,0 +1,111 @@
+#include "ui/timeeditor.h"
+
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+
+#include "core/timecode.h"
+#include "ui/twips.h"
+
+namespace vorka {
+
+namespace {
+
+struct FieldRule {
+    const char *name;
+    int largest;
+    int digits;
+};
+
+constexpr std::array<FieldRule, 4> kFields{{{"TxH", 23, 2}, {"TxM", 59, 2}, {"TxS", 59, 2}, {"TxMs", 999, 3}}};
+
+// The value of a field's text as its picture writes it; out of range counts as 0.
+QString pictureOf(const QString &text, const FieldRule &rule)
+{
+    double value = numericValue(text.toStdString());
+    if (value < 0 || value > rule.largest)
+        value = 0;
+    return QString::fromStdString(PadString(roundHalfEven(value), rule.digits, 0, "0"));
+}
+
+} // namespace
+
+TimeEditor::TimeEditor(QWidget &panel) : QObject(&panel)
+{
+    setObjectName(QStringLiteral("TimeEditor"));
+    m_strip = panel.findChild<QWidget *>(QStringLiteral("Picture1"));
+    if (!m_strip) {
+        qWarning("TimeEditor: the panel has no Picture1");
+        return;
+    }
+    // The strip takes the focus when it opens, never from a click between its fields.
+    m_strip->setFocusPolicy(Qt::TabFocus);
+    auto *digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
+    for (std::size_t k = 0; k < kFields.size(); ++k) {
+        QLineEdit *field = m_strip->findChild<QLineEdit *>(QLatin1String(kFields[k].name));
+        if (!field)
+            qFatal("TimeEditor: Picture1 has no %s", kFields[k].name);
+        field->setValidator(digits);
+        m_fields[k] = field;
+    }
+}
+
+bool TimeEditor::isOpen() const
+{
+    return m_strip && m_strip->isVisible();
+}
+
+bool TimeEditor::isField(const QWidget *widget) const
+{
+    return widget && std::find(m_fields.begin(), m_fields.end(), widget) != m_fields.end();
+}
+
+void TimeEditor::open(const QRect &cell, const QString &timeCode)
+{
+    if (!m_strip)
+        return;
+    // Sizes in twips: the strip overlaps the cell's grid lines by 30 twips on each side, and a
+    // very wide cell keeps clear of the scroll bar.
+    const double cellWidth = cell.width() * kTwipsPerPixel;
+    const double width = cellWidth > 4000 ? cellWidth - 220 : cellWidth + 30;
+    const double height = cell.height() * kTwipsPerPixel + 30;
+    m_strip->setGeometry(cell.left() - twips(30), cell.top() - twips(30), qRound(width / kTwipsPerPixel),
+                         qRound(height / kTwipsPerPixel));
+    m_strip->show();
+    m_strip->raise();
+    m_strip->setFocus(Qt::OtherFocusReason);
+
+    m_fields[0]->setText(timeCode.mid(0, 2));
+    m_fields[1]->setText(timeCode.mid(3, 2));
+    m_fields[2]->setText(timeCode.mid(6, 2));
+    m_fields[3]->setText(timeCode.right(3));
+}
+
+void TimeEditor::close()
+{
+    if (m_strip)
+        m_strip->hide();
+}
+
+void TimeEditor::checkField(QLineEdit *field)
+{
+    for (std::size_t k = 0; k < m_fields.size(); ++k) {
+        if (m_fields[k] == field) {
+            const QString checked = pictureOf(field->text(), kFields[k]);
+            if (checked != field->text())
+                field->setText(checked);
+        }
+    }
+}
+
+QString TimeEditor::timeCode() const
+{
+    QString code;
+    for (std::size_t k = 0; k < m_fields.size(); ++k) {
+        if (k > 0)
+            code += QLatin1Char(k == 3 ? ',' : ':');
+        code += pictureOf(m_fields[k]->text(), kFields[k]);
+    }
+    return code;
+}
+
+} // namespace vorka
