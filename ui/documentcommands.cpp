@@ -128,7 +128,9 @@ CellStore CellStore::changedIn(const SubtitleDocument &document, int rowShift) c
     std::size_t bytes = 0;
     for (std::size_t k = 0; k < m_rows.size(); ++k) {
         const int row = m_rows[k] + rowShift;
-        bool differs = row < 1 || row > document.subtitleCount();
+        if (row < 1 || row > document.subtitleCount())
+            continue; // a row that is gone has nothing to put back into
+        bool differs = false;
         std::uint32_t begin = k == 0 ? 0 : m_ends[k * width - 1];
         for (std::size_t c = 0; c < width && !differs; ++c) {
             const std::uint32_t end = m_ends[k * width + c];

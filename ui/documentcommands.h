@@ -64,7 +64,8 @@ public:
     static CellStore single(int row, Column column, std::string text);
 
     // The rows whose cells differ from the document's row at row + rowShift (the row they
-    // moved to), keyed by that row: what is left to keep after a change.
+    // moved to), keyed by that row: what is left to keep after a change. Rows that would move
+    // outside the document are dropped.
     CellStore changedIn(const SubtitleDocument &document, int rowShift = 0) const;
 
     // Exchanges the stored cells with the document's. Returns the first and last row touched
