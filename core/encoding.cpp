@@ -26,6 +26,11 @@ ByteOrderMark detectBom(std::string_view data, std::size_t *length)
             *length = n;
         return bom;
     };
+    // The UTF-32 marks first: the little-endian one begins like UTF-16's.
+    if (data.size() >= 4 && data.substr(0, 4) == std::string_view("\xFF\xFE\0\0", 4))
+        return set(4, ByteOrderMark::Utf32LE);
+    if (data.size() >= 4 && data.substr(0, 4) == std::string_view("\0\0\xFE\xFF", 4))
+        return set(4, ByteOrderMark::Utf32BE);
     if (data.size() >= 3 && data.substr(0, 3) == "\xEF\xBB\xBF")
         return set(3, ByteOrderMark::Utf8);
     if (data.size() >= 2 && data.substr(0, 2) == "\xFF\xFE")
@@ -107,6 +112,10 @@ std::string CharsetGuesser::charset()
     // The guesser only runs on text that is not UTF-8; ASCII or no answer means too little to go on.
     if (name.empty() || name == "ASCII" || name == "UTF-8")
         return "WINDOWS-1250";
+    // Without a mark the byte order is a guess, and iconv's unmarked names would write a mark of
+    // their own into every piece we save; files of this kind come from Windows, little-endian.
+    if (name == "UTF-16" || name == "UTF-32")
+        name += "LE";
     iconv_t probe = iconv_open("UTF-8", name.c_str());
     if (probe == reinterpret_cast<iconv_t>(-1))
         return "WINDOWS-1250";
@@ -116,6 +125,7 @@ std::string CharsetGuesser::charset()
 
 bool ToUtf8Decoder::open(const std::string &fromEncoding)
 {
+    m_utf8 = isUtf8(fromEncoding);
     m_cd = iconv_open("UTF-8", fromEncoding.c_str());
     return m_cd != reinterpret_cast<iconv_t>(-1);
 }
@@ -132,6 +142,10 @@ void ToUtf8Decoder::feed(std::string_view data, std::string &out)
     if (!m_carry.empty()) {
         m_carry.append(data);
         input = m_carry;
+    }
+    if (m_utf8) {
+        feedUtf8(input, out);
+        return;
     }
     char *in = const_cast<char *>(input.data());
     std::size_t inLeft = input.size();
@@ -155,6 +169,34 @@ void ToUtf8Decoder::feed(std::string_view data, std::string &out)
     }
     std::string rest(in, inLeft);
     m_carry.swap(rest);
+}
+
+// The system's converter lets code points above U+10FFFF and the old five- and six-byte forms
+// through, so UTF-8 is checked here with the validator's rules instead.
+void ToUtf8Decoder::feedUtf8(std::string_view input, std::string &out)
+{
+    std::string carry;
+    std::size_t i = 0;
+    while (i < input.size()) {
+        const auto c = static_cast<unsigned char>(input[i]);
+        const std::size_t length = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+        const std::string_view sequence = input.substr(i, length);
+        Utf8Validator validator;
+        const bool fits = length > 0 && validator.feed(sequence);
+        if (fits && validator.finish()) {
+            out.append(sequence);
+            i += length;
+            continue;
+        }
+        if (fits && sequence.size() < length) {
+            carry.assign(sequence); // cut at the end of this piece: finished by the next one
+            break;
+        }
+        out += kReplacement;
+        ++m_invalid;
+        ++i;
+    }
+    m_carry.swap(carry);
 }
 
 void ToUtf8Decoder::finish(std::string &out)
@@ -212,6 +254,10 @@ std::string byteOrderMarkFor(const std::string &encoding)
         return "\xFF\xFE";
     if (encoding == "UTF-16BE")
         return "\xFE\xFF";
+    if (encoding == "UTF-32LE")
+        return std::string("\xFF\xFE\0\0", 4);
+    if (encoding == "UTF-32BE")
+        return std::string("\0\0\xFE\xFF", 4);
     return {};
 }
 

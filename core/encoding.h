@@ -10,7 +10,7 @@ typedef void *iconv_t;
 
 namespace vorka {
 
-enum class ByteOrderMark { None, Utf8, Utf16LE, Utf16BE };
+enum class ByteOrderMark { None, Utf8, Utf16LE, Utf16BE, Utf32LE, Utf32BE };
 
 // The byte-order mark at the start of data and its length in bytes.
 ByteOrderMark detectBom(std::string_view data, std::size_t *length = nullptr);
@@ -57,7 +57,10 @@ public:
     long long invalidBytes() const { return m_invalid; }
 
 private:
+    void feedUtf8(std::string_view input, std::string &out);
+
     iconv_t m_cd = reinterpret_cast<iconv_t>(-1);
+    bool m_utf8 = false;
     std::string m_carry;
     long long m_invalid = 0;
 };

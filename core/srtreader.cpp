@@ -1,5 +1,6 @@
 #include "core/srtreader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -16,6 +17,7 @@ namespace {
 
 constexpr std::size_t kChunkSize = 1 << 20;
 constexpr std::size_t kMaxNotes = 5000;
+constexpr std::size_t kGuessBytes = 4 << 20;
 
 bool isSpace(char c) { return c == ' ' || c == '\t'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -581,10 +583,14 @@ std::string readSource(ByteSource &source, ReadResult &result)
     const ByteOrderMark bom = detectBom(firstPiece, &bomLength);
     result.document.reserve(estimateSubtitles(firstPiece, source.size()));
 
-    if (bom == ByteOrderMark::Utf16LE || bom == ByteOrderMark::Utf16BE) {
+    if (bom != ByteOrderMark::None && bom != ByteOrderMark::Utf8) {
         if (!source.rewind(error))
             return error;
-        return readAll(source, result, {bom == ByteOrderMark::Utf16LE ? "UTF-16LE" : "UTF-16BE", true}, bomLength);
+        const char *name = bom == ByteOrderMark::Utf16LE   ? "UTF-16LE"
+                           : bom == ByteOrderMark::Utf16BE ? "UTF-16BE"
+                           : bom == ByteOrderMark::Utf32LE ? "UTF-32LE"
+                                                           : "UTF-32BE";
+        return readAll(source, result, {name, true}, bomLength);
     }
 
     if (readUtf8(source, result, firstPiece, bomLength, bom == ByteOrderMark::Utf8, error))
@@ -596,9 +602,16 @@ std::string readSource(ByteSource &source, ReadResult &result)
     if (bom != ByteOrderMark::Utf8) {
         if (!source.rewind(error))
             return error;
+        // The guesser is slow on huge texts and needs only a few megabytes of the letters that
+        // tell code pages apart; plain ASCII pieces tell it nothing.
         CharsetGuesser guesser;
-        for (std::string_view piece = source.next(error); !piece.empty(); piece = source.next(error))
+        std::size_t fed = 0;
+        for (std::string_view piece = source.next(error); !piece.empty() && fed < kGuessBytes; piece = source.next(error)) {
+            if (std::all_of(piece.begin(), piece.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+                continue;
             guesser.feed(piece);
+            fed += piece.size();
+        }
         if (!error.empty())
             return error;
         decoding = {guesser.charset(), false};

@@ -1,5 +1,6 @@
 #include "core/srtwriter.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -40,7 +41,7 @@ template <typename Sink>
 bool formatPieces(const SubtitleDocument &document, Sink &&sink)
 {
     std::string piece;
-    piece.reserve(kPieceSize + 4096);
+    piece.reserve(std::min(kPieceSize, document.subtitles().size() * 128) + 4096);
     for (const Subtitle &subtitle : document.subtitles()) {
         appendBlock(piece, subtitle);
         if (piece.size() >= kPieceSize) {
