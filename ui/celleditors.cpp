@@ -134,6 +134,13 @@ void CellEditors::tableClick(const QModelIndex &clicked)
     }
 }
 
+void CellEditors::bringIntoView(const QModelIndex &cell)
+{
+    // The table scrolls a clicked cell into view on its own a moment after the click, which
+    // would close the editor as any scroll does; done now, that later scroll finds nothing to do.
+    m_table->scrollTo(cell);
+}
+
 QRect CellEditors::currentCellRect() const
 {
     const QModelIndex current = m_table->currentIndex();
@@ -148,6 +155,7 @@ void CellEditors::ShowTimeEditor()
     const QModelIndex current = m_table->currentIndex();
     if (!current.isValid())
         return;
+    bringIntoView(current);
     const std::string &text = m_window.model().document().cell(SubtitleModel::documentRow(current),
                                                                  static_cast<Column>(current.column()));
     m_time->open(currentCellRect(), QString::fromStdString(text));
@@ -158,6 +166,7 @@ void CellEditors::ShowTextEditor()
     const QModelIndex current = m_table->currentIndex();
     if (!current.isValid())
         return;
+    bringIntoView(current);
     m_text->open(currentCellRect(),
                  m_window.model().document().cell(SubtitleModel::documentRow(current), Column::Text));
 }

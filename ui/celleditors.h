@@ -41,6 +41,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void bringIntoView(const QModelIndex &cell);
     // The current cell's rectangle in the coordinates of the panel that holds the editors.
     QRect currentCellRect() const;
     void timeEscape();

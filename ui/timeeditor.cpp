@@ -1,6 +1,9 @@
 #include "ui/timeeditor.h"
 
+#include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QRegularExpressionValidator>
 
 #include "core/timecode.h"
@@ -45,8 +48,35 @@ TimeEditor::TimeEditor(QWidget &panel) : QObject(&panel)
         if (!field)
             qFatal("TimeEditor: Picture1 has no %s", kFields[k].name);
         field->setValidator(digits);
+        // The strip's yellow shows through, and with it Label13's colons and comma between the fields.
+        QPalette clear = field->palette();
+        clear.setColor(QPalette::Base, Qt::transparent);
+        field->setPalette(clear);
         m_fields[k] = field;
     }
+    m_separators = m_strip->findChild<QLabel *>(QStringLiteral("Label13"));
+    if (m_separators)
+        m_separators->installEventFilter(this);
+}
+
+bool TimeEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_separators || event->type() != QEvent::Paint)
+        return QObject::eventFilter(watched, event);
+    // The caption's blanks put its colons and comma between the fields only in the font it was
+    // made for; each separator is drawn in the middle of its gap instead.
+    QPainter painter(m_separators);
+    painter.setFont(m_separators->font());
+    painter.setPen(m_separators->palette().color(QPalette::WindowText));
+    const QString separators = m_separators->text().simplified().remove(QLatin1Char(' '));
+    for (int k = 0; k < separators.size() && k + 1 < static_cast<int>(m_fields.size()); ++k) {
+        const QRect left = m_fields[static_cast<std::size_t>(k)]->geometry();
+        const QRect right = m_fields[static_cast<std::size_t>(k) + 1]->geometry();
+        const int middle = (left.right() + 1 + right.left()) / 2 - m_separators->x();
+        const QRect place(middle - 4, 0, 8, m_separators->height());
+        painter.drawText(place, Qt::AlignCenter, separators.mid(k, 1));
+    }
+    return true;
 }
 
 bool TimeEditor::isOpen() const

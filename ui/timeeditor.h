@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+class QLabel;
 class QLineEdit;
 class QRect;
 class QWidget;
@@ -42,8 +43,12 @@ public:
 
     QLineEdit *field(int index) const { return m_fields[static_cast<std::size_t>(index)]; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QWidget *m_strip = nullptr;
+    QLabel *m_separators = nullptr;
     std::array<QLineEdit *, 4> m_fields{};
 };
 
