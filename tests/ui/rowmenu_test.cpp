@@ -195,6 +195,19 @@ private slots:
         QVERIFY(!menu->isVisible());
     }
 
+    void aDragEndsOnTheRowItWasReleasedOver()
+    {
+        WindowFixture f;
+        open(f, generatedSrt(10));
+        QWidget *viewport = f.window->table()->viewport();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, centre(f, 7, Column::Start));
+        QTest::mouseMove(viewport, centre(f, 5, Column::Start));
+        QTest::mouseMove(viewport, centre(f, 4, Column::Start));
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, centre(f, 4, Column::Start));
+        QCOMPARE(f.window->table()->currentRow(), 4);
+        QCOMPARE(rowMenu(f)->menuRow(), 4);
+    }
+
     void aMenuRowPastTheEndOfAShorterListDoesNothing()
     {
         for (auto command : {&vorka::RowMenu::deleteTitle, &vorka::RowMenu::addBefore, &vorka::RowMenu::addAfter}) {

@@ -62,11 +62,11 @@ private slots:
         w.f.click("Command13");
         QCOMPARE(w.offset(), (QStringList{"00", "00", "03", "500"}));
 
-        // Every start begins at zero.
+        // Every start begins at zero; Timer3 itself refreshes the reading.
         w.f.click("cmdStart");
         QCOMPARE(w.f.text("Label11"), QStringLiteral("00:00:00,000"));
-        w.tick(100);
-        QCOMPARE(w.f.text("Label11"), QStringLiteral("00:00:00,100"));
+        w.now += std::chrono::milliseconds(1500);
+        QTRY_COMPARE_WITH_TIMEOUT(w.f.text("Label11"), QStringLiteral("00:00:01,500"), 1000);
     }
 
     void theReadingIsTheTimeElapsedWhateverTheTicks()
