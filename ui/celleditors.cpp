@@ -84,10 +84,15 @@ CellEditors::CellEditors(MainWindow &window) : QObject(&window), m_window(window
     }
     if (m_text->field())
         m_text->field()->installEventFilter(this);
+    // The panel deletes the table before the editors; the focus leaving a dying editor after
+    // that is no user's doing.
+    connect(m_table, &QObject::destroyed, this, [this] { m_table = nullptr; });
 }
 
 bool CellEditors::eventFilter(QObject *watched, QEvent *event)
 {
+    if (!m_table)
+        return false;
     const bool timeField = m_time->isField(qobject_cast<QWidget *>(watched));
     if (timeField && isEscape(event)) {
         timeEscape();
