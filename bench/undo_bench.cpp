@@ -58,20 +58,26 @@ MillionWindow &millionWindow()
     return *g_window;
 }
 
+// The heap the one step on the stack holds: what clearing the stack gives back.
+double stepHeap(MillionWindow &w)
+{
+    const long withStep = heapBytes();
+    w.window.undoStack().clear();
+    return static_cast<double>(withStep - heapBytes());
+}
+
 // "Subtitle  Later (+)" over the whole list; then undo outside the timing.
 void shiftMillionWithUndoStep(benchmark::State &state)
 {
     MillionWindow &w = millionWindow();
     double stepBytes = 0;
     for (auto _ : state) {
-        const long before = heapBytes();
         w.commands->ShiftLater();
         state.PauseTiming();
-        stepBytes = static_cast<double>(heapBytes() - before);
         if (w.window.undoStack().count() != 1)
             state.SkipWithError("no undo step");
         w.window.undoStack().undo();
-        w.window.undoStack().clear();
+        stepBytes = stepHeap(w);
         state.ResumeTiming();
     }
     state.counters["step_MB"] = stepBytes / 1e6;
@@ -103,15 +109,13 @@ void cutNearStartOfMillion(benchmark::State &state)
         w.window.slider()->setValue(2);
         w.window.selectStart();
         w.window.selectEnd();
-        const long before = heapBytes();
         state.ResumeTiming();
         w.commands->CutTitles();
         state.PauseTiming();
-        stepBytes = static_cast<double>(heapBytes() - before);
         if (w.window.model().document().subtitleCount() != kMillion - 1)
             state.SkipWithError("the cut did not happen");
         w.window.undoStack().undo();
-        w.window.undoStack().clear();
+        stepBytes = stepHeap(w);
         if (w.window.model().document().subtitleCount() != kMillion)
             state.SkipWithError("the undo did not give the row back");
         state.ResumeTiming();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <string_view>
 
 #include "ui/subtitlemodel.h"
@@ -52,13 +53,101 @@ void numberByRow(SubtitleDocument &document, int from)
 
 // --- CellStore -------------------------------------------------------------------------------
 
-int CellStore::columnCount() const
+namespace {
+
+constexpr std::uint32_t kPackedTime = 0x8000'0000u;
+
+bool isDigit(char c)
 {
-    int count = 0;
-    for (int c = 0; c < static_cast<int>(Column::Count); ++c)
-        count += (m_columns >> c) & 1u;
-    return count;
+    return c >= '0' && c <= '9';
 }
+
+int twoDigits(std::string_view text, std::size_t at)
+{
+    return (text[at] - '0') * 10 + (text[at + 1] - '0');
+}
+
+// The milliseconds of a time code that unpackTime writes back character for character: hours
+// of two digits or more without a leading zero beyond two, minutes and seconds of two digits
+// below 60, three digits of milliseconds, below 2^31 ms. Nothing else packs.
+std::optional<std::uint32_t> packTime(std::string_view text)
+{
+    const std::size_t hourDigits = text.size() - 10;
+    if (text.size() < 12 || text.size() > 14 || (hourDigits > 2 && text[0] == '0'))
+        return std::nullopt;
+    std::uint64_t hours = 0;
+    for (std::size_t at = 0; at < hourDigits; ++at) {
+        if (!isDigit(text[at]))
+            return std::nullopt;
+        hours = hours * 10 + static_cast<std::uint64_t>(text[at] - '0');
+    }
+    const std::string_view rest = text.substr(hourDigits);
+    if (rest[0] != ':' || rest[3] != ':' || rest[6] != ',')
+        return std::nullopt;
+    for (std::size_t at : {1, 2, 4, 5, 7, 8, 9})
+        if (!isDigit(rest[at]))
+            return std::nullopt;
+    const int minutes = twoDigits(rest, 1);
+    const int seconds = twoDigits(rest, 4);
+    if (minutes > 59 || seconds > 59)
+        return std::nullopt;
+    const std::uint64_t time =
+        ((hours * 60 + static_cast<std::uint64_t>(minutes)) * 60 + static_cast<std::uint64_t>(seconds)) * 1000
+        + static_cast<std::uint64_t>((rest[7] - '0') * 100 + twoDigits(rest, 8));
+    if (time >= kPackedTime)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(time);
+}
+
+// Writes the time code of a packed time into out; returns its length (12 to 13 characters).
+std::size_t unpackTime(std::uint32_t time, char (&out)[16])
+{
+    const auto put = [&out](std::size_t at, std::uint32_t value, int digits) {
+        for (int k = digits - 1; k >= 0; --k) {
+            out[at + static_cast<std::size_t>(k)] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        }
+    };
+    const std::uint32_t hours = time / 3'600'000;
+    const int hourDigits = hours >= 100 ? 3 : 2; // below 2^31 ms hours stay under 1000
+    put(0, hours, hourDigits);
+    const auto at = static_cast<std::size_t>(hourDigits);
+    out[at] = ':';
+    put(at + 1, time / 60'000 % 60, 2);
+    out[at + 3] = ':';
+    put(at + 4, time / 1000 % 60, 2);
+    out[at + 6] = ',';
+    put(at + 7, time % 1000, 3);
+    return at + 10;
+}
+
+} // namespace
+
+// Walks a store's cells in order.
+class CellStore::Reader {
+public:
+    explicit Reader(const CellStore &store) : m_store(store) {}
+
+    std::string_view next()
+    {
+        const std::uint32_t entry = m_store.m_cells[m_index++];
+        m_lastWasTime = (entry & kPackedTime) != 0;
+        if (m_lastWasTime)
+            return {m_time, unpackTime(entry & ~kPackedTime, m_time)};
+        const std::string_view text = std::string_view(m_store.m_text).substr(m_textBegin, entry - m_textBegin);
+        m_textBegin = entry;
+        return text;
+    }
+    // Whether the last cell came from the reader's time buffer, which the next time overwrites.
+    bool lastWasTime() const { return m_lastWasTime; }
+
+private:
+    const CellStore &m_store;
+    std::size_t m_index = 0;
+    std::uint32_t m_textBegin = 0;
+    char m_time[16];
+    bool m_lastWasTime = false;
+};
 
 std::vector<Column> CellStore::columns() const
 {
@@ -67,6 +156,16 @@ std::vector<Column> CellStore::columns() const
         if ((m_columns >> c) & 1u)
             result.push_back(static_cast<Column>(c));
     return result;
+}
+
+void CellStore::appendCell(std::string_view text)
+{
+    if (const auto time = packTime(text)) {
+        m_cells.push_back(*time | kPackedTime);
+        return;
+    }
+    m_text.append(text);
+    m_cells.push_back(static_cast<std::uint32_t>(m_text.size()));
 }
 
 CellStore CellStore::capture(const SubtitleDocument &document, int first, int last, ColumnSet columns)
@@ -80,18 +179,11 @@ CellStore CellStore::capture(const SubtitleDocument &document, int first, int la
     const std::vector<Column> stored = store.columns();
     const auto rows = static_cast<std::size_t>(last - first + 1);
     store.m_rows.reserve(rows);
-    store.m_ends.reserve(rows * stored.size());
-    std::size_t bytes = 0;
-    for (int row = first; row <= last; ++row)
-        for (Column column : stored)
-            bytes += cellOf(document.subtitle(row), column).size();
-    store.m_text.reserve(bytes);
+    store.m_cells.reserve(rows * stored.size());
     for (int row = first; row <= last; ++row) {
         store.m_rows.push_back(row);
-        for (Column column : stored) {
-            store.m_text += cellOf(document.subtitle(row), column);
-            store.m_ends.push_back(static_cast<std::uint32_t>(store.m_text.size()));
-        }
+        for (Column column : stored)
+            store.appendCell(cellOf(document.subtitle(row), column));
     }
     return store;
 }
@@ -101,10 +193,8 @@ void CellStore::appendRow(const SubtitleDocument &document, int row)
     if (row < 1 || row > document.subtitleCount() || (!m_rows.empty() && row <= m_rows.back()))
         return;
     m_rows.push_back(row);
-    for (Column column : columns()) {
-        m_text += cellOf(document.subtitle(row), column);
-        m_ends.push_back(static_cast<std::uint32_t>(m_text.size()));
-    }
+    for (Column column : columns())
+        appendCell(cellOf(document.subtitle(row), column));
 }
 
 CellStore CellStore::single(int row, Column column, std::string text)
@@ -112,8 +202,7 @@ CellStore CellStore::single(int row, Column column, std::string text)
     CellStore store;
     store.m_columns = columnBit(column);
     store.m_rows.push_back(row);
-    store.m_text = std::move(text);
-    store.m_ends.push_back(static_cast<std::uint32_t>(store.m_text.size()));
+    store.appendCell(text);
     return store;
 }
 
@@ -123,38 +212,30 @@ CellStore CellStore::changedIn(const SubtitleDocument &document, int rowShift) c
     const std::size_t width = stored.size();
     CellStore result;
     result.m_columns = m_columns;
-    // Two passes: find the rows first, so that the kept text is allocated once.
-    std::vector<std::size_t> kept;
-    std::size_t bytes = 0;
-    for (std::size_t k = 0; k < m_rows.size(); ++k) {
-        const int row = m_rows[k] + rowShift;
-        if (row < 1 || row > document.subtitleCount())
-            continue; // a row that is gone has nothing to put back into
+    Reader reader(*this);
+    std::vector<std::string_view> cells(width);
+    for (int storedRow : m_rows) {
         bool differs = false;
-        std::uint32_t begin = k == 0 ? 0 : m_ends[k * width - 1];
-        for (std::size_t c = 0; c < width && !differs; ++c) {
-            const std::uint32_t end = m_ends[k * width + c];
-            differs = std::string_view(m_text).substr(begin, end - begin) != cellOf(document.subtitle(row), stored[c]);
-            begin = end;
-        }
-        if (differs) {
-            kept.push_back(k);
-            const std::uint32_t from = k == 0 ? 0 : m_ends[k * width - 1];
-            bytes += m_ends[k * width + width - 1] - from;
-        }
-    }
-    result.m_rows.reserve(kept.size());
-    result.m_ends.reserve(kept.size() * width);
-    result.m_text.reserve(bytes);
-    for (std::size_t k : kept) {
-        result.m_rows.push_back(m_rows[k] + rowShift);
-        std::uint32_t begin = k == 0 ? 0 : m_ends[k * width - 1];
+        const int row = storedRow + rowShift;
+        const bool inside = row >= 1 && row <= document.subtitleCount();
+        // The reader writes every time into the same buffer: this row's times are held here
+        // (thirteen characters at most, no allocation) until the row is kept or passed over.
+        std::string times[static_cast<int>(Column::Count)];
         for (std::size_t c = 0; c < width; ++c) {
-            const std::uint32_t end = m_ends[k * width + c];
-            result.m_text.append(m_text, begin, end - begin);
-            result.m_ends.push_back(static_cast<std::uint32_t>(result.m_text.size()));
-            begin = end;
+            std::string_view cell = reader.next();
+            if (reader.lastWasTime()) {
+                times[c].assign(cell);
+                cell = times[c];
+            }
+            cells[c] = cell;
+            if (inside && !differs)
+                differs = cell != cellOf(document.subtitle(row), stored[c]);
         }
+        if (!inside || !differs)
+            continue; // a row that is gone has nothing to put back into
+        result.m_rows.push_back(row);
+        for (std::string_view cell : cells)
+            result.appendCell(cell);
     }
     return result;
 }
@@ -164,35 +245,27 @@ std::pair<int, int> CellStore::swapWith(SubtitleDocument &document)
     if (m_rows.empty())
         return {0, -1};
     const std::vector<Column> stored = columns();
-    const std::size_t width = stored.size();
-    std::string text;
-    std::vector<std::uint32_t> ends;
-    ends.reserve(m_ends.size());
-    std::size_t bytes = 0;
-    for (int row : m_rows)
-        for (Column column : stored)
-            bytes += cellOf(document.subtitle(row), column).size();
-    text.reserve(bytes);
-    std::uint32_t begin = 0;
-    for (std::size_t k = 0; k < m_rows.size(); ++k) {
-        Subtitle &subtitle = document.subtitle(m_rows[k]);
-        for (std::size_t c = 0; c < width; ++c) {
-            std::string &cell = cellOf(subtitle, stored[c]);
-            text += cell;
-            ends.push_back(static_cast<std::uint32_t>(text.size()));
-            const std::uint32_t end = m_ends[k * width + c];
-            cell.assign(m_text, begin, end - begin);
-            begin = end;
+    CellStore now;
+    now.m_columns = m_columns;
+    now.m_cells.reserve(m_cells.size());
+    Reader reader(*this);
+    for (int row : m_rows) {
+        Subtitle &subtitle = document.subtitle(row);
+        for (Column column : stored) {
+            std::string &cell = cellOf(subtitle, column);
+            now.appendCell(cell);
+            cell.assign(reader.next());
         }
     }
-    m_text = std::move(text);
-    m_ends = std::move(ends);
+    now.m_text.shrink_to_fit();
+    now.m_rows = std::move(m_rows); // the same rows, now holding what the document held
+    *this = std::move(now);
     return {m_rows.front(), m_rows.back()};
 }
 
 std::size_t CellStore::memoryBytes() const
 {
-    return m_rows.capacity() * sizeof(int) + m_ends.capacity() * sizeof(std::uint32_t) + m_text.capacity();
+    return m_rows.capacity() * sizeof(int) + m_cells.capacity() * sizeof(std::uint32_t) + m_text.capacity();
 }
 
 // --- CellsCommand ----------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QString>
@@ -78,12 +79,17 @@ public:
     std::size_t memoryBytes() const;
 
 private:
-    int columnCount() const;
+    class Reader;
+
     std::vector<Column> columns() const;
+    void appendCell(std::string_view text);
 
     ColumnSet m_columns = 0;
-    std::vector<int> m_rows;            // ascending
-    std::vector<std::uint32_t> m_ends;  // end offset in m_text of each cell, row by row
+    std::vector<int> m_rows; // ascending
+    // One entry per cell, row by row: a time code HH:MM:SS,mmm held as its milliseconds with
+    // the top bit set (four bytes instead of a twelve-character text), or else the end offset
+    // of the cell's text in m_text.
+    std::vector<std::uint32_t> m_cells;
     std::string m_text;
 };
 

@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QUndoStack>
 
+#include "core/timecode.h"
 #include "ui/documentcommands.h"
 #include "ui/subtitlemodel.h"
 
@@ -69,6 +70,32 @@ private slots:
         QCOMPARE(shifted.swapWith(moved), std::make_pair(2, 2));
         QCOMPARE(moved.cell(2, Column::Start), std::string("00:00:03,000"));
         QCOMPARE(CellStore::capture(doc, 3, 2, vorka::kTimeColumns).rowCount(), 0);
+    }
+
+    void timeCodesAreKeptInFourBytesAndOtherTextsExactly()
+    {
+        SubtitleDocument doc;
+        const std::vector<std::string> odd = {"00:00:01,5",    "00:75:00,000",   "100:00:00,000", "",
+                                              "00:00:0x,000",  "99:59:59,999",   "00:00:00,000",  "0100:00:00,000",
+                                              "596:31:23,647", "596:31:23,648", "1000:00:00,000", "555:33:21,000"};
+        for (int k = 1; k <= 1000; ++k) {
+            const std::string start = vorka::formatTimeCode(vorka::Milliseconds{1000LL * k + k % 1000});
+            const std::string end = k <= static_cast<int>(odd.size()) ? odd[static_cast<std::size_t>(k - 1)] : start;
+            doc.append({std::to_string(k), start, end, "text"});
+        }
+        CellStore store = CellStore::capture(doc, 1, 1000, vorka::kTimeColumns);
+        QVERIFY2(store.memoryBytes() < 1000 * 16, qPrintable(QString::number(store.memoryBytes())));
+
+        // Every cell comes back exactly as it was.
+        SubtitleDocument blank = doc;
+        for (int row = 1; row <= 1000; ++row) {
+            blank.setCell(row, Column::Start, "x");
+            blank.setCell(row, Column::End, "y");
+        }
+        CellStore kept = store.changedIn(blank);
+        QCOMPARE(kept.rowCount(), 1000);
+        kept.swapWith(blank);
+        QVERIFY(blank.subtitles() == doc.subtitles());
     }
 
     void aCellEditIsOneStepAndAnUnchangedCellNone()
