@@ -246,18 +246,37 @@ private slots:
         QCOMPARE(f.window->undoStack().count(), 0);
     }
 
-    void aTimeThatCannotBeReadStopsTheShiftWithItsReasonAndChangesNothing()
+    void aTimeThatCannotBeReadStopsTheCommandWithItsReasonAndChangesNothing_data()
     {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("later") << "Command6" << false;
+        QTest::newRow("earlier") << "Command3" << false;
+        QTest::newRow("stretch") << "Command8" << false;
+        QTest::newRow("shrink") << "Command7" << false;
+        QTest::newRow("cut") << "Command12" << true;
+        QTest::newRow("fix overlaps") << "Command17" << false;
+        QTest::newRow("fit end") << "cmdEndFix" << true;
+    }
+
+    void aTimeThatCannotBeReadStopsTheCommandWithItsReasonAndChangesNothing()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, asks);
         WindowFixture f;
-        open(f, generatedSrt(5));
+        open(f, generatedSrt(5), true);
+        selectRange(f, 2, 4);
         f.window->model().setCell(4, Column::End, "soon");
+        f.window->model().setCell(5, Column::End, "later");
         const std::vector<Subtitle> before = f.window->model().document().subtitles();
         setOffset(f, "00", "00", "02", "000");
-        f.click("Command6");
-        QCOMPARE(f.messages.shown().size(), 1);
-        const QString text = f.messages.shown().first().text;
-        QVERIFY2(text.startsWith(QStringLiteral("Nothing was changed: ")) && text.contains(QStringLiteral("row 4"))
-                     && text.contains(QStringLiteral("\"soon\"")),
+        QVERIFY(f.player.setPosition(20.0));
+        if (asks)
+            f.messages.answerQuestion(true);
+        f.click(button.toLatin1().constData());
+        QCOMPARE(f.messages.shown().size(), asks ? 2 : 1);
+        const QString text = f.messages.shown().last().text;
+        QVERIFY2(text.startsWith(QStringLiteral("Nothing was changed: ")) && text.contains(QStringLiteral("cannot be read")),
                  qPrintable(text));
         QVERIFY(f.window->model().document().subtitles() == before);
         QCOMPARE(f.window->undoStack().count(), 0);
