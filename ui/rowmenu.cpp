@@ -46,6 +46,10 @@ RowMenu::RowMenu(MainWindow &window) : QObject(&window), m_window(window), m_tab
 
 bool RowMenu::eventFilter(QObject *watched, QEvent *event)
 {
+    // The context-menu request that follows the right press belongs to the row menu when it
+    // opened; the window would otherwise put its own menu over it.
+    if (event->type() == QEvent::ContextMenu && watched == m_table->viewport() && m_menu && m_menu->isVisible())
+        return true;
     const bool press = event->type() == QEvent::MouseButtonPress;
     const bool release = event->type() == QEvent::MouseButtonRelease;
     if (!press && !release)

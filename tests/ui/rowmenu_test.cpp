@@ -1,4 +1,5 @@
 // The table's popup menu: delete a subtitle, add one before or after it, and their undo steps.
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QUndoStack>
 
@@ -187,6 +188,13 @@ private slots:
         QTest::mousePress(viewport, Qt::RightButton, {}, centre(f, 6, Column::Number));
         QVERIFY(menu->isVisible());
         QCOMPARE(f.window->table()->currentRow(), 3);
+        // The context-menu event that follows a right press on X11 goes unanswered by the table;
+        // the window's own Edit menu must not open over the row menu.
+        const QPoint at = centre(f, 6, Column::Number);
+        QContextMenuEvent context(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+        QApplication::sendEvent(viewport, &context);
+        QVERIFY(!f.window->findChild<QMenu *>(QStringLiteral("mnuEdit"))->isVisible());
+        QVERIFY(menu->isVisible());
         menu->hide();
         menu->findChild<QAction *>(QStringLiteral("mnuDelete"))->trigger();
         QCOMPARE(f.cell(3, Column::Text), QStringLiteral("Subtitle 4"));
