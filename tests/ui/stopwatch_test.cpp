@@ -83,6 +83,19 @@ private slots:
         QCOMPARE(w.offset(), (QStringList{"01", "01", "03", "484"}));
     }
 
+    void theCopiedReadingIsTheOffsetOfTheNextShift()
+    {
+        Watch w;
+        w.f.window->OpenFromCommandLine(w.f.write("film.srt", generatedSrt(5)));
+        w.f.click("cmdStart");
+        w.tick(1250);
+        w.f.click("cmdStart");
+        w.f.click("Command13");
+        w.f.click("Command6"); // Subtitle Later (+)
+        QCOMPARE(w.f.cell(1, vorka::Column::Start), QStringLiteral("00:00:04,250"));
+        QCOMPARE(w.f.cell(5, vorka::Column::End), QStringLiteral("00:00:18,250"));
+    }
+
     void beforeTheFirstStartTheCopyIsZero()
     {
         Watch w;
