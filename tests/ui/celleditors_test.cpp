@@ -279,6 +279,20 @@ private slots:
         QCOMPARE(f.window->seekTime(), QStringLiteral("21,000"));
     }
 
+    void aRightClickOpensNoEditor()
+    {
+        WindowFixture f;
+        open(f);
+        clickCell(f, 2, Column::Start);
+        QTest::keyClick(f.window->table(), Qt::Key_Escape);
+        f.window->table()->setFocus();
+        QVERIFY(!f.child("Picture1")->isVisible());
+        QTest::mouseClick(f.window->table()->viewport(), Qt::RightButton, {}, cellCentre(f, 2, Column::Start));
+        QVERIFY(!f.child("Picture1")->isVisible());
+        QTest::mouseClick(f.window->table()->viewport(), Qt::RightButton, {}, cellCentre(f, 2, Column::Text));
+        QVERIFY(!f.child("Text12")->isVisible());
+    }
+
     void theHeaderForgetsTheMenuRow()
     {
         WindowFixture f;
