@@ -103,7 +103,7 @@ void checkPiecewiseDecoding(std::string_view bytes, std::size_t cut)
     if (wholeValid != piecesValid)
         fail("Utf8Validator decides differently when fed in two pieces", "cut at " + std::to_string(cut));
 
-    for (const char *encoding : {"WINDOWS-1250", "UTF-16LE"}) {
+    for (const char *encoding : {"UTF-8", "WINDOWS-1250", "UTF-16LE"}) {
         vorka::ToUtf8Decoder one;
         vorka::ToUtf8Decoder two;
         if (!one.open(encoding) || !two.open(encoding))
