@@ -8,19 +8,11 @@
 #include "core/timecode.h"
 #include "platform/mediaplayer.h"
 #include "ui/mainwindow.h"
+#include "ui/windowcontrol.h"
 
 namespace vorka {
 
 namespace {
-
-template <typename T>
-T *child(QObject &parent, const char *name)
-{
-    T *found = parent.findChild<T *>(QLatin1String(name));
-    if (!found)
-        qWarning("Stopwatch: the window has no %s", name);
-    return found;
-}
 
 std::chrono::milliseconds steadyNow()
 {
@@ -32,14 +24,14 @@ std::chrono::milliseconds steadyNow()
 Stopwatch::Stopwatch(MainWindow &window) : QObject(&window), m_player(window.player()), m_clock(steadyNow)
 {
     setObjectName(QStringLiteral("Stopwatch"));
-    m_startButton = child<QAbstractButton>(window, "cmdStart");
-    m_reading = child<QLabel>(window, "Label11");
-    m_copyButton = child<QAbstractButton>(window, "Command13");
-    m_timer = child<QTimer>(window, "Timer3");
-    m_hours = child<QLineEdit>(window, "Text15");
-    m_minutes = child<QLineEdit>(window, "Text14");
-    m_seconds = child<QLineEdit>(window, "Text13");
-    m_milliseconds = child<QLineEdit>(window, "Text16");
+    m_startButton = windowControl<QAbstractButton>(window, "cmdStart");
+    m_reading = windowControl<QLabel>(window, "Label11");
+    m_copyButton = windowControl<QAbstractButton>(window, "Command13");
+    m_timer = windowControl<QTimer>(window, "Timer3");
+    m_hours = windowControl<QLineEdit>(window, "Text15");
+    m_minutes = windowControl<QLineEdit>(window, "Text14");
+    m_seconds = windowControl<QLineEdit>(window, "Text13");
+    m_milliseconds = windowControl<QLineEdit>(window, "Text16");
 
     if (m_startButton)
         connect(m_startButton, &QAbstractButton::clicked, this, &Stopwatch::cmdStartClick);

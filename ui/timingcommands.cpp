@@ -20,16 +20,11 @@
 #include "ui/offsetfield.h"
 #include "ui/replacedialog.h"
 #include "ui/subtitlemodel.h"
+#include "ui/windowcontrol.h"
 
 namespace vorka {
 
 namespace {
-
-template <typename T = QWidget>
-T *child(QWidget &window, const char *name)
-{
-    return window.findChild<T *>(QString::fromLatin1(name));
-}
 
 QString timeText(Milliseconds time)
 {
@@ -41,13 +36,13 @@ QString timeText(Milliseconds time)
 TimingCommands::TimingCommands(MainWindow &window) : QObject(&window), m_window(window)
 {
     setObjectName(QStringLiteral("TimingCommands"));
-    m_hours = new OffsetField(child<QLineEdit>(window, "Text15"), 23, 2);
-    m_minutes = new OffsetField(child<QLineEdit>(window, "Text14"), 59, 2);
-    m_seconds = new OffsetField(child<QLineEdit>(window, "Text13"), 59, 2);
-    m_milliseconds = new OffsetField(child<QLineEdit>(window, "Text16"), 999, 3);
+    m_hours = new OffsetField(windowControl<QLineEdit>(window, "Text15"), 23, 2);
+    m_minutes = new OffsetField(windowControl<QLineEdit>(window, "Text14"), 59, 2);
+    m_seconds = new OffsetField(windowControl<QLineEdit>(window, "Text13"), 59, 2);
+    m_milliseconds = new OffsetField(windowControl<QLineEdit>(window, "Text16"), 999, 3);
 
     const auto onClick = [this, &window](const char *name, void (TimingCommands::*handler)()) {
-        if (auto *button = child<QAbstractButton>(window, name))
+        if (auto *button = windowControl<QAbstractButton>(window, name))
             connect(button, &QAbstractButton::clicked, this, handler);
     };
     onClick("Command3", &TimingCommands::earlierClicked);

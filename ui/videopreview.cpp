@@ -10,32 +10,20 @@
 #include "ui/mainwindow.h"
 #include "ui/rangeslider.h"
 #include "ui/subtitlemodel.h"
+#include "ui/windowcontrol.h"
 
 namespace vorka {
-
-namespace {
-
-template <typename T>
-T *child(QObject &parent, const char *name)
-{
-    T *found = parent.findChild<T *>(QLatin1String(name));
-    if (!found)
-        qWarning("VideoPreview: the window has no %s", name);
-    return found;
-}
-
-} // namespace
 
 VideoPreview::VideoPreview(MainWindow &window)
     : QObject(&window), m_window(window), m_player(window.player()), m_slider(window.slider())
 {
     setObjectName(QStringLiteral("VideoPreview"));
-    m_picture = child<QLabel>(window, "Label2");
-    m_positionLabel = child<QLabel>(window, "Label9");
-    m_preview = child<QLabel>(window, "Label10");
-    m_videoTimeLabel = child<QLabel>(window, "Label15");
-    m_timer1 = child<QTimer>(window, "Timer1");
-    m_timer2 = child<QTimer>(window, "Timer2");
+    m_picture = windowControl<QLabel>(window, "Label2");
+    m_positionLabel = windowControl<QLabel>(window, "Label9");
+    m_preview = windowControl<QLabel>(window, "Label10");
+    m_videoTimeLabel = windowControl<QLabel>(window, "Label15");
+    m_timer1 = windowControl<QTimer>(window, "Timer1");
+    m_timer2 = windowControl<QTimer>(window, "Timer2");
 
     if (m_timer1)
         connect(m_timer1, &QTimer::timeout, this, &VideoPreview::Timer1Tick);
@@ -43,9 +31,9 @@ VideoPreview::VideoPreview(MainWindow &window)
         connect(m_timer2, &QTimer::timeout, this, &VideoPreview::Timer2Tick);
     if (m_picture)
         m_picture->installEventFilter(this);
-    if (auto *back = child<QAbstractButton>(window, "Command16"))
+    if (auto *back = windowControl<QAbstractButton>(window, "Command16"))
         connect(back, &QAbstractButton::clicked, this, &VideoPreview::JumpBack);
-    if (auto *forward = child<QAbstractButton>(window, "Command18"))
+    if (auto *forward = windowControl<QAbstractButton>(window, "Command18"))
         connect(forward, &QAbstractButton::clicked, this, &VideoPreview::JumpForward);
 
     // Any change of the document may move spans; the index is rebuilt at the next look-up.
