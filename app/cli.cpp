@@ -30,9 +30,20 @@ int writeResult(const SubtitleDocument &document, const Arguments &arguments, st
 {
     const auto target = arguments.options.find("-o");
     if (target == arguments.options.end()) {
-        out << formatSrt(document);
+        std::string error;
+        const bool written = encodeSrt(
+            document,
+            [&](std::string_view bytes) {
+                out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+                return static_cast<bool>(out);
+            },
+            error);
         out.flush();
-        return out ? Success : FileError;
+        if (!written || !out) {
+            err << "Cannot write the result: " << (error.empty() ? "standard output failed" : error) << '\n';
+            return FileError;
+        }
+        return Success;
     }
     const auto saved = SaveSrt(document, target->second);
     if (!saved) {

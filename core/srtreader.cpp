@@ -331,6 +331,10 @@ void BlockParser::line(std::string_view text)
         }
         if (m_blankSeen) {
             m_blankSeen = false;
+            if (isNumberLine(text)) {
+                setPending(text, true); // most likely the next block's number line
+                return;
+            }
             if (auto timeLine = readTimeLine(text)) {
                 closeBlock();
                 note(ReadNote::Kind::MissingNumber, m_line, "subtitle without its number line");
@@ -387,6 +391,16 @@ public:
         }
         std::size_t lineStart = i;
         for (; i < n; ++i) {
+            // Skip eight bytes at a time while none of them is below 0x0E (no CR, no LF).
+            while (n - i >= 8) {
+                std::uint64_t word;
+                std::memcpy(&word, p + i, 8);
+                if (((word - 0x0E0E0E0E0E0E0E0EULL) & ~word & 0x8080808080808080ULL) != 0)
+                    break;
+                i += 8;
+            }
+            if (i >= n)
+                break;
             const char c = p[i];
             if (c != '\n' && c != '\r')
                 continue;

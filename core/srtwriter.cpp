@@ -100,6 +100,27 @@ std::string formatSrt(const SubtitleDocument &document)
     return text;
 }
 
+bool encodeSrt(const SubtitleDocument &document, const std::function<bool(std::string_view)> &sink, std::string &error)
+{
+    const TextEncoding &encoding = document.encoding();
+    if (encoding.bom && !sink(byteOrderMarkFor(encoding.name)))
+        return false;
+    const bool plain = encoding.name == "UTF-8";
+    long long line = 1;
+    return formatPieces(document, [&](const std::string &piece) {
+        if (plain)
+            return sink(piece);
+        auto encoded = encodeFromUtf8(piece, encoding.name, line);
+        if (!encoded) {
+            error = encoded.error();
+            return false;
+        }
+        for (char c : piece)
+            line += c == '\n';
+        return sink(*encoded);
+    });
+}
+
 std::string srtFileName(const std::string &chosenName)
 {
     std::string name = chosenName;
@@ -141,26 +162,8 @@ Expected<bool, WriteError> SaveSrt(const SubtitleDocument &document, const std::
     }
     ::fchmod(fd, mode);
 
-    const TextEncoding &encoding = document.encoding();
     std::string error;
-    if (encoding.bom && !writeAll(fd, byteOrderMarkFor(encoding.name), error))
-        return abandon(error);
-
-    const bool plain = encoding.name == "UTF-8";
-    long long line = 1;
-    const bool written = formatPieces(document, [&](const std::string &piece) {
-        if (plain)
-            return writeAll(fd, piece, error);
-        auto encoded = encodeFromUtf8(piece, encoding.name, line);
-        if (!encoded) {
-            error = encoded.error();
-            return false;
-        }
-        for (char c : piece)
-            line += c == '\n';
-        return writeAll(fd, *encoded, error);
-    });
-    if (!written)
+    if (!encodeSrt(document, [&](std::string_view bytes) { return writeAll(fd, bytes, error); }, error))
         return abandon(error);
     if (::fsync(fd) != 0)
         return abandon(std::strerror(errno));

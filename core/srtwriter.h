@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "core/document.h"
 #include "core/expected.h"
@@ -18,6 +20,11 @@ struct WriteError {
 // The whole file text in UTF-8: per subtitle its number, the time line, the trimmed text and a
 // blank line, each ended by CR LF, and one more CR LF at the end.
 std::string formatSrt(const SubtitleDocument &document);
+
+// The file's bytes as saving writes them (the byte-order mark, then the text in the document's
+// encoding), handed to sink piece by piece. False when sink refuses a piece or a character cannot
+// be written in the encoding; error then says which (sink sets its own reason).
+bool encodeSrt(const SubtitleDocument &document, const std::function<bool(std::string_view)> &sink, std::string &error);
 
 // The name the save command writes: a trailing ".srt" in any case becomes ".srt", any other name
 // gets ".srt" added.

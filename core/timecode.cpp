@@ -280,6 +280,16 @@ std::string KonvP2GTime(std::string_view playerTime)
 
 TimeResult<Milliseconds> parseTimeCode(std::string_view text)
 {
+    // Nearly every cell holds the stored form HH:MM:SS,mmm; read it without the general walk.
+    if (text.size() == 12) {
+        const char *p = text.data();
+        if (isDigit(p[0]) && isDigit(p[1]) && p[2] == ':' && isDigit(p[3]) && isDigit(p[4]) && p[5] == ':' && isDigit(p[6]) &&
+            isDigit(p[7]) && (p[8] == ',' || p[8] == '.') && isDigit(p[9]) && isDigit(p[10]) && isDigit(p[11])) {
+            auto two = [&](int at) { return (p[at] - '0') * 10 + (p[at + 1] - '0'); };
+            return Milliseconds{std::int64_t{two(0)} * 3600000 + two(3) * 60000 + two(6) * 1000 + (p[9] - '0') * 100 +
+                                two(10)};
+        }
+    }
     std::size_t i = 0;
     std::size_t end = text.size();
     while (i < end && isBlank(text[i]))

@@ -64,6 +64,13 @@ expect_contains "$work/copy.txt" "00:00:01,234 --> 00:00:02,999" "copy keeps mil
 printf '1\r\n00:00:01,234 --> 00:00:02,999\r\nHello\r\n\r\n2\r\n00:00:04,000 --> 00:00:05,000\r\nTwo\r\nlines\r\n\r\n3\r\n01:10:05,250 --> 01:10:07,000\r\npadded\r\n\r\n\r\n' >"$work/expected.srt"
 cmp -s "$work/copy.txt" "$work/expected.srt" || fail "copy output is not the block format"
 
+# standard output gets the same bytes as a file, in the encoding the file was read in
+printf '1\r\n00:00:01,000 --> 00:00:02,000\r\n\x9eu\x9dou\xe8k\xfd k\xf9\xf2\r\n\r\n' >"$work/cp1250.srt"
+expect_exit 0 "copy a code-page file to a file" -- "$cli" copy "$work/cp1250.srt" -o "$work/cp1250-copy.srt"
+expect_exit 0 "copy a code-page file to stdout" -- "$cli" copy "$work/cp1250.srt"
+cmp -s "$work/out" "$work/cp1250-copy.srt" || fail "stdout and file copies of a code-page file differ"
+grep -q $'\xe8' "$work/out" || fail "a code-page file came out in another encoding"
+
 # a copy that cannot be written keeps the old file and says why
 mkdir "$work/ro" && echo "old" >"$work/ro/out.srt"
 expect_exit 1 "copy into a missing folder" -- "$cli" copy "$fixtures/basic.srt" -o "$work/nowhere/out.srt"
