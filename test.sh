@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test through CTest.
+# Installs what is missing, builds, and runs every test through CTest: the core, timing and
+# command-line tests under AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz targets for a
+# short bounded time, and last the whole suite (window and player included), whose CTest summary
+# ends the output.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
@@ -7,35 +10,42 @@ cd "$(dirname "$0")"
 
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 chmod 700 "$XDG_RUNTIME_DIR"
+
+# The core, timing and command-line tests again, built with the sanitizers (no window: Qt is not
+# rebuilt). Every report aborts the process and is also written under
+# build-asan/sanitizer-reports, so a report from a program whose error output a test swallows
+# still fails the run.
+sanitizer_tests() {
+    cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
+        -DVORKA_SANITIZE=ON -DVORKA_WITH_UI=OFF -DVORKA_WITH_BENCH=OFF >/dev/null
+    cmake --build build-asan -j "$(nproc)"
+    local reports="$PWD/build-asan/sanitizer-reports"
+    rm -rf "$reports"
+    mkdir -p "$reports"
+    local status=0
+    ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1:log_path=$reports/asan" \
+    UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1:log_path=$reports/ubsan" \
+        ctest --test-dir build-asan --output-on-failure -j "$(nproc)" || status=$?
+    if compgen -G "$reports/*" >/dev/null; then
+        cat "$reports"/*
+        echo "Sanitizer reports above (build-asan/sanitizer-reports)." >&2
+        return 1
+    fi
+    return "$status"
+}
+
+# The fuzz targets, built with clang, each run for a short bounded time (fuzz/run.sh for longer).
+fuzz_tests() {
+    ./fuzz/build.sh
+    ctest --test-dir build-fuzz -L fuzz --output-on-failure -j "$(nproc)"
+}
+
+sanitizer_tests
+fuzz_tests
+
 ctest_cmd=(ctest --test-dir build --output-on-failure -j "$(nproc)")
 if [ -z "${DISPLAY:-}" ]; then
     xvfb-run -a -s "-screen 0 1280x1024x24" "${ctest_cmd[@]}"
 else
     "${ctest_cmd[@]}"
 fi
-
-# The core, timing and command-line tests again, built with AddressSanitizer and
-# UndefinedBehaviorSanitizer (no window: Qt is not rebuilt). Every report aborts the process and
-# is also written under build-asan/sanitizer-reports, so a report from a program whose error
-# output a test swallows still fails the run.
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
-    -DVORKA_SANITIZE=ON -DVORKA_WITH_UI=OFF -DVORKA_WITH_BENCH=OFF >/dev/null
-cmake --build build-asan -j "$(nproc)"
-reports="$PWD/build-asan/sanitizer-reports"
-rm -rf "$reports"
-mkdir -p "$reports"
-export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1:log_path=$reports/asan"
-export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1:log_path=$reports/ubsan"
-asan_status=0
-ctest --test-dir build-asan --output-on-failure -j "$(nproc)" || asan_status=$?
-if compgen -G "$reports/*" >/dev/null; then
-    cat "$reports"/*
-    echo "Sanitizer reports above (build-asan/sanitizer-reports)." >&2
-    exit 1
-fi
-[ "$asan_status" -eq 0 ] || exit "$asan_status"
-unset ASAN_OPTIONS UBSAN_OPTIONS
-
-# The fuzz targets, built with clang, each run for a short bounded time (fuzz/run.sh for longer).
-./fuzz/build.sh
-ctest --test-dir build-fuzz -L fuzz --output-on-failure -j "$(nproc)"
