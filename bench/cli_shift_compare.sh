@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Shifts one generated file of COUNT subtitles by 1.5 s with vorka-srt-cli, with Debian's
 # srt-fixed-timeshift (python3-srt) and with ffmpeg, one after the other, and prints the wall
-# time and peak memory of each as /usr/bin/time -v measured them.
+# time and peak memory of each as /usr/bin/time -v measured them (median of RUNS runs, default 3).
 #
 #   bench/cli_shift_compare.sh [BIN_DIR] [COUNT]
 #
@@ -23,23 +23,37 @@ trap 'rm -rf "$work"' EXIT
 size=$(stat -c %s "$work/in.srt")
 printf 'input: %d subtitles, %.1f MB\n' "$count" "$(awk -v b="$size" 'BEGIN { print b / 1e6 }')"
 
-# measure NAME COMMAND... : runs the command under /usr/bin/time -v, keeps seconds and peak KB
+# measure NAME COMMAND... : runs the command RUNS times (default 3) under /usr/bin/time -v and
+# keeps the run of median wall time (its CPU time with it) and the largest peak memory. One run
+# alone swings with how quickly the kernel hands out memory just then.
+runs="${RUNS:-3}"
 declare -A seconds cpu peak
 measure() {
     local name="$1"
     shift
-    # Read the input once beforehand so every tool starts from a warm page cache.
-    cat "$work/in.srt" >/dev/null
-    if ! /usr/bin/time -v -o "$work/$name.time" "$@" >"$work/$name.stdout" 2>"$work/$name.stderr"; then
-        echo "$name failed:" >&2
-        head -c 500 "$work/$name.stderr" >&2
-        exit 1
-    fi
-    local wall
-    wall=$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$work/$name.time")
-    seconds[$name]=$(echo "$wall" | awk -F: '{ s = 0; for (i = 1; i <= NF; i++) s = s * 60 + $i; print s }')
-    peak[$name]=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$work/$name.time")
-    cpu[$name]=$(awk -F': ' '/User time|System time/ { s += $2 } END { print s }' "$work/$name.time")
+    local results=()
+    local largest=0
+    for ((run = 0; run < runs; run++)); do
+        # Read the input once beforehand so every tool starts from a warm page cache.
+        cat "$work/in.srt" >/dev/null
+        if ! /usr/bin/time -v -o "$work/$name.time" "$@" >"$work/$name.stdout" 2>"$work/$name.stderr"; then
+            echo "$name failed:" >&2
+            head -c 500 "$work/$name.stderr" >&2
+            exit 1
+        fi
+        local wall kb used
+        wall=$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$work/$name.time" |
+            awk -F: '{ s = 0; for (i = 1; i <= NF; i++) s = s * 60 + $i; print s }')
+        used=$(awk -F': ' '/User time|System time/ { s += $2 } END { print s }' "$work/$name.time")
+        kb=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$work/$name.time")
+        [ "$kb" -gt "$largest" ] && largest=$kb
+        results+=("$wall $used")
+    done
+    local median
+    median=$(printf '%s\n' "${results[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p")
+    seconds[$name]=${median% *}
+    cpu[$name]=${median#* }
+    peak[$name]=$largest
 }
 
 measure vorka "$cli" shift --by 00:00:01,500 "$work/in.srt" -o "$work/vorka.srt"
