@@ -563,7 +563,7 @@ std::string readAll(ByteSource &source, ReadResult &result, const Decoding &deco
 }
 
 // Reads UTF-8 straight through while it stays valid. Returns false (and leaves result to be
-// thrown away) at the first byte that is not UTF-8.
+// thrown away) at the first byte that is not UTF-8; a read failure returns true with error set.
 bool readUtf8(ByteSource &source, ReadResult &result, std::string_view firstPiece, std::size_t skipBytes, bool bom,
               std::string &error)
 {
@@ -579,8 +579,10 @@ bool readUtf8(ByteSource &source, ReadResult &result, std::string_view firstPiec
         if (!error.empty() || piece.empty())
             break;
     }
-    if (!error.empty() || !validator.finish())
-        return error.empty() ? false : true;
+    if (!error.empty())
+        return true;
+    if (!validator.finish())
+        return false;
     splitter.finish();
     parser.finish();
     result.document.setEncoding({"UTF-8", bom});

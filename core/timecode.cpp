@@ -264,13 +264,19 @@ TimeResult<std::string> KonvG2PTime(std::string_view gridTime)
     std::string text = *total < 0 ? "-" : "";
     if (magnitude >= 1000)
         text += std::to_string(magnitude / 1000);
-    text += "," + PadString(magnitude % 1000, 3, 0, "0");
+    text += ',';
+    text += PadString(magnitude % 1000, 3, 0, "0");
     return text;
 }
 
 std::string KonvP2Msec(std::string_view playerTime)
 {
     return std::to_string(playerTextMilliseconds(playerTime));
+}
+
+Milliseconds playerTimeMilliseconds(std::string_view playerTime)
+{
+    return Milliseconds{playerTextMilliseconds(playerTime)};
 }
 
 std::string KonvP2GTime(std::string_view playerTime)

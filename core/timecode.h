@@ -48,6 +48,8 @@ TimeResult<std::string> KonvG2Msec(std::string_view gridTime);
 TimeResult<std::string> KonvG2PTime(std::string_view gridTime);
 // Player time as text ("61,05") to milliseconds as a decimal text ("61050").
 std::string KonvP2Msec(std::string_view playerTime);
+// The same milliseconds as a number, for callers that compute with them.
+Milliseconds playerTimeMilliseconds(std::string_view playerTime);
 // Player time as text to a time code (at hundredths).
 std::string KonvP2GTime(std::string_view playerTime);
 

@@ -81,7 +81,7 @@ TitleRange TimingCommands::range() const
 Milliseconds TimingCommands::videoPosition() const
 {
     const std::string playerTime = playerTimeText(m_window.player().position());
-    return Milliseconds{roundHalfEven(numericValue(KonvP2Msec(playerTime)))};
+    return playerTimeMilliseconds(playerTime);
 }
 
 void TimingCommands::show(const Outcome &outcome)

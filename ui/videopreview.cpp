@@ -58,7 +58,7 @@ void VideoPreview::Timer1Tick()
             m_positionLabel->clear();
         return;
     }
-    m_playPositionMs = roundHalfEven(numericValue(KonvP2Msec(playerTime)));
+    m_playPositionMs = playerTimeMilliseconds(playerTime).count();
     if (m_window.model().document().rows() < 2)
         return;
     if (m_player.playState() == MediaPlayer::Playing)
@@ -149,7 +149,7 @@ void VideoPreview::PictureClick()
 
 void VideoPreview::jump(std::int64_t offsetMs)
 {
-    const std::int64_t targetMs = roundHalfEven(numericValue(KonvP2Msec(playerTimeText(m_player.position())))) + offsetMs;
+    const std::int64_t targetMs = playerTimeMilliseconds(playerTimeText(m_player.position())).count() + offsetMs;
     if (targetMs < 0) {
         // The time-code round trip reads a negative time as "-1:59:58,000", an hour later;
         // before the start is handed over as it is, at hundredths like every jump.

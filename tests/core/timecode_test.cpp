@@ -82,8 +82,10 @@ TEST(TimeCode, gridReadersRefuseATimeWithoutComma)
 TEST(TimeCode, playerTimeConversions)
 {
     const TextToText toMs[] = {{"61,05", "61050"}, {"61,0523", "61052"}, {"61,0525", "61053"}, {"0,9996", "1000"}, {"7", "7000"}};
-    for (const auto &c : toMs)
+    for (const auto &c : toMs) {
         EXPECT_EQ(KonvP2Msec(c.input), c.output) << c.input;
+        EXPECT_EQ(playerTimeMilliseconds(c.input).count(), std::stoll(c.output)) << c.input;
+    }
     const TextToText toGrid[] = {{"61,05", "00:01:01,050"}, {"0,004", "00:00:00,000"}, {"0,005", "00:00:00,010"}};
     for (const auto &c : toGrid)
         EXPECT_EQ(KonvP2GTime(c.input), c.output) << c.input;
