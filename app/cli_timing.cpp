@@ -7,6 +7,8 @@
 #include "core/join.h"
 #include "core/srtreader.h"
 #include "core/timecode.h"
+#include "messages/commands.h"
+#include "messages/outcometext.h"
 #include "timing/cut.h"
 #include "timing/fitend.h"
 #include "timing/fixoverlaps.h"
@@ -124,21 +126,25 @@ int usageError(std::ostream &err, const std::string &reason)
     return UsageError;
 }
 
-// Shows the outcome's messages and turns it into the exit status; writes the document when it
-// changed (or when the operation always writes, as fit-end does).
-int finish(const Outcome &outcome, const SubtitleDocument &document, const Arguments &arguments, std::ostream &out,
+// Shows the outcome's messages and turns it into the exit status; applies the change and writes
+// the document when there is one (or when the operation always writes, as fit-end does).
+int finish(TimingResult result, SubtitleDocument &document, const Arguments &arguments, std::ostream &out,
            std::ostream &err, bool writeWhenUnchanged = false)
 {
+    const Outcome &outcome = result.outcome;
     const std::string input = arguments.inputs.front();
-    for (const OutcomeMessage &message : outcome.messages())
+    const std::vector<UserMessage> messages = outcomeMessages(outcome);
+    for (const UserMessage &message : messages)
         err << (outcome.isFailed() ? "vorka-srt-cli: " + input + ": " : std::string()) << trimmedLine(message.text) << '\n';
     switch (outcome.kind()) {
     case Outcome::Kind::Applied:
+        if (result.edit)
+            result.edit->apply(document);
         return writeResult(document, arguments, out, err);
     case Outcome::Kind::Unchanged:
         if (writeWhenUnchanged)
             return writeResult(document, arguments, out, err);
-        if (outcome.messages().empty())
+        if (messages.empty())
             err << "vorka-srt-cli: nothing to change; nothing was written\n";
         return NothingDone;
     case Outcome::Kind::Refused:
@@ -170,7 +176,7 @@ std::optional<int> load(const Arguments &arguments, std::ostream &err, Loaded &l
         if (!range)
             return usageError(err, "--range needs FIRST:LAST, two subtitle numbers counted from 1 (got \"" + option->second + "\")");
         if (const auto problem = rangeProblem(loaded.document, *range))
-            return usageError(err, "--range " + option->second + ": " + *problem);
+            return usageError(err, "--range " + option->second + ": " + noteText(TimingCommand::Cut, *problem));
         loaded.range = *range;
     }
     return std::nullopt;
@@ -198,19 +204,18 @@ int scaleCommand(const Arguments &arguments, std::ostream &out, std::ostream &er
         err << "vorka-srt-cli: the offset is zero; nothing was written\n";
         return NothingDone;
     }
-    Outcome outcome = Outcome::unchanged();
-    switch (scale) {
-    case Scale::Shift:
-        outcome = earlier ? ShiftEarlier(loaded.document, loaded.range, *offset) : ShiftLater(loaded.document, loaded.range, *offset);
-        break;
-    case Scale::Stretch:
-        outcome = StretchRange(loaded.document, loaded.range, *offset);
-        break;
-    case Scale::Shrink:
-        outcome = ShrinkRange(loaded.document, loaded.range, *offset);
-        break;
-    }
-    return finish(outcome, loaded.document, arguments, out, err);
+    TimingResult result = [&] {
+        switch (scale) {
+        case Scale::Shift:
+            return earlier ? ShiftEarlier(loaded.document, loaded.range, *offset) : ShiftLater(loaded.document, loaded.range, *offset);
+        case Scale::Stretch:
+            return StretchRange(loaded.document, loaded.range, *offset);
+        case Scale::Shrink:
+            break;
+        }
+        return ShrinkRange(loaded.document, loaded.range, *offset);
+    }();
+    return finish(std::move(result), loaded.document, arguments, out, err);
 }
 
 int fitEnd(const Arguments &arguments, std::ostream &out, std::ostream &err)
@@ -224,10 +229,9 @@ int fitEnd(const Arguments &arguments, std::ostream &out, std::ostream &err)
     if (const auto status = load(arguments, err, loaded))
         return *status;
     if (auto refusal = checkFitEnd(loaded.range, *position))
-        return finish(*refusal, loaded.document, arguments, out, err);
+        return finish({std::move(*refusal), nullptr}, loaded.document, arguments, out, err);
     const Milliseconds at = *position;
-    const Outcome outcome = FitEndToVideo(loaded.document, [at] { return at; });
-    return finish(outcome, loaded.document, arguments, out, err, true);
+    return finish(FitEndToVideo(loaded.document, [at] { return at; }), loaded.document, arguments, out, err, true);
 }
 
 int fixOverlaps(const Arguments &arguments, std::ostream &out, std::ostream &err)
@@ -258,8 +262,8 @@ int replace(const Arguments &arguments, std::ostream &out, std::ostream &err)
     Loaded loaded;
     if (const auto status = load(arguments, err, loaded))
         return *status;
-    const Outcome outcome = ZamjeniString(loaded.document, loaded.range, arguments.options.at("--find"), arguments.options.at("--with"));
-    return finish(outcome, loaded.document, arguments, out, err);
+    return finish(ZamjeniString(loaded.document, loaded.range, arguments.options.at("--find"), arguments.options.at("--with")),
+                  loaded.document, arguments, out, err);
 }
 
 int join(const Arguments &arguments, std::ostream &out, std::ostream &err)

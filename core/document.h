@@ -3,17 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "core/timecode.h"
+
 namespace vorka {
 
-// The table's columns, in display order.
-enum class Column { Number = 0, Start, End, Text, Count };
-
-// One subtitle as the table holds it: every cell is text. Times are time codes, the text keeps
-// its lines joined with CR LF.
+// One subtitle: when it shows and what it says. The text keeps its lines joined with CR LF.
+// Its number is its position in the document, never stored.
 struct Subtitle {
-    std::string number;
-    std::string start;
-    std::string end;
+    Milliseconds start;
+    Milliseconds end;
     std::string text;
 
     bool operator==(const Subtitle &) const = default;
@@ -27,40 +25,25 @@ struct TextEncoding {
     bool operator==(const TextEncoding &) const = default;
 };
 
-// The subtitle document: a table whose row 0 is the header and rows 1..N the subtitles in file
-// order. It is the only store of subtitle data; the window's model adapts it.
+// The subtitle document: the subtitles in file order, numbered 1..N by position. It is the only
+// store of subtitle data; edits (core/edit.h) change it, the window's model adapts it.
 class SubtitleDocument {
 public:
-    static const char *headerText(Column column);
-
-    // Rows including the header: N subtitles give N + 1.
-    int rows() const { return static_cast<int>(m_subtitles.size()) + 1; }
-    // Larger appends empty rows, smaller drops rows from the end; never below the header.
-    void setRows(int rows);
     int subtitleCount() const { return static_cast<int>(m_subtitles.size()); }
     bool isEmpty() const { return m_subtitles.empty(); }
+    // Whether number is one of 1..N.
+    bool contains(int number) const { return number >= 1 && number <= subtitleCount(); }
 
-    // Cell text; row 0 gives the header. Out-of-range cells read as empty.
-    const std::string &cell(int row, Column column) const;
-    // Writes a cell of a subtitle row (1..N); the header cannot be written.
-    void setCell(int row, Column column, std::string text);
-
-    // Subtitle k (1-based row).
-    const Subtitle &subtitle(int row) const { return m_subtitles[static_cast<std::size_t>(row - 1)]; }
-    Subtitle &subtitle(int row) { return m_subtitles[static_cast<std::size_t>(row - 1)]; }
+    // Subtitle number (1..N).
+    const Subtitle &subtitle(int number) const { return m_subtitles[static_cast<std::size_t>(number - 1)]; }
+    Subtitle &subtitle(int number) { return m_subtitles[static_cast<std::size_t>(number - 1)]; }
     const std::vector<Subtitle> &subtitles() const { return m_subtitles; }
 
     void append(Subtitle subtitle) { m_subtitles.push_back(std::move(subtitle)); }
-    // Inserts before row (1..N+1).
-    void insertRow(int row, Subtitle subtitle = {});
-    // Removes subtitle row (1..N).
-    void removeRow(int row);
-    // Number cells become 1..N by row.
-    void renumber();
-    // Empties every cell, keeping the row count.
-    void clearCells();
-    // Back to the header alone.
-    void reset() { m_subtitles.clear(); }
+    // Subtitles [first, first + count) replaced by replacement (first in 1..N+1); what stood there
+    // is moved into replacement's place, so the same call with the result puts it back.
+    void replaceSpan(int first, int count, std::vector<Subtitle> &replacement);
+    void clear() { m_subtitles.clear(); }
     void reserve(std::size_t count) { m_subtitles.reserve(count); }
     void swap(SubtitleDocument &other) noexcept;
 
@@ -71,8 +54,5 @@ private:
     std::vector<Subtitle> m_subtitles;
     TextEncoding m_encoding;
 };
-
-// Row height in twips for a subtitle text: two visible lines when it holds a line break.
-int rowHeightTwips(const std::string &text);
 
 } // namespace vorka

@@ -1,17 +1,20 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/document.h"
 #include "core/expected.h"
 
 namespace vorka {
 
-// Appends the subtitles of joined (a document read by LoadJoinSrt) after the last row of
-// document, each time moved later by the end time of document's last subtitle (0 when it has
-// none) and brought to hundredths; the new rows are numbered by their row. All or nothing: on
-// failure document is unchanged and the error says which time could not be read.
-// Returns the number of rows appended.
+// The subtitles of joined (a document read by LoadJoinSrt) as they are appended after the last
+// subtitle of document: each time moved later by the end time of document's last subtitle (0
+// when it has none) and brought to hundredths. Fails, naming the subtitle, when a moved time
+// passes the largest time.
+Expected<std::vector<Subtitle>, std::string> joinedSubtitles(const SubtitleDocument &document, const SubtitleDocument &joined);
+
+// Appends them. All or nothing: on failure document is unchanged. Returns the number appended.
 Expected<int, std::string> AppendJoined(SubtitleDocument &document, const SubtitleDocument &joined);
 
 } // namespace vorka

@@ -75,8 +75,8 @@ std::size_t storedTimeLength(std::string_view text)
 }
 
 struct TimeLine {
-    std::string start;
-    std::string end;
+    Milliseconds start;
+    Milliseconds end;
     bool standard = false;
 };
 
@@ -123,7 +123,7 @@ std::optional<TimeLine> readTimeLine(std::string_view line)
                                                                  line.substr(startLength, 5) == " --> ") {
         const std::string_view rest = line.substr(startLength + 5);
         if (const std::size_t endLength = storedTimeLength(rest); endLength > 0)
-            return TimeLine{std::string(line.substr(0, startLength)), std::string(rest.substr(0, endLength)), true};
+            return TimeLine{*parseTimeCode(line.substr(0, startLength)), *parseTimeCode(rest.substr(0, endLength)), true};
     }
 
     std::size_t i = 0;
@@ -142,12 +142,14 @@ std::optional<TimeLine> readTimeLine(std::string_view line)
     const auto end = scanTime(line, i);
     if (!end)
         return std::nullopt;
-    TimeLine timeLine{formatTimeCode(Milliseconds{*start}), formatTimeCode(Milliseconds{*end}), false};
+    TimeLine timeLine{*Milliseconds::checked(*start), *Milliseconds::checked(*end), false};
     // Hours of three or more digits are as regular as two; only a line that reads differently from
     // how we store it counts as repaired.
-    const std::size_t startLength = timeLine.start.size();
-    timeLine.standard = line.size() >= startLength + 5 + timeLine.end.size() && line.substr(0, startLength) == timeLine.start &&
-                        line.substr(startLength, 5) == " --> " && line.substr(startLength + 5, timeLine.end.size()) == timeLine.end;
+    const std::string startText = formatTimeCode(timeLine.start);
+    const std::string endText = formatTimeCode(timeLine.end);
+    const std::size_t startLength = startText.size();
+    timeLine.standard = line.size() >= startLength + 5 + endText.size() && line.substr(0, startLength) == startText &&
+                        line.substr(startLength, 5) == " --> " && line.substr(startLength + 5, endText.size()) == endText;
     return timeLine;
 }
 
@@ -176,8 +178,8 @@ private:
     long long m_line = 0;
 
     bool m_discard = false; // the open block had no readable time line
-    std::string m_start;
-    std::string m_end;
+    Milliseconds m_start;
+    Milliseconds m_end;
     std::string m_text;
     bool m_textBlank = true;
     bool m_blankSeen = false;
@@ -201,9 +203,10 @@ void BlockParser::note(ReadNote::Kind kind, long long line, std::string message)
 void BlockParser::openBlock(TimeLine timeLine)
 {
     if (!timeLine.standard)
-        note(ReadNote::Kind::TimeLineRepaired, m_line, "time line read as " + timeLine.start + " --> " + timeLine.end);
-    m_start = std::move(timeLine.start);
-    m_end = std::move(timeLine.end);
+        note(ReadNote::Kind::TimeLineRepaired, m_line,
+             "time line read as " + formatTimeCode(timeLine.start) + " --> " + formatTimeCode(timeLine.end));
+    m_start = timeLine.start;
+    m_end = timeLine.end;
     m_text.clear();
     m_textBlank = true;
     m_blankSeen = false;
@@ -222,9 +225,7 @@ void BlockParser::closeBlock()
             text.remove_suffix(1);
         if (text.size() != m_text.size())
             m_text = std::string(text);
-        document.append({std::to_string(document.rows()), std::move(m_start), std::move(m_end), std::move(m_text)});
-        m_start.clear();
-        m_end.clear();
+        document.append({m_start, m_end, std::move(m_text)});
         m_text.clear();
     }
     m_state = State::BetweenBlocks;

@@ -24,13 +24,13 @@ std::string_view trimSpaces(std::string_view text)
     return text;
 }
 
-void appendBlock(std::string &out, const Subtitle &subtitle)
+void appendBlock(std::string &out, int number, const Subtitle &subtitle)
 {
-    out += subtitle.number;
+    out += std::to_string(number);
     out += "\r\n";
-    out += subtitle.start;
+    appendTimeCode(out, subtitle.start);
     out += " --> ";
-    out += subtitle.end;
+    appendTimeCode(out, subtitle.end);
     out += "\r\n";
     out += trimSpaces(subtitle.text);
     out += "\r\n\r\n";
@@ -42,8 +42,9 @@ bool formatPieces(const SubtitleDocument &document, Sink &&sink)
 {
     std::string piece;
     piece.reserve(std::min(kPieceSize, document.subtitles().size() * 128) + 4096);
+    int number = 0;
     for (const Subtitle &subtitle : document.subtitles()) {
-        appendBlock(piece, subtitle);
+        appendBlock(piece, ++number, subtitle);
         if (piece.size() >= kPieceSize) {
             if (!sink(piece))
                 return false;

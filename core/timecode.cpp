@@ -65,15 +65,6 @@ PlayerDigits readPlayerDigits(std::string_view text)
     return digits;
 }
 
-// The millisecond total of a player time text: whole seconds (signed) times 1000 plus the three
-// decimals, which is how the conversions have always combined them.
-std::int64_t playerTextMilliseconds(std::string_view text)
-{
-    const PlayerDigits digits = readPlayerDigits(text);
-    const std::int64_t whole = digits.negative ? -digits.whole : digits.whole;
-    return whole * 1000 + digits.thousandths;
-}
-
 } // namespace
 
 const char *timeErrorString(TimeError error)
@@ -180,9 +171,33 @@ std::string PadString(std::int64_t value, int width, int side, std::string_view 
     return side == 0 ? padding + text : text + padding;
 }
 
+namespace {
+
+// The hour, minute and second fields of a time code and its separators, written once for every
+// writer here. hours are padded to two digits; fraction is appended as given.
+void appendFields(std::string &out, std::int64_t hours, std::int64_t minutes, std::int64_t seconds, bool withHours)
+{
+    auto two = [&out](std::int64_t value) {
+        if (value >= 0 && value < 10)
+            out += '0';
+        out += std::to_string(value);
+    };
+    if (withHours) {
+        two(hours);
+        out += ':';
+    }
+    two(minutes);
+    out += ':';
+    two(seconds);
+    out += ',';
+}
+
+} // namespace
+
 std::string ConvertMillisecondsToTime(Milliseconds time, bool includeHours)
 {
-    std::int64_t h = static_cast<std::int64_t>(std::floor(static_cast<double>(time.count()) / 10.0 + 0.5));
+    // Hundredths, a time ending in 5 ms rounded upward: floor(ms / 10 + 0.5) in whole numbers.
+    std::int64_t h = floorDiv(time.count() + 5, 10);
     std::int64_t hours = 0;
     if (includeHours) {
         hours = floorDiv(h, 360000);
@@ -193,16 +208,22 @@ std::string ConvertMillisecondsToTime(Milliseconds time, bool includeHours)
     const std::int64_t seconds = floorDiv(h, 100);
     h -= seconds * 100;
 
-    std::string text = PadString(minutes, 2, 0, "0") + ":" + PadString(seconds, 2, 0, "0") + "," + PadString(h, 2, 0, "0") + "0";
-    if (includeHours)
-        text = PadString(hours, 2, 0, "0") + ":" + text;
+    std::string text;
+    appendFields(text, hours, minutes, seconds, includeHours);
+    text += PadString(h, 2, 0, "0");
+    text += '0';
     return text;
+}
+
+std::optional<Milliseconds> roundToHundredths(Milliseconds time)
+{
+    return Milliseconds::checked(floorDiv(time.count() + 5, 10) * 10);
 }
 
 TimeResult<Milliseconds> ConvertTimeToMilliseconds(std::string_view timeString, bool includeHours)
 {
     if (timeString.empty())
-        return Milliseconds{0};
+        return Milliseconds(0);
 
     std::int64_t fields[4] = {-1, -1, -1, -1}; // hours, minutes, seconds, hundredths
     int next = includeHours ? 0 : 1;
@@ -227,7 +248,7 @@ TimeResult<Milliseconds> ConvertTimeToMilliseconds(std::string_view timeString, 
     const std::int64_t total = fields[2] * 1000 + fields[3] * 10 + fields[1] * 60000 + fields[0] * 3600000;
     if (total > kInt32Max || total < kInt32Min)
         return unexpected(TimeError::Overflow);
-    return Milliseconds{total};
+    return Milliseconds::clamped(total);
 }
 
 namespace {
@@ -260,8 +281,22 @@ TimeResult<std::string> KonvG2PTime(std::string_view gridTime)
     const auto total = gridMilliseconds(gridTime);
     if (!total)
         return unexpected(total.error());
-    const std::int64_t magnitude = std::llabs(*total);
-    std::string text = *total < 0 ? "-" : "";
+    return formatPlayerTime(*total);
+}
+
+std::int64_t parsePlayerTime(std::string_view text)
+{
+    const PlayerDigits digits = readPlayerDigits(text);
+    // Whole seconds (signed) times 1000 plus the three decimals, as the conversions have always
+    // combined them.
+    const std::int64_t whole = digits.negative ? -digits.whole : digits.whole;
+    return whole * 1000 + digits.thousandths;
+}
+
+std::string formatPlayerTime(std::int64_t milliseconds)
+{
+    const std::int64_t magnitude = milliseconds < 0 ? -milliseconds : milliseconds;
+    std::string text = milliseconds < 0 ? "-" : "";
     if (magnitude >= 1000)
         text += std::to_string(magnitude / 1000);
     text += ',';
@@ -271,17 +306,12 @@ TimeResult<std::string> KonvG2PTime(std::string_view gridTime)
 
 std::string KonvP2Msec(std::string_view playerTime)
 {
-    return std::to_string(playerTextMilliseconds(playerTime));
-}
-
-Milliseconds playerTimeMilliseconds(std::string_view playerTime)
-{
-    return Milliseconds{playerTextMilliseconds(playerTime)};
+    return std::to_string(parsePlayerTime(playerTime));
 }
 
 std::string KonvP2GTime(std::string_view playerTime)
 {
-    return ConvertMillisecondsToTime(Milliseconds{playerTextMilliseconds(playerTime)}, true);
+    return ConvertMillisecondsToTime(Milliseconds::clamped(parsePlayerTime(playerTime)), true);
 }
 
 TimeResult<Milliseconds> parseTimeCode(std::string_view text)
@@ -292,8 +322,8 @@ TimeResult<Milliseconds> parseTimeCode(std::string_view text)
         if (isDigit(p[0]) && isDigit(p[1]) && p[2] == ':' && isDigit(p[3]) && isDigit(p[4]) && p[5] == ':' && isDigit(p[6]) &&
             isDigit(p[7]) && (p[8] == ',' || p[8] == '.') && isDigit(p[9]) && isDigit(p[10]) && isDigit(p[11])) {
             auto two = [&](int at) { return (p[at] - '0') * 10 + (p[at + 1] - '0'); };
-            return Milliseconds{std::int64_t{two(0)} * 3600000 + two(3) * 60000 + two(6) * 1000 + (p[9] - '0') * 100 +
-                                two(10)};
+            // At most 99:59:59,999: always in range.
+            return Milliseconds(two(0) * 3600000 + two(3) * 60000 + two(6) * 1000 + (p[9] - '0') * 100 + two(10));
         }
     }
     std::size_t i = 0;
@@ -335,29 +365,65 @@ TimeResult<Milliseconds> parseTimeCode(std::string_view text)
     const std::int64_t total = hours * 3600000 + minutes * 60000 + seconds * 1000 + fraction;
     if (total > kInt32Max)
         return unexpected(TimeError::Overflow);
-    return Milliseconds{total};
+    return Milliseconds::clamped(total);
+}
+
+void appendTimeCode(std::string &out, Milliseconds time)
+{
+    const std::int64_t total = std::max<std::int64_t>(time.count(), 0);
+    appendFields(out, total / 3600000, total / 60000 % 60, total / 1000 % 60, true);
+    const std::int64_t millis = total % 1000;
+    out += static_cast<char>('0' + millis / 100);
+    out += static_cast<char>('0' + millis / 10 % 10);
+    out += static_cast<char>('0' + millis % 10);
 }
 
 std::string formatTimeCode(Milliseconds time)
 {
-    const std::int64_t total = std::max<std::int64_t>(time.count(), 0);
-    const std::int64_t hours = total / 3600000;
-    const std::int64_t minutes = total / 60000 % 60;
-    const std::int64_t seconds = total / 1000 % 60;
-    return PadString(hours, 2, 0, "0") + ":" + PadString(minutes, 2, 0, "0") + ":" + PadString(seconds, 2, 0, "0") + "," +
-           PadString(total % 1000, 3, 0, "0");
+    std::string text;
+    text.reserve(12);
+    appendTimeCode(text, time);
+    return text;
 }
 
-std::string playerTimeText(double seconds)
+int parseOffsetField(std::string_view text, int field)
 {
-    const std::int64_t thousandths = static_cast<std::int64_t>(std::llround(seconds * 1000.0));
-    const std::int64_t magnitude = std::llabs(thousandths);
-    return std::string(thousandths < 0 ? "-" : "") + std::to_string(magnitude / 1000) + "," + PadString(magnitude % 1000, 3, 0, "0");
+    const OffsetFieldRule rule = kOffsetFields[static_cast<std::size_t>(field)];
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    // The fields take digits only; anything else a program wrote counts as out of range.
+    std::int64_t value = 0;
+    for (const char c : text) {
+        if (!isDigit(c))
+            return 0;
+        value = value * 10 + (c - '0');
+        if (value > rule.maximum)
+            return 0;
+    }
+    return static_cast<int>(value);
 }
 
-double playerTimeSeconds(std::string_view text)
+std::string formatOffsetField(int value, int field)
 {
-    return static_cast<double>(playerTextMilliseconds(text)) / 1000.0;
+    return PadString(value, kOffsetFields[static_cast<std::size_t>(field)].width, 0, "0");
+}
+
+Milliseconds offsetFromFields(const std::array<std::string, 4> &fields)
+{
+    // At most 23:59:59,999, well inside the range.
+    return Milliseconds(static_cast<Milliseconds::rep>(std::int64_t{parseOffsetField(fields[0], 0)} * 3'600'000 +
+                                                       std::int64_t{parseOffsetField(fields[1], 1)} * 60'000 +
+                                                       std::int64_t{parseOffsetField(fields[2], 2)} * 1000 +
+                                                       parseOffsetField(fields[3], 3)));
+}
+
+std::array<std::string, 4> offsetFieldTexts(Milliseconds duration)
+{
+    const std::int64_t total = std::max<std::int64_t>(duration.count(), 0);
+    return {PadString(total / 3600000, 2, 0, "0"), PadString(total / 60000 % 60, 2, 0, "0"),
+            PadString(total / 1000 % 60, 2, 0, "0"), PadString(total % 1000, 3, 0, "0")};
 }
 
 } // namespace vorka

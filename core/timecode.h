@@ -1,7 +1,11 @@
 #pragma once
 
-#include <chrono>
+#include <array>
+#include <compare>
+#include <concepts>
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,8 +13,49 @@
 
 namespace vorka {
 
-// All time arithmetic is done in whole milliseconds.
-using Milliseconds = std::chrono::milliseconds;
+// A time or a duration in whole milliseconds. Subtitle times are 32-bit, so the largest is
+// 596:31:23,647; a count that does not fit can only come in through checked(), never by a silent
+// wrap. Arithmetic is done on count() (64-bit, so the sum or difference of two never overflows)
+// and the result brought back through checked().
+class Milliseconds {
+public:
+    using rep = std::int32_t;
+    static constexpr std::int64_t kMaxCount = std::numeric_limits<rep>::max();
+    static constexpr std::int64_t kMinCount = std::numeric_limits<rep>::min();
+
+    constexpr Milliseconds() = default;
+    constexpr explicit Milliseconds(rep count) : m_count(count) {}
+    // Wider counts must go through checked() or clamped().
+    template <std::integral T>
+        requires(sizeof(T) > sizeof(rep) || (std::unsigned_integral<T> && sizeof(T) == sizeof(rep)))
+    Milliseconds(T) = delete;
+
+    static constexpr std::optional<Milliseconds> checked(std::int64_t count)
+    {
+        if (count < kMinCount || count > kMaxCount)
+            return std::nullopt;
+        return Milliseconds(static_cast<rep>(count));
+    }
+    static constexpr Milliseconds clamped(std::int64_t count)
+    {
+        return Milliseconds(static_cast<rep>(count < kMinCount ? kMinCount : count > kMaxCount ? kMaxCount : count));
+    }
+    static constexpr Milliseconds max() { return Milliseconds(static_cast<rep>(kMaxCount)); }
+
+    constexpr std::int64_t count() const { return m_count; }
+
+    friend constexpr bool operator==(Milliseconds, Milliseconds) = default;
+    friend constexpr auto operator<=>(Milliseconds, Milliseconds) = default;
+
+private:
+    rep m_count = 0;
+};
+
+// Every count a subtitle time can have.
+constexpr bool fitsTimeRange(std::int64_t count)
+{
+    return count >= Milliseconds::kMinCount && count <= Milliseconds::kMaxCount;
+}
 
 enum class TimeError {
     MissingComma, // a time code without the comma before its milliseconds
@@ -23,6 +68,8 @@ const char *timeErrorString(TimeError error);
 template <typename T>
 using TimeResult = Expected<T, TimeError>;
 
+// ---- Numbers in texts
+
 // The number at the start of a text, as the classic BASIC Val() reads it: blanks skipped,
 // optional sign, digits, optional "." fraction and exponent, "&H"/"&O" prefixes; 0 when there
 // is no number. A comma is not a decimal point.
@@ -34,8 +81,25 @@ std::int64_t roundHalfEven(double value);
 // The decimal text of value, padded with fill to width on the left (side 0) or the right.
 std::string PadString(std::int64_t value, int width, int side, std::string_view fill);
 
-// Time code HH:MM:SS,mmm of a time, rounded to hundredths (5 ms upward); hours grow past two
-// digits from 100 hours on and take the floor for negative times.
+// ---- The time code HH:MM:SS,mmm (table cells, files, labels)
+
+// Reads a whole time code: any number of hour digits, one or two digits of minutes and seconds,
+// "," or "." and the milliseconds (up to three digits, read as a fraction of a second).
+// Surrounding blanks are allowed. The one reader of time codes.
+TimeResult<Milliseconds> parseTimeCode(std::string_view text);
+
+// A time as HH:MM:SS,mmm to the millisecond, at least two hour digits (three from 100 hours on);
+// a negative time is written as 00:00:00,000. The one writer of time codes.
+std::string formatTimeCode(Milliseconds time);
+// The same, appended to out without temporaries (the writer formats millions of them).
+void appendTimeCode(std::string &out, Milliseconds time);
+
+// The time brought to hundredths of a second, a time ending in 5 ms upward, as the retiming
+// commands store their results. Nothing when that passes the largest time.
+std::optional<Milliseconds> roundToHundredths(Milliseconds time);
+
+// Time code of a time rounded to hundredths (5 ms upward); hours grow past two digits from 100
+// hours on and take the floor for negative times. Without hours, the minutes take them in.
 std::string ConvertMillisecondsToTime(Milliseconds time, bool includeHours = true);
 
 // The legacy field walker: fields split at ':', each worth its numeric value; the fourth field is
@@ -46,25 +110,40 @@ TimeResult<Milliseconds> ConvertTimeToMilliseconds(std::string_view timeString, 
 TimeResult<std::string> KonvG2Msec(std::string_view gridTime);
 // Time code to player time as text with a decimal comma and three decimals ("61,050", ",500").
 TimeResult<std::string> KonvG2PTime(std::string_view gridTime);
+
+// ---- Player time as text: seconds with a decimal comma ("61,050")
+
+// Whole seconds and three decimals, the fourth decimal rounding half away from zero; "," or "."
+// as the decimal point, never the locale's. The one reader of player-time texts.
+std::int64_t parsePlayerTime(std::string_view text);
+// Seconds with a decimal comma and three decimals, no digit before the comma below a second
+// (",500"). The one writer of player-time texts.
+std::string formatPlayerTime(std::int64_t milliseconds);
+
 // Player time as text ("61,05") to milliseconds as a decimal text ("61050").
 std::string KonvP2Msec(std::string_view playerTime);
-// The same milliseconds as a number, for callers that compute with them.
-Milliseconds playerTimeMilliseconds(std::string_view playerTime);
 // Player time as text to a time code (at hundredths).
 std::string KonvP2GTime(std::string_view playerTime);
 
-// Reads a whole time code: any number of hour digits, one or two digits of minutes and seconds,
-// "," or "." and the milliseconds (up to three digits, read as a fraction of a second).
-// Surrounding blanks are allowed. This is the one reader every operation uses for table cells.
-TimeResult<Milliseconds> parseTimeCode(std::string_view text);
+// ---- The four offset fields: hours, minutes, seconds, milliseconds
 
-// A non-negative time as HH:MM:SS,mmm to the millisecond (at least two hour digits), without the
-// rounding to hundredths that ConvertMillisecondsToTime applies.
-std::string formatTimeCode(Milliseconds time);
+struct OffsetFieldRule {
+    int maximum;
+    int width;
+};
+inline constexpr std::array<OffsetFieldRule, 4> kOffsetFields{{{23, 2}, {59, 2}, {59, 2}, {999, 3}}};
 
-// Player time (seconds) as the text callers pass around: decimal comma, three decimals.
-std::string playerTimeText(double seconds);
-// Player time text ("61,05" or "61.05") back to seconds.
-double playerTimeSeconds(std::string_view text);
+// The value of one field as it counts once the field is left: its digits (a field only ever
+// holds digits), 0 when empty or above the field's maximum. The one reader of offset fields.
+int parseOffsetField(std::string_view text, int field);
+// The text a field shows for value: at the field's width with leading zeros ("05", "007").
+// The one writer of offset fields.
+std::string formatOffsetField(int value, int field);
+
+// H x 3 600 000 + M x 60 000 + S x 1000 + mS of the four fields' texts.
+Milliseconds offsetFromFields(const std::array<std::string, 4> &fields);
+// The four texts that show a duration, hours in as many digits as they need (a field that
+// cannot hold them reads 0 once it is left).
+std::array<std::string, 4> offsetFieldTexts(Milliseconds duration);
 
 } // namespace vorka

@@ -8,27 +8,20 @@
 
 namespace vorka {
 
-inline constexpr const char kCutSelectRange[] = "    You must select title range.   ";
-inline constexpr const char kCutWholeList[] = "    You can`t cut whole subtitle, please select range inside subtitle.    ";
-inline constexpr const char kCutQuestionTitle[] = "Cut range";
-inline constexpr const char kCutQuestion[] =
-    "    The time of remaining  subtitles will be corrected with a difference.   \r\n"
-    "    The difference is from first remaining and last deleted subtitles.     \r\n"
-    "    Continue ? ";
-
 // What the Cut command must do before cutting: refuse, or ask first (times after the range
 // will move), or cut at once (the range runs to the last subtitle).
 struct CutCheck {
     std::optional<Outcome> refusal;
     bool needsConfirmation = false;
 };
+
 CutCheck checkCut(const SubtitleDocument &document, TitleRange range);
 
-// Removes the rows of the range and moves every subtitle after it earlier by D = B - C, where
-// B is the end of the range's last subtitle and C the end of the one before the range (0 when
-// the range starts at the first row), so the gap after the cut is the gap after the range.
-// Moved times never go below 00:00:00,000. Renumbers the moved rows. The caller resets the
+// Removes the subtitles of the range and moves every subtitle after it earlier by D = B - C,
+// where B is the end of the range's last subtitle and C the end of the one before the range (0
+// when the range starts at the first), so the gap after the cut is the gap after the range.
+// Moved times never go below 00:00:00,000 and are stored at hundredths. The caller resets the
 // range to the whole list afterwards.
-Outcome CutTitles(SubtitleDocument &document, TitleRange range);
+TimingResult CutTitles(const SubtitleDocument &document, TitleRange range);
 
 } // namespace vorka

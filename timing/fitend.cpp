@@ -2,14 +2,14 @@
 
 #include <cstdlib>
 
-#include "timing/celltimes.h"
+#include "timing/spans.h"
 #include "timing/stretch.h"
 
 namespace vorka {
 
 namespace {
 
-constexpr Milliseconds kCloseEnough{1001};
+constexpr std::int64_t kCloseEnoughMs = 1001;
 constexpr int kMostPasses = 6;
 
 } // namespace
@@ -17,47 +17,42 @@ constexpr int kMostPasses = 6;
 std::optional<Outcome> checkFitEnd(TitleRange range, Milliseconds position)
 {
     if (!range.isSelected())
-        return Outcome::refused(kFitEndSelectRange);
+        return Outcome::refused(TimingCommand::FitEnd, {OutcomeReason::NoRange});
     if (position.count() == 0)
-        return Outcome::refused(kFitEndSelectVideoEnd);
+        return Outcome::refused(TimingCommand::FitEnd, {OutcomeReason::NoVideoPosition});
     return std::nullopt;
 }
 
-Outcome FitEndToVideo(SubtitleDocument &document, const PositionSource &position)
+TimingResult FitEndToVideo(const SubtitleDocument &document, const PositionSource &position)
 {
+    constexpr TimingCommand command = TimingCommand::FitEnd;
     if (document.isEmpty())
-        return Outcome::refused(kFitEndSelectRange);
-    const TitleRange whole = TitleRange::whole(document);
-    const int last = whole.endTitle;
-
-    // The passes work on a copy, so a pass that fails leaves the list as it was.
-    SubtitleDocument work = document;
-    Outcome outcome = Outcome::applied();
+        return {Outcome::refused(command, {OutcomeReason::NoRange}), nullptr};
+    const int count = document.subtitleCount();
+    // The passes work on a copy of the times, so a pass that fails leaves the list as it was.
+    std::vector<TimeSpan> spans = copySpans(document, 1, count);
+    Outcome outcome(command, Outcome::Kind::Applied);
     for (int pass = 1;; ++pass) {
-        const auto lastStart = readTime(work, last, Column::Start);
-        if (!lastStart)
-            return Outcome::failed(lastStart.error());
-        const Milliseconds distance = *lastStart - position();
-        const Outcome step = distance.count() >= 0 ? ShrinkRange(work, whole, distance) : StretchRange(work, whole, -distance);
+        const std::int64_t distance = spans.back().start.count() - position().count();
+        const bool shrink = distance >= 0;
+        const auto offset = Milliseconds::checked(shrink ? distance : -distance);
+        if (!offset)
+            return {Outcome::failed(command, {OutcomeReason::FactorOutOfRange}), nullptr};
+        const Outcome step = scaleSpans(command, spans, 1, *offset, shrink ? ScaleDirection::Shrink : ScaleDirection::Stretch);
         if (step.isFailed())
-            return step;
-        for (const OutcomeMessage &message : step.messages())
-            outcome.withMessage(message.text, message.informationIcon);
-
-        const auto newLastStart = readTime(work, last, Column::Start);
-        if (!newLastStart)
-            return Outcome::failed(newLastStart.error());
-        if (std::abs((*newLastStart - position()).count()) < kCloseEnough.count()) {
-            outcome.withMessage(kFitEndReached);
+            return {step, nullptr};
+        for (const OutcomeNote &note : step.notes())
+            outcome.withNote(note);
+        if (std::llabs(spans.back().start.count() - position().count()) < kCloseEnoughMs) {
+            outcome.withNote({OutcomeReason::EndReached});
             break;
         }
         if (pass >= kMostPasses) {
-            outcome.withMessage(kFitEndNotReached);
+            outcome.withNote({OutcomeReason::EndNotReached});
             break;
         }
     }
-    document.swap(work);
-    return outcome;
+    return {std::move(outcome), timesEdit(document, 1, std::move(spans))};
 }
 
 } // namespace vorka

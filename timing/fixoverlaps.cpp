@@ -1,71 +1,54 @@
 #include "timing/fixoverlaps.h"
 
-#include <string>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
-#include "timing/celltimes.h"
-#include "timing/timecodetext.h"
+#include "timing/spans.h"
 
 namespace vorka {
 
 namespace {
 
-constexpr Milliseconds kMinimumSpan{700};
-constexpr Milliseconds kLastSubtitleSpan{1000};
+constexpr std::int64_t kMinimumSpanMs = 700;
+constexpr std::int64_t kLastSubtitleSpanMs = 1000;
 
-// The new end of one row: either a time to write or a copy of the next row's start cell.
+// The new end of one subtitle: either a time to store or a copy of the next one's start.
 struct EndChange {
     enum class Kind { None, Time, CopyNextStart } kind = Kind::None;
-    Milliseconds time{0};
+    std::int64_t timeMs = 0;
 };
 
 } // namespace
 
-Outcome FixOverlaps(SubtitleDocument &document, TitleRange range)
+TimingResult FixOverlaps(const SubtitleDocument &document, TitleRange range)
 {
+    constexpr TimingCommand command = TimingCommand::FixOverlaps;
     if (!range.isSelected())
-        return Outcome::refused(kFixOverlapsSelectRange);
+        return {Outcome::refused(command, {OutcomeReason::NoRange}), nullptr};
     if (const auto problem = rangeProblem(document, range))
-        return Outcome::failed(*problem);
+        return {Outcome::failed(command, *problem), nullptr};
 
     const int count = document.subtitleCount();
     const int first = range.startTitle;
     const int last = range.endTitle;
+    auto at = [first](int number) { return static_cast<std::size_t>(number - first); };
+    auto startOf = [&](int number) { return document.subtitle(number).start.count(); };
+    auto endOf = [&](int number) { return document.subtitle(number).end.count(); };
 
-    // Every time the run looks at: the range, the start after it, and the last subtitle.
-    auto spans = readSpans(document, first, last);
-    if (!spans)
-        return Outcome::failed(spans.error());
-    std::optional<Milliseconds> startAfterRange;
-    if (last < count) {
-        const auto start = readTime(document, last + 1, Column::Start);
-        if (!start)
-            return Outcome::failed(start.error());
-        startAfterRange = *start;
-    }
-    SpanTimes lastOfList = spans->back();
-    if (last < count) {
-        auto lastSpan = readSpans(document, count, count);
-        if (!lastSpan)
-            return Outcome::failed(lastSpan.error());
-        lastOfList = lastSpan->front();
-    }
-
-    std::vector<EndChange> changes(spans->size());
-    std::vector<Milliseconds> ends(spans->size());
+    std::vector<EndChange> changes(static_cast<std::size_t>(last - first + 1));
+    std::vector<std::int64_t> ends(changes.size());
     int overlaps = 0;
     int spansFixed = 0;
-    auto at = [&](int row) { return static_cast<std::size_t>(row - first); };
-    auto startOf = [&](int row) { return row <= last ? (*spans)[at(row)].start : *startAfterRange; };
 
-    // Lengthens a short row by the minimum span, stopping at the start of a following row that
-    // starts at or after it, so the repair never makes a new overlap.
-    auto lengthen = [&](int row, Milliseconds end) {
-        const Milliseconds start = (*spans)[at(row)].start;
-        Milliseconds grown = end + kMinimumSpan;
+    // Lengthens a short subtitle by the minimum span, stopping at the start of a following one
+    // that starts at or after it, so the repair never makes a new overlap.
+    auto lengthen = [&](int number, std::int64_t end) {
+        const std::int64_t start = startOf(number);
+        std::int64_t grown = end + kMinimumSpanMs;
         EndChange change{EndChange::Kind::Time, grown};
-        if (row < count) {
-            const Milliseconds nextStart = startOf(row + 1);
+        if (number < count) {
+            const std::int64_t nextStart = startOf(number + 1);
             if (nextStart >= start && grown > nextStart) {
                 change = {EndChange::Kind::CopyNextStart, nextStart};
                 grown = nextStart;
@@ -74,64 +57,73 @@ Outcome FixOverlaps(SubtitleDocument &document, TitleRange range)
         // Stopped where it already ends: nothing grew, and an overlap repair made before stays.
         if (grown <= end)
             return;
-        changes[at(row)] = change;
-        ends[at(row)] = grown;
+        changes[at(number)] = change;
+        ends[at(number)] = grown;
         ++spansFixed;
     };
 
-    for (int row = first; row < last; ++row) {
-        const Milliseconds nextStart = startOf(row + 1);
-        const Milliseconds end = (*spans)[at(row)].end;
-        ends[at(row)] = end;
+    for (int number = first; number < last; ++number) {
+        const std::int64_t nextStart = startOf(number + 1);
+        const std::int64_t end = endOf(number);
+        ends[at(number)] = end;
         if (end > nextStart) {
-            changes[at(row)] = {EndChange::Kind::CopyNextStart, nextStart};
-            ends[at(row)] = nextStart;
+            changes[at(number)] = {EndChange::Kind::CopyNextStart, nextStart};
+            ends[at(number)] = nextStart;
             ++overlaps;
         }
-        if (end - (*spans)[at(row)].start < kMinimumSpan)
-            lengthen(row, end);
+        if (end - startOf(number) < kMinimumSpanMs)
+            lengthen(number, end);
     }
-    ends[at(last)] = (*spans)[at(last)].end;
+    ends[at(last)] = endOf(last);
 
     // The last subtitle of the whole list, even when the range ends before it.
-    std::optional<Milliseconds> lastOfListEnd;
-    if (lastOfList.start > lastOfList.end) {
-        lastOfListEnd = lastOfList.start + kLastSubtitleSpan;
+    std::optional<std::int64_t> lastOfListEnd;
+    if (startOf(count) > endOf(count)) {
+        lastOfListEnd = startOf(count) + kLastSubtitleSpanMs;
         ++overlaps;
         if (last == count) {
             changes[at(last)] = {EndChange::Kind::Time, *lastOfListEnd};
             ends[at(last)] = *lastOfListEnd;
         }
     }
-    if (ends[at(last)] - (*spans)[at(last)].start < kMinimumSpan)
+    if (ends[at(last)] - startOf(last) < kMinimumSpanMs)
         lengthen(last, ends[at(last)]);
 
-    for (std::size_t k = 0; k < changes.size(); ++k) {
-        if (changes[k].kind == EndChange::Kind::Time && !fitsTimeRange(changes[k].time))
-            return Outcome::failed(outOfRangeReason(first + static_cast<int>(k), Column::End, changes[k].time));
-    }
-    if (lastOfListEnd && !fitsTimeRange(*lastOfListEnd))
-        return Outcome::failed(outOfRangeReason(count, Column::End, *lastOfListEnd));
-
-    bool changed = false;
-    if (lastOfListEnd && last < count) {
-        setTimeCode(document.subtitle(count).end, *lastOfListEnd);
-        changed = true;
-    }
-    for (int row = first; row <= last; ++row) {
-        const EndChange &change = changes[at(row)];
+    // Everything is computed before anything is kept, so a time out of range changes nothing.
+    std::vector<int> numbers;
+    std::vector<TimeSpan> spans;
+    auto keep = [&](int number, Milliseconds end) {
+        numbers.push_back(number);
+        spans.push_back({document.subtitle(number).start, end});
+    };
+    for (int number = first; number <= last; ++number) {
+        const EndChange &change = changes[at(number)];
         if (change.kind == EndChange::Kind::None)
             continue;
-        if (change.kind == EndChange::Kind::Time)
-            setTimeCode(document.subtitle(row).end, change.time);
-        else
-            document.subtitle(row).end = document.subtitle(row + 1).start;
-        changed = true;
+        if (change.kind == EndChange::Kind::CopyNextStart) {
+            keep(number, document.subtitle(number + 1).start);
+            continue;
+        }
+        const auto stored = storedTime(change.timeMs);
+        if (!stored)
+            return {Outcome::failed(command, outOfRange(number, true, change.timeMs)), nullptr};
+        keep(number, *stored);
+    }
+    if (lastOfListEnd && last < count) {
+        const auto stored = storedTime(*lastOfListEnd);
+        if (!stored)
+            return {Outcome::failed(command, outOfRange(count, true, *lastOfListEnd)), nullptr};
+        keep(count, *stored);
     }
 
-    Outcome outcome = changed ? Outcome::applied() : Outcome::unchanged();
-    outcome.withMessage(std::to_string(overlaps) + " overlaps and " + std::to_string(spansFixed) + " spans fixed.\r\n");
-    return outcome;
+    const bool changed = !numbers.empty();
+    Outcome outcome(command, changed ? Outcome::Kind::Applied : Outcome::Kind::Unchanged);
+    outcome.withNote({OutcomeReason::OverlapsFixed, {overlaps, spansFixed, 0}});
+    if (!changed)
+        return {std::move(outcome), nullptr};
+    auto edit = std::make_unique<TimesEdit>(std::move(numbers), std::move(spans));
+    edit->dropUnchanged(document);
+    return {std::move(outcome), std::move(edit)};
 }
 
 } // namespace vorka

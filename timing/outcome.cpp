@@ -2,28 +2,23 @@
 
 namespace vorka {
 
-Outcome Outcome::refused(std::string text, bool informationIcon)
+Outcome Outcome::refused(TimingCommand command, OutcomeNote note)
 {
-    Outcome outcome(Kind::Refused);
-    outcome.withMessage(std::move(text), informationIcon);
+    Outcome outcome(command, Kind::Refused);
+    outcome.withNote(note);
     return outcome;
 }
 
-Outcome Outcome::failed(std::string reason)
+Outcome Outcome::failed(TimingCommand command, OutcomeNote note)
 {
-    Outcome outcome(Kind::Failed);
-    outcome.withMessage(std::move(reason));
+    Outcome outcome(command, Kind::Failed);
+    outcome.withNote(note);
     return outcome;
 }
 
-std::string Outcome::message() const
+Outcome &Outcome::withNote(OutcomeNote note)
 {
-    return m_messages.empty() ? std::string() : m_messages.back().text;
-}
-
-Outcome &Outcome::withMessage(std::string text, bool informationIcon)
-{
-    m_messages.push_back({std::move(text), informationIcon});
+    m_notes.push_back(note);
     return *this;
 }
 

@@ -1,53 +1,80 @@
 #pragma once
 
-#include <string>
+#include <cstdint>
+#include <memory>
 #include <vector>
+
+#include "core/edit.h"
 
 namespace vorka {
 
-// What the user is shown after an operation, one message box each.
-struct OutcomeMessage {
-    std::string text;
-    bool informationIcon = true; // the few boxes without an icon say so
+// The commands whose outcomes are reported; the words for each are chosen in messages/.
+enum class TimingCommand { ShiftEarlier, ShiftLater, Stretch, Shrink, Cut, FixOverlaps, FitEnd, Replace };
 
-    bool operator==(const OutcomeMessage &) const = default;
+// Why an operation did what it did. The figures a reason carries are listed beside it, in the
+// order they stand in OutcomeNote::figures.
+enum class OutcomeReason {
+    NoRange,           // no range of subtitles is selected
+    CutWholeList,      // the range is the whole list, which cannot be cut
+    NoVideoPosition,   // no video position was chosen
+    ScaleTooSmall,     // 0 stretch / 1 shrink: the scaling factor rounds to 1
+    RangeOutsideList,  // first, last, subtitle count: the range does not fit the list
+    NegativeOffset,    // the offset is below zero
+    StretchFromZero,   // the range's last subtitle starts at 0: nothing to stretch from
+    ShrinkToZero,      // it starts at 0 and the offset is 0
+    FactorOutOfRange,  // the scaling factor cannot be computed
+    TimeOutOfRange,    // subtitle, 0 start / 1 end, the time in ms it would get
+    OverlapsFixed,     // overlaps, spans: what fix overlaps repaired
+    EndReached,        // the fit brought the last start close to the video position
+    EndNotReached,     // it did not within its passes
+    Replaced,          // subtitles whose text changed
 };
 
-// The result of a timing operation, for the window and the command-line tool alike.
+struct OutcomeNote {
+    OutcomeReason reason;
+    std::int64_t figures[3] = {0, 0, 0};
+
+    bool operator==(const OutcomeNote &) const = default;
+};
+
+// What a timing operation did, as data: its kind and the notes the user is told, in order.
 class Outcome {
 public:
     enum class Kind {
-        Applied,   // the document changed
+        Applied,   // the operation has a change for the document
         Unchanged, // the operation ran and had nothing to change
-        Refused,   // a precondition was not met; the document is as it was
-        Failed,    // a time could not be read or computed; the document is as it was
+        Refused,   // a precondition was not met; nothing is to change
+        Failed,    // a result could not be computed; nothing is to change
     };
 
-    static Outcome applied() { return Outcome(Kind::Applied); }
-    static Outcome unchanged() { return Outcome(Kind::Unchanged); }
-    static Outcome refused(std::string text, bool informationIcon = true);
-    static Outcome failed(std::string reason);
+    Outcome(TimingCommand command, Kind kind) : m_command(command), m_kind(kind) {}
+    static Outcome refused(TimingCommand command, OutcomeNote note);
+    static Outcome failed(TimingCommand command, OutcomeNote note);
 
+    TimingCommand command() const { return m_command; }
     Kind kind() const { return m_kind; }
     bool isApplied() const { return m_kind == Kind::Applied; }
     bool isRefused() const { return m_kind == Kind::Refused; }
     bool isFailed() const { return m_kind == Kind::Failed; }
 
-    // In the order the user sees them; a refusal or failure carries exactly one.
-    const std::vector<OutcomeMessage> &messages() const { return m_messages; }
-    // The last message's text, empty when there is none.
-    std::string message() const;
-
-    Outcome &withMessage(std::string text, bool informationIcon = true);
+    const std::vector<OutcomeNote> &notes() const { return m_notes; }
+    Outcome &withNote(OutcomeNote note);
     Outcome &withKind(Kind kind);
 
 private:
-    explicit Outcome(Kind kind) : m_kind(kind) {}
-
+    TimingCommand m_command;
     Kind m_kind;
-    std::vector<OutcomeMessage> m_messages;
+    std::vector<OutcomeNote> m_notes;
 };
 
 const char *outcomeKindString(Outcome::Kind kind);
+
+// An operation's result: the outcome and, when it is Applied, the edit that makes the change.
+// The operations change nothing themselves; the caller applies the edit (through its undo
+// history, in the window).
+struct TimingResult {
+    Outcome outcome;
+    std::unique_ptr<Edit> edit; // may be empty of changes even when Applied
+};
 
 } // namespace vorka

@@ -1,5 +1,7 @@
 #include "timing/replace.h"
 
+#include <vector>
+
 namespace vorka {
 
 namespace {
@@ -26,25 +28,32 @@ std::string replaceAll(std::string_view text, std::string_view find, std::string
     return result;
 }
 
-Outcome ZamjeniString(SubtitleDocument &document, TitleRange range, std::string_view find, std::string_view replacement)
+TimingResult ZamjeniString(const SubtitleDocument &document, TitleRange range, std::string_view find, std::string_view replacement)
 {
+    constexpr TimingCommand command = TimingCommand::Replace;
     if (!range.isSelected())
-        return Outcome::refused(kReplaceSelectRange);
+        return {Outcome::refused(command, {OutcomeReason::NoRange}), nullptr};
     if (const auto problem = rangeProblem(document, range))
-        return Outcome::failed(*problem);
+        return {Outcome::failed(command, *problem), nullptr};
     if (isBlank(find) || isBlank(replacement))
-        return Outcome::unchanged();
-
-    bool changed = false;
-    for (int row = range.startTitle; row <= range.endTitle; ++row) {
-        std::string &text = document.subtitle(row).text;
+        return {Outcome(command, Outcome::Kind::Unchanged), nullptr};
+    std::vector<int> numbers;
+    std::vector<std::string> texts;
+    for (int number = range.startTitle; number <= range.endTitle; ++number) {
+        const std::string &text = document.subtitle(number).text;
         if (text.find(find) == std::string::npos)
             continue;
         std::string replaced = replaceAll(text, find, replacement);
-        changed = changed || replaced != text;
-        text = std::move(replaced);
+        if (replaced == text)
+            continue;
+        numbers.push_back(number);
+        texts.push_back(std::move(replaced));
     }
-    return changed ? Outcome::applied() : Outcome::unchanged();
+    if (numbers.empty())
+        return {Outcome(command, Outcome::Kind::Unchanged), nullptr};
+    Outcome outcome(command, Outcome::Kind::Applied);
+    outcome.withNote({OutcomeReason::Replaced, {static_cast<std::int64_t>(numbers.size()), 0, 0}});
+    return {std::move(outcome), std::make_unique<TextsEdit>(std::move(numbers), std::move(texts))};
 }
 
 } // namespace vorka

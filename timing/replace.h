@@ -9,8 +9,6 @@
 
 namespace vorka {
 
-inline constexpr const char kReplaceSelectRange[] = " Please select title range.   ";
-
 // Every occurrence of find in text replaced by replacement, scanning left to right: matches
 // never overlap and the inserted text is not searched again. Case-sensitive.
 std::string replaceAll(std::string_view text, std::string_view find, std::string_view replacement);
@@ -18,6 +16,6 @@ std::string replaceAll(std::string_view text, std::string_view find, std::string
 // Replaces find by replacement in the texts of the range. When either of them is blank
 // (empty or only spaces) nothing is replaced and nothing is said. Both are used exactly as
 // typed otherwise, spaces included.
-Outcome ZamjeniString(SubtitleDocument &document, TitleRange range, std::string_view find, std::string_view replacement);
+TimingResult ZamjeniString(const SubtitleDocument &document, TitleRange range, std::string_view find, std::string_view replacement);
 
 } // namespace vorka

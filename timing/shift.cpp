@@ -2,39 +2,39 @@
 
 #include <algorithm>
 
-#include "timing/celltimes.h"
+#include "timing/spans.h"
 
 namespace vorka {
 
 namespace {
 
-Outcome shiftRange(SubtitleDocument &document, TitleRange range, Milliseconds offset, int direction)
+TimingResult shiftRange(const SubtitleDocument &document, TitleRange range, Milliseconds offset, int direction)
 {
+    const TimingCommand command = direction < 0 ? TimingCommand::ShiftEarlier : TimingCommand::ShiftLater;
     if (offset.count() == 0)
-        return Outcome::unchanged();
+        return {Outcome(command, Outcome::Kind::Unchanged), nullptr};
     if (offset.count() < 0)
-        return Outcome::failed("the offset cannot be negative");
+        return {Outcome::failed(command, {OutcomeReason::NegativeOffset}), nullptr};
     if (!range.isSelected())
-        return Outcome::refused(kSelectTitleRange);
+        return {Outcome::refused(command, {OutcomeReason::NoRange}), nullptr};
     if (const auto problem = rangeProblem(document, range))
-        return Outcome::failed(*problem);
-
-    const Milliseconds delta = offset * direction;
-    const auto problem = rewriteTimes(document, range.startTitle, range.endTitle,
-                                      [delta](Milliseconds time) { return std::max(time + delta, Milliseconds{0}); });
-    if (problem)
-        return Outcome::failed(*problem);
-    return Outcome::applied();
+        return {Outcome::failed(command, *problem), nullptr};
+    const std::int64_t delta = offset.count() * direction;
+    std::vector<TimeSpan> spans = copySpans(document, range.startTitle, range.endTitle);
+    if (const auto problem = moveSpans(spans, range.startTitle,
+                                       [delta](std::int64_t time) { return std::max<std::int64_t>(time + delta, 0); }))
+        return {Outcome::failed(command, *problem), nullptr};
+    return {Outcome(command, Outcome::Kind::Applied), timesEdit(document, range.startTitle, std::move(spans))};
 }
 
 } // namespace
 
-Outcome ShiftEarlier(SubtitleDocument &document, TitleRange range, Milliseconds offset)
+TimingResult ShiftEarlier(const SubtitleDocument &document, TitleRange range, Milliseconds offset)
 {
     return shiftRange(document, range, offset, -1);
 }
 
-Outcome ShiftLater(SubtitleDocument &document, TitleRange range, Milliseconds offset)
+TimingResult ShiftLater(const SubtitleDocument &document, TitleRange range, Milliseconds offset)
 {
     return shiftRange(document, range, offset, +1);
 }

@@ -5,8 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "timing/celltimes.h"
-#include "timing/shift.h"
+#include "timing/spans.h"
 
 namespace vorka {
 
@@ -43,74 +42,76 @@ std::optional<std::int64_t> scaleFactor(double quotient)
     return mantissa / unit + (remainder * 2 >= unit ? 1 : 0);
 }
 
-Milliseconds scaleTime(Milliseconds time, std::int64_t factorTenThousandths)
+std::int64_t scaleTime(std::int64_t timeMs, std::int64_t factorTenThousandths)
 {
     // The common case fits 64 bits: a 32-bit time times a factor below 2^31.
-    if (time.count() >= 0 && time.count() <= INT32_MAX && factorTenThousandths >= 0 && factorTenThousandths <= INT32_MAX) {
-        const std::int64_t product = time.count() * factorTenThousandths;
+    if (timeMs >= 0 && timeMs <= INT32_MAX && factorTenThousandths >= 0 && factorTenThousandths <= INT32_MAX) {
+        const std::int64_t product = timeMs * factorTenThousandths;
         std::int64_t whole = product / 10000;
         const std::int64_t remainder = product % 10000;
         if (remainder > 5000 || (remainder == 5000 && (whole & 1) != 0))
             ++whole;
-        return Milliseconds{whole};
+        return whole;
     }
     // Times and factors are non-negative; a 128-bit product cannot overflow.
-    const __int128 product = static_cast<__int128>(time.count()) * factorTenThousandths;
+    const __int128 product = static_cast<__int128>(timeMs) * factorTenThousandths;
     __int128 whole = product / 10000;
     const __int128 remainder = product % 10000;
     if (remainder > 5000 || (remainder == 5000 && (whole & 1) != 0))
         ++whole;
     if (whole > INT64_MAX)
-        return Milliseconds{INT64_MAX};
-    return Milliseconds{static_cast<std::int64_t>(whole)};
+        return INT64_MAX;
+    return static_cast<std::int64_t>(whole);
+}
+
+Outcome scaleSpans(TimingCommand command, std::vector<TimeSpan> &spans, int firstNumber, Milliseconds offset,
+                   ScaleDirection direction)
+{
+    const double t = static_cast<double>(spans.back().start.count());
+    const double o = static_cast<double>(offset.count());
+    if (direction == ScaleDirection::Stretch && t == 0)
+        return Outcome::failed(command, {OutcomeReason::StretchFromZero});
+    if (direction == ScaleDirection::Shrink && t + o == 0)
+        return Outcome::failed(command, {OutcomeReason::ShrinkToZero});
+    const auto factor = scaleFactor(direction == ScaleDirection::Stretch ? (t + o) / t : t / (t + o));
+    if (!factor)
+        return Outcome::failed(command, {OutcomeReason::FactorOutOfRange});
+    if (*factor == 10000)
+        return Outcome::refused(command, {OutcomeReason::ScaleTooSmall, {direction == ScaleDirection::Shrink ? 1 : 0, 0, 0}});
+    const std::int64_t scale = *factor;
+    if (const auto problem = moveSpans(spans, firstNumber, [scale](std::int64_t time) { return scaleTime(time, scale); }))
+        return Outcome::failed(command, *problem);
+    return Outcome(command, Outcome::Kind::Applied);
 }
 
 namespace {
 
-enum class Direction { Stretch, Shrink };
-
-Outcome scaleRange(SubtitleDocument &document, TitleRange range, Milliseconds offset, Direction direction)
+TimingResult scaleRange(const SubtitleDocument &document, TitleRange range, Milliseconds offset, ScaleDirection direction)
 {
+    const TimingCommand command = direction == ScaleDirection::Stretch ? TimingCommand::Stretch : TimingCommand::Shrink;
     if (offset.count() < 0)
-        return Outcome::failed("the offset cannot be negative");
+        return {Outcome::failed(command, {OutcomeReason::NegativeOffset}), nullptr};
     if (!range.isSelected())
-        return Outcome::refused(kSelectTitleRange);
+        return {Outcome::refused(command, {OutcomeReason::NoRange}), nullptr};
     if (const auto problem = rangeProblem(document, range))
-        return Outcome::failed(*problem);
-
-    const auto anchor = readTime(document, range.endTitle, Column::Start);
-    if (!anchor)
-        return Outcome::failed(anchor.error());
-    const double t = static_cast<double>(anchor->count());
-    const double o = static_cast<double>(offset.count());
-    if (direction == Direction::Stretch && t == 0)
-        return Outcome::failed("the last subtitle of the range starts at 00:00:00,000, so there is nothing to stretch from");
-    if (direction == Direction::Shrink && t + o == 0)
-        return Outcome::failed("the last subtitle of the range starts at 00:00:00,000 and the offset is 0");
-    const auto factor = scaleFactor(direction == Direction::Stretch ? (t + o) / t : t / (t + o));
-    if (!factor)
-        return Outcome::failed("the scaling factor is out of range");
-    if (*factor == 10000)
-        return Outcome::refused(direction == Direction::Stretch ? kStretchTooSmall : kShrinkTooSmall, false);
-
-    const std::int64_t scale = *factor;
-    const auto problem = rewriteTimes(document, range.startTitle, range.endTitle,
-                                      [scale](Milliseconds time) { return scaleTime(time, scale); });
-    if (problem)
-        return Outcome::failed(*problem);
-    return Outcome::applied();
+        return {Outcome::failed(command, *problem), nullptr};
+    std::vector<TimeSpan> spans = copySpans(document, range.startTitle, range.endTitle);
+    Outcome outcome = scaleSpans(command, spans, range.startTitle, offset, direction);
+    if (!outcome.isApplied())
+        return {std::move(outcome), nullptr};
+    return {std::move(outcome), timesEdit(document, range.startTitle, std::move(spans))};
 }
 
 } // namespace
 
-Outcome StretchRange(SubtitleDocument &document, TitleRange range, Milliseconds offset)
+TimingResult StretchRange(const SubtitleDocument &document, TitleRange range, Milliseconds offset)
 {
-    return scaleRange(document, range, offset, Direction::Stretch);
+    return scaleRange(document, range, offset, ScaleDirection::Stretch);
 }
 
-Outcome ShrinkRange(SubtitleDocument &document, TitleRange range, Milliseconds offset)
+TimingResult ShrinkRange(const SubtitleDocument &document, TitleRange range, Milliseconds offset)
 {
-    return scaleRange(document, range, offset, Direction::Shrink);
+    return scaleRange(document, range, offset, ScaleDirection::Shrink);
 }
 
 } // namespace vorka

@@ -10,11 +10,9 @@ void TitleIndex::rebuild(const SubtitleDocument &document)
     m_spans.reserve(static_cast<std::size_t>(document.subtitleCount()));
     for (int row = 1; row <= document.subtitleCount(); ++row) {
         const Subtitle &subtitle = document.subtitle(row);
-        const auto start = parseTimeCode(subtitle.start);
-        const auto end = parseTimeCode(subtitle.end);
-        if (!start || !end || *end <= *start)
+        if (subtitle.end <= subtitle.start)
             continue;
-        m_spans.push_back({start->count(), end->count(), row});
+        m_spans.push_back({subtitle.start.count(), subtitle.end.count(), row});
     }
     // Files are nearly always in time order already; sorting then costs one pass.
     if (!std::is_sorted(m_spans.begin(), m_spans.end(),

@@ -14,8 +14,8 @@ namespace vorka {
 // preview asks five times a second, the document changes far more rarely).
 class TitleIndex {
 public:
-    // Reads every start and end time; rows whose times cannot be read, or whose end is not after
-    // their start, are never on show.
+    // Reads every start and end time; subtitles whose end is not after their start are never on
+    // show.
     void rebuild(const SubtitleDocument &document);
     void clear();
 

@@ -1,14 +1,14 @@
 #pragma once
 
 #include <optional>
-#include <string>
 
 #include "core/document.h"
+#include "timing/outcome.h"
 
 namespace vorka {
 
-// The selected range of subtitles the timing operations work on: first and last table row,
-// 1-based; 0 in either means that no range is chosen.
+// The selected range of subtitles the timing operations work on: first and last subtitle
+// number, 1-based; 0 in either means that no range is chosen.
 struct TitleRange {
     int startTitle = 0;
     int endTitle = 0;
@@ -16,14 +16,14 @@ struct TitleRange {
     bool isSelected() const { return startTitle != 0 && endTitle != 0; }
     int size() const { return endTitle - startTitle + 1; }
 
-    // Rows 1..N; no range when the document has no subtitles.
+    // 1..N; no range when the document has no subtitles.
     static TitleRange whole(const SubtitleDocument &document);
 
     bool operator==(const TitleRange &) const = default;
 };
 
-// Why a selected range does not fit the document (rows outside 1..N, or first after last);
-// nothing when it fits.
-std::optional<std::string> rangeProblem(const SubtitleDocument &document, TitleRange range);
+// Why a selected range does not fit the document (numbers outside 1..N, or first after last):
+// a RangeOutsideList note; nothing when it fits.
+std::optional<OutcomeNote> rangeProblem(const SubtitleDocument &document, TitleRange range);
 
 } // namespace vorka

@@ -1,6 +1,8 @@
 // Inputs the fuzz targets found faults with, kept so the faults stay fixed.
 #include <gtest/gtest.h>
 
+#include "support/documents.h"
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,6 +14,7 @@
 #include "core/timecode.h"
 
 using namespace vorka;
+using namespace vorka::testing;
 
 namespace {
 
@@ -64,7 +67,7 @@ TEST(FuzzFindings, utf8FileWithBadBytesGivesValidText)
         const std::string file = std::string("\xef\xbb\xbf" "1\r\n00:00:01,000 --> 00:00:02,000\r\nA\xff") + c.bytes + "B\r\n\r\n";
         const ReadResult result = parseSrtBytes(file);
         ASSERT_EQ(result.document.subtitleCount(), 1);
-        const std::string &text = result.document.cell(1, Column::Text);
+        const std::string &text = result.document.subtitle(1).text;
         Utf8Validator validator;
         EXPECT_TRUE(validator.feed(text) && validator.finish()) << notesOf(result);
         ASSERT_FALSE(result.notes.empty());
@@ -94,7 +97,7 @@ TEST(FuzzFindings, utf32FileWithMarkKeepsItsTextThroughASave)
         const auto read = LoadSrt(original.string());
         if (!read)
             continue; // refusing the file is sound too
-        if (read->document.subtitleCount() != 1 || read->document.cell(1, Column::Text) != "Ahoj \xc5\xa1") {
+        if (read->document.subtitleCount() != 1 || read->document.subtitle(1).text != "Ahoj \xc5\xa1") {
             ADD_FAILURE() << name << " read as " << read->document.encoding().name << ": " << read->document.subtitleCount()
                           << " subtitles";
             continue;

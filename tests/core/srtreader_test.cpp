@@ -6,8 +6,10 @@
 
 #include "core/srtreader.h"
 #include "core/srtwriter.h"
+#include "support/documents.h"
 
 using namespace vorka;
+using namespace vorka::testing;
 
 namespace {
 
@@ -39,16 +41,14 @@ TEST(SrtReader, readsWellFormedFileKeepingEveryMillisecond)
     const auto read = LoadSrt(VORKA_FIXTURES "/basic.srt");
     ASSERT_TRUE(read);
     const std::vector<Subtitle> expected = {
-        {"1", "00:00:01,234", "00:00:02,999", "Hello"},
-        {"2", "00:00:04,000", "00:00:05,000", "Two\r\nlines"},
-        {"3", "01:10:05,250", "01:10:07,000", "padded"},
+        subtitleOf("00:00:01,234", "00:00:02,999", "Hello"),
+        subtitleOf("00:00:04,000", "00:00:05,000", "Two\r\nlines"),
+        subtitleOf("01:10:05,250", "01:10:07,000", "padded"),
     };
     EXPECT_EQ(rowsOf(*read), expected);
     EXPECT_TRUE(read->notes.empty());
-    EXPECT_EQ(read->document.rows(), 4);
+    EXPECT_EQ(read->document.subtitleCount(), 3);
     EXPECT_EQ(read->document.encoding(), (TextEncoding{"UTF-8", false}));
-    EXPECT_EQ(rowHeightTwips(read->document.cell(2, Column::Text)), 440);
-    EXPECT_EQ(rowHeightTwips(read->document.cell(1, Column::Text)), 260);
 }
 
 TEST(SrtReader, everyLineEndingSplitsLines)
@@ -65,8 +65,8 @@ TEST(SrtReader, everyLineEndingSplitsLines)
         }
         const ReadResult result = parseSrt(joined);
         ASSERT_EQ(result.document.subtitleCount(), 2) << "ending " << int(ending[0]) << int(ending[1]);
-        EXPECT_EQ(result.document.cell(1, Column::Text), "A\r\nB");
-        EXPECT_EQ(result.document.cell(2, Column::Text), "C");
+        EXPECT_EQ(result.document.subtitle(1).text, "A\r\nB");
+        EXPECT_EQ(result.document.subtitle(2).text, "C");
     }
 }
 
@@ -74,7 +74,7 @@ TEST(SrtReader, lastSubtitleIsKeptWithoutTrailingBlankLine)
 {
     const ReadResult result = parseSrt("1\n00:00:01,000 --> 00:00:02,000\nLast words");
     ASSERT_EQ(result.document.subtitleCount(), 1);
-    EXPECT_EQ(result.document.cell(1, Column::Text), "Last words");
+    EXPECT_EQ(result.document.subtitle(1).text, "Last words");
 }
 
 TEST(SrtReader, repairsOddTimeLinesAndOddBlocks)
@@ -82,9 +82,9 @@ TEST(SrtReader, repairsOddTimeLinesAndOddBlocks)
     const auto read = LoadSrt(VORKA_FIXTURES "/messy.srt");
     ASSERT_TRUE(read);
     const std::vector<Subtitle> expected = {
-        {"1", "00:00:01,500", "00:00:02,000", "One-digit hours"},
-        {"2", "00:00:03,000", "00:00:04,000", "No number\r\nstray line after blank"},
-        {"3", "00:00:05,000", "00:00:06,000", "No blank before"},
+        subtitleOf("00:00:01,500", "00:00:02,000", "One-digit hours"),
+        subtitleOf("00:00:03,000", "00:00:04,000", "No number\r\nstray line after blank"),
+        subtitleOf("00:00:05,000", "00:00:06,000", "No blank before"),
     };
     EXPECT_EQ(rowsOf(*read), expected);
     EXPECT_TRUE(hasNote(*read, ReadNote::Kind::TimeLineRepaired, 2));
@@ -111,14 +111,13 @@ TEST(SrtReader, timeLineVariants)
     for (const auto &c : cases) {
         const ReadResult result = parseSrt(std::string("1\n") + c.line + "\nText\n");
         ASSERT_EQ(result.document.subtitleCount(), 1) << c.line;
-        EXPECT_EQ(result.document.cell(1, Column::Start), c.start) << c.line;
-        EXPECT_EQ(result.document.cell(1, Column::End), c.end) << c.line;
+        EXPECT_EQ(formatTimeCode(result.document.subtitle(1).start), c.start) << c.line;
+        EXPECT_EQ(formatTimeCode(result.document.subtitle(1).end), c.end) << c.line;
     }
     for (const char *bad : {"00:00:01,000 -> 00:00:02,000", "00:00:01,000 --> ", "597:00:00,000 --> 598:00:00,000", "hello"}) {
         const ReadResult result = parseSrt(std::string("1\n") + bad + "\nText\n\n2\n00:00:03,000 --> 00:00:04,000\nKept\n");
         ASSERT_EQ(result.document.subtitleCount(), 1) << bad;
-        EXPECT_EQ(result.document.cell(1, Column::Text), "Kept") << bad;
-        EXPECT_EQ(result.document.cell(1, Column::Number), "1") << bad;
+        EXPECT_EQ(result.document.subtitle(1).text, "Kept") << bad;
         EXPECT_TRUE(hasNote(result, ReadNote::Kind::SkippedBlock, 2)) << bad;
     }
 }
@@ -127,26 +126,25 @@ TEST(SrtReader, numbersFollowStoredRowsNotTheFile)
 {
     const ReadResult result = parseSrt("5\n00:00:01,000 --> 00:00:02,000\nA\n\n6\nbroken\n\n7\n00:00:03,000 --> 00:00:04,000\nB\n");
     ASSERT_EQ(result.document.subtitleCount(), 2);
-    EXPECT_EQ(result.document.cell(1, Column::Number), "1");
-    EXPECT_EQ(result.document.cell(2, Column::Number), "2");
-    EXPECT_EQ(result.document.cell(2, Column::Text), "B");
+    EXPECT_EQ(result.document.subtitle(2).text, "B");
+    EXPECT_EQ(formatSrt(result.document),
+              "1\r\n00:00:01,000 --> 00:00:02,000\r\nA\r\n\r\n2\r\n00:00:03,000 --> 00:00:04,000\r\nB\r\n\r\n\r\n");
 }
 
 TEST(SrtReader, numberLineThenTimeLineStartsANewSubtitleWithoutBlankLine)
 {
     const ReadResult result = parseSrt("1\n00:00:01,000 --> 00:00:02,000\nA\n2\n00:00:03,000 --> 00:00:04,000\nB\n1984\nstill B\n");
     ASSERT_EQ(result.document.subtitleCount(), 2);
-    EXPECT_EQ(result.document.cell(1, Column::Text), "A");
-    EXPECT_EQ(result.document.cell(2, Column::Text), "B\r\n1984\r\nstill B");
+    EXPECT_EQ(result.document.subtitle(1).text, "A");
+    EXPECT_EQ(result.document.subtitle(2).text, "B\r\n1984\r\nstill B");
     EXPECT_TRUE(hasNote(result, ReadNote::Kind::MissingBlankLine, 4));
 }
 
-TEST(SrtReader, emptyAndBlankFilesGiveOnlyTheHeader)
+TEST(SrtReader, emptyAndBlankFilesGiveNoSubtitles)
 {
     for (const char *text : {"", "\n\n  \r\n", "\xEF\xBB\xBF"}) {
         const ReadResult result = parseSrtBytes(text);
-        EXPECT_EQ(result.document.rows(), 1);
-        EXPECT_EQ(result.document.cell(0, Column::Text), "Title text");
+        EXPECT_TRUE(result.document.isEmpty());
     }
 }
 
@@ -156,9 +154,9 @@ TEST(SrtReader, textKeepsInnerSpacesAndNulBytes)
     const std::string text(bytes, sizeof bytes - 1);
     const ReadResult result = parseSrt(text);
     ASSERT_EQ(result.document.subtitleCount(), 1);
-    EXPECT_EQ(result.document.cell(1, Column::Text), std::string("a  b\r\n c\0d", 10));
+    EXPECT_EQ(result.document.subtitle(1).text, std::string("a  b\r\n c\0d", 10));
     const ReadResult after = parseSrt("1\n00:00:01,000 --> 00:00:02,000\nA\n\nB after blank\nC\n");
-    EXPECT_EQ(after.document.cell(1, Column::Text), "A\r\nB after blank\r\nC");
+    EXPECT_EQ(after.document.subtitle(1).text, "A\r\nB after blank\r\nC");
 }
 
 TEST(SrtReader, longLineIsTextNotTheEnd)
@@ -166,7 +164,7 @@ TEST(SrtReader, longLineIsTextNotTheEnd)
     const std::string longLine(300000, 'x');
     const ReadResult result = parseSrtBytes("1\n00:00:01,000 --> 00:00:02,000\n" + longLine + "\n\n2\n00:00:03,000 --> 00:00:04,000\nB\n");
     ASSERT_EQ(result.document.subtitleCount(), 2);
-    EXPECT_EQ(result.document.cell(1, Column::Text), longLine);
+    EXPECT_EQ(result.document.subtitle(1).text, longLine);
 }
 
 TEST(SrtReader, detectsEncodings)
@@ -204,13 +202,13 @@ TEST(SrtReader, detectsEncodings)
     for (const auto &c : cases) {
         const ReadResult result = parseSrtBytes(c.bytes);
         ASSERT_EQ(result.document.subtitleCount(), 1) << c.encoding.name;
-        EXPECT_EQ(result.document.cell(1, Column::Text), expectedText) << c.encoding.name;
+        EXPECT_EQ(result.document.subtitle(1).text, expectedText) << c.encoding.name;
         EXPECT_EQ(result.document.encoding(), c.encoding);
     }
     const ReadResult legacy = parseSrtBytes(cp1250);
     ASSERT_EQ(legacy.document.subtitleCount(), 1);
     EXPECT_NE(legacy.document.encoding().name, "UTF-8");
-    EXPECT_EQ(legacy.document.cell(1, Column::Text).find("\xEF\xBF\xBD"), std::string::npos) << legacy.document.encoding().name;
+    EXPECT_EQ(legacy.document.subtitle(1).text.find("\xEF\xBF\xBD"), std::string::npos) << legacy.document.encoding().name;
 }
 
 TEST(SrtReader, invalidUtf8LaterInALargeFileFallsBackToACodePage)
@@ -223,8 +221,8 @@ TEST(SrtReader, invalidUtf8LaterInALargeFileFallsBackToACodePage)
     const ReadResult result = parseSrtBytes(text);
     EXPECT_EQ(result.document.subtitleCount(), 40001);
     EXPECT_NE(result.document.encoding().name, "UTF-8");
-    EXPECT_EQ(result.document.cell(40001, Column::Text).substr(0, 3), "caf");
-    EXPECT_GT(result.document.cell(40001, Column::Text).size(), 4u); // é became two UTF-8 bytes
+    EXPECT_EQ(result.document.subtitle(40001).text.substr(0, 3), "caf");
+    EXPECT_GT(result.document.subtitle(40001).text.size(), 4u); // é became two UTF-8 bytes
 }
 
 TEST(SrtReader, unreadableFilesNameFileAndReason)
@@ -251,8 +249,8 @@ TEST(SrtReader, binaryGarbageNeverCrashesAndStoresNothingBogus)
     }
     const ReadResult result = parseSrtBytes(bytes);
     for (const Subtitle &subtitle : result.document.subtitles()) {
-        EXPECT_FALSE(subtitle.start.empty());
-        EXPECT_FALSE(subtitle.end.empty());
+        EXPECT_GE(subtitle.start.count(), 0);
+        EXPECT_GE(subtitle.end.count(), 0);
     }
     const std::string path = writeTemp("garbage.srt", bytes);
     EXPECT_TRUE(LoadSrt(path));

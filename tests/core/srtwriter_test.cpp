@@ -9,8 +9,10 @@
 
 #include "core/srtreader.h"
 #include "core/srtwriter.h"
+#include "support/documents.h"
 
 using namespace vorka;
+using namespace vorka::testing;
 
 namespace {
 
@@ -27,8 +29,8 @@ std::string readBytes(const fs::path &path)
 SubtitleDocument twoSubtitles()
 {
     SubtitleDocument document;
-    document.append({"1", "00:00:01,200", "00:00:03,500", "Hello"});
-    document.append({"2", "00:00:04,000", "00:00:05,000", "A\r\nB"});
+    document.append(subtitleOf("00:00:01,200", "00:00:03,500", "Hello"));
+    document.append(subtitleOf("00:00:04,000", "00:00:05,000", "A\r\nB"));
     return document;
 }
 
@@ -57,13 +59,13 @@ TEST(SrtWriter, writesTheBlockFormatWithThreeLineEndsAtTheEnd)
                                          "2\r\n00:00:04,000 --> 00:00:05,000\r\nA\r\nB\r\n\r\n\r\n");
 }
 
-TEST(SrtWriter, writesCellsAsTheyAreAndTrimsOnlyTheText)
+TEST(SrtWriter, numbersByPositionAndTrimsOnlyTheText)
 {
     SubtitleDocument document;
-    document.append({"7", "00:00:01,000", "00:00:02,000", "  spaced  "});
-    document.append({"8", "00:00:03,000", "00:00:04,000", "   "});
-    EXPECT_EQ(formatSrt(document), "7\r\n00:00:01,000 --> 00:00:02,000\r\nspaced\r\n\r\n"
-                                   "8\r\n00:00:03,000 --> 00:00:04,000\r\n\r\n\r\n\r\n");
+    document.append(subtitleOf("00:00:01,000", "00:00:02,000", "  spaced  "));
+    document.append(subtitleOf("00:00:03,000", "00:00:04,000", "   "));
+    EXPECT_EQ(formatSrt(document), "1\r\n00:00:01,000 --> 00:00:02,000\r\nspaced\r\n\r\n"
+                                   "2\r\n00:00:03,000 --> 00:00:04,000\r\n\r\n\r\n\r\n");
 }
 
 TEST(SrtWriter, fileNameGetsALowerCaseSrtExtension)
@@ -81,7 +83,7 @@ TEST_F(SrtWriterFiles, roundTripKeepsEveryRowAndEncoding)
     for (const TextEncoding encoding : {TextEncoding{"UTF-8", false}, TextEncoding{"UTF-8", true}, TextEncoding{"UTF-16LE", true},
                                         TextEncoding{"UTF-16BE", true}, TextEncoding{"WINDOWS-1250", false}}) {
         SubtitleDocument document = twoSubtitles();
-        document.setCell(1, Column::Text, "\xC5\xBElu\xC5\xA5ou\xC4\x8Dk\xC3\xBD"); // žluťoučký
+        document.subtitle(1).text = ("\xC5\xBElu\xC5\xA5ou\xC4\x8Dk\xC3\xBD"); // žluťoučký
         document.setEncoding(encoding);
         const std::string path = (m_folder / "round.srt").string();
         ASSERT_TRUE(SaveSrt(document, path)) << encoding.name;
@@ -99,7 +101,7 @@ TEST_F(SrtWriterFiles, characterTheEncodingLacksIsAnErrorAndTheOldFileStays)
     const fs::path path = m_folder / "old.srt";
     std::ofstream(path, std::ios::binary) << "old contents";
     SubtitleDocument document = twoSubtitles();
-    document.setCell(2, Column::Text, "A\r\n\xE2\x98\x83 snowman");
+    document.subtitle(2).text = ("A\r\n\xE2\x98\x83 snowman");
     document.setEncoding({"WINDOWS-1250", false});
     const auto saved = SaveSrt(document, path.string());
     ASSERT_FALSE(saved);
@@ -128,7 +130,7 @@ TEST_F(SrtWriterFiles, writeCutShortLeavesTheOldFileAndNoTemporary)
     std::ofstream(path, std::ios::binary) << "old contents";
     SubtitleDocument document;
     for (int k = 1; k <= 100000; ++k)
-        document.append({std::to_string(k), "00:00:01,000", "00:00:02,000", "some text"});
+        document.append(subtitleOf("00:00:01,000", "00:00:02,000", "some text"));
 
     // A file size limit makes the write fail halfway, as a full disk would.
     rlimit previous{};

@@ -33,8 +33,8 @@ TEST(TimeCode, writesTimeCodesRoundedToHundredths)
         {-1000, "-1:59:59,000"},   {2147483647, "596:31:23,650"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(ConvertMillisecondsToTime(Milliseconds{c.milliseconds}, true), c.timeCode) << c.milliseconds;
-    EXPECT_EQ(ConvertMillisecondsToTime(Milliseconds{3723004}, false), "62:03,000");
+        EXPECT_EQ(ConvertMillisecondsToTime(*Milliseconds::checked(c.milliseconds), true), c.timeCode) << c.milliseconds;
+    EXPECT_EQ(ConvertMillisecondsToTime(Milliseconds(3723004), false), "62:03,000");
 }
 
 TEST(TimeCode, fieldWalkerReadsFieldsLikeTheClassicReader)
@@ -84,7 +84,7 @@ TEST(TimeCode, playerTimeConversions)
     const TextToText toMs[] = {{"61,05", "61050"}, {"61,0523", "61052"}, {"61,0525", "61053"}, {"0,9996", "1000"}, {"7", "7000"}};
     for (const auto &c : toMs) {
         EXPECT_EQ(KonvP2Msec(c.input), c.output) << c.input;
-        EXPECT_EQ(playerTimeMilliseconds(c.input).count(), std::stoll(c.output)) << c.input;
+        EXPECT_EQ(parsePlayerTime(c.input), std::stoll(c.output)) << c.input;
     }
     const TextToText toGrid[] = {{"61,05", "00:01:01,050"}, {"0,004", "00:00:00,000"}, {"0,005", "00:00:00,010"}};
     for (const auto &c : toGrid)
@@ -95,7 +95,7 @@ TEST(TimeCode, writtenTimeReadsBackToTheNearestTenMilliseconds)
 {
     const MsToTime cases[] = {{1234, "1230"}, {1005, "1010"}, {59999, "60000"}};
     for (const auto &c : cases)
-        EXPECT_EQ(*KonvG2Msec(ConvertMillisecondsToTime(Milliseconds{c.milliseconds})), c.timeCode);
+        EXPECT_EQ(*KonvG2Msec(ConvertMillisecondsToTime(*Milliseconds::checked(c.milliseconds))), c.timeCode);
 }
 
 TEST(TimeCode, wholeReaderReadsEveryHourWidthExactly)
@@ -121,7 +121,7 @@ TEST(TimeCode, wholeReaderReadsEveryHourWidthExactly)
 TEST(TimeCode, wholeReaderAgreesWithTheClassicRuleBelow100Hours)
 {
     for (long long ms : {0LL, 10LL, 999LL, 61050LL, 3723999LL, 359999999LL}) {
-        const std::string code = formatTimeCode(Milliseconds{ms});
+        const std::string code = formatTimeCode(*Milliseconds::checked(ms));
         EXPECT_EQ(parseTimeCode(code)->count(), std::stoll(*KonvG2Msec(code))) << code;
     }
 }
@@ -142,4 +142,61 @@ TEST(TimeCode, padStringNeverCuts)
     EXPECT_EQ(PadString(5, 3, 1, "0"), "500");
     EXPECT_EQ(PadString(12345, 2, 0, "0"), "12345");
     EXPECT_EQ(PadString(-1, 2, 0, "0"), "-1");
+}
+
+TEST(TimeCode, millisecondsStayInsideTheirThirtyTwoBits)
+{
+    EXPECT_EQ(Milliseconds::checked(2147483647)->count(), 2147483647);
+    EXPECT_FALSE(Milliseconds::checked(2147483648LL));
+    EXPECT_EQ(Milliseconds::checked(-2147483648LL)->count(), -2147483648LL);
+    EXPECT_FALSE(Milliseconds::checked(-2147483649LL));
+    EXPECT_EQ(Milliseconds::clamped(5000000000LL), Milliseconds::max());
+    // Stored at hundredths, the largest times would pass the limit.
+    EXPECT_EQ(roundToHundredths(Milliseconds(2147483644))->count(), 2147483640);
+    EXPECT_FALSE(roundToHundredths(Milliseconds(2147483645)));
+    EXPECT_EQ(roundToHundredths(Milliseconds(1005))->count(), 1010);
+}
+
+TEST(TimeCode, exactWriterKeepsEveryMillisecondAndHourWidth)
+{
+    const MsToTime cases[] = {{0, "00:00:00,000"}, {1234, "00:00:01,234"}, {3723999, "01:02:03,999"},
+                              {360000000, "100:00:00,000"}, {2147483647, "596:31:23,647"}, {-5, "00:00:00,000"}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(formatTimeCode(*Milliseconds::checked(c.milliseconds)), c.timeCode) << c.milliseconds;
+        std::string appended = "x";
+        appendTimeCode(appended, *Milliseconds::checked(c.milliseconds));
+        EXPECT_EQ(appended, std::string("x") + c.timeCode) << c.milliseconds;
+    }
+}
+
+TEST(TimeCode, playerTimeTextRoundTrips)
+{
+    const struct {
+        long long milliseconds;
+        const char *text;
+    } cases[] = {{0, ",000"}, {500, ",500"}, {61050, "61,050"}, {2147483647, "2147483,647"}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(formatPlayerTime(c.milliseconds), c.text) << c.milliseconds;
+        EXPECT_EQ(parsePlayerTime(c.text), c.milliseconds) << c.text;
+    }
+    // The decimal point is "," or "." whatever the locale says.
+    EXPECT_EQ(parsePlayerTime("61.05"), 61050);
+}
+
+TEST(TimeCode, offsetFieldsReadDigitsWithinTheirLimits)
+{
+    const struct {
+        const char *text;
+        int field;
+        int value;
+    } cases[] = {{"", 0, 0},     {"05", 0, 5},   {"23", 0, 23},   {"24", 0, 0},  {"59", 1, 59}, {"60", 2, 0},
+                 {"999", 3, 999}, {"1000", 3, 0}, {" 7 ", 3, 7},   {"1a", 1, 0},  {"-1", 0, 0}};
+    for (const auto &c : cases)
+        EXPECT_EQ(parseOffsetField(c.text, c.field), c.value) << c.text << " in field " << c.field;
+    EXPECT_EQ(formatOffsetField(5, 0), "05");
+    EXPECT_EQ(formatOffsetField(7, 3), "007");
+    EXPECT_EQ(offsetFromFields({"01", "02", "03", "004"}).count(), 3723004);
+    EXPECT_EQ(offsetFromFields({"24", "02", "03", "004"}).count(), 123004);
+    EXPECT_EQ(offsetFieldTexts(Milliseconds(3723004)), (std::array<std::string, 4>{"01", "02", "03", "004"}));
+    EXPECT_EQ(offsetFieldTexts(Milliseconds(360000000))[0], "100");
 }

@@ -21,14 +21,6 @@ struct CutCase {
     std::vector<TimePair> after;
 };
 
-std::vector<std::string> numbersOf(const SubtitleDocument &document)
-{
-    std::vector<std::string> numbers;
-    for (const Subtitle &subtitle : document.subtitles())
-        numbers.push_back(subtitle.number);
-    return numbers;
-}
-
 } // namespace
 
 TEST(Cut, removesTheRangeAndClosesTheGap)
@@ -51,19 +43,15 @@ TEST(Cut, removesTheRangeAndClosesTheGap)
         const CutCheck check = checkCut(document, c.range);
         EXPECT_FALSE(check.refusal) << c.name;
         EXPECT_EQ(check.needsConfirmation, c.asks) << c.name;
-        EXPECT_TRUE(CutTitles(document, c.range).isApplied()) << c.name;
+        EXPECT_TRUE(run(CutTitles(document, c.range), document).isApplied()) << c.name;
         EXPECT_EQ(timesOf(document), c.after) << c.name;
-        std::vector<std::string> expectedNumbers;
-        for (std::size_t k = 1; k <= c.after.size(); ++k)
-            expectedNumbers.push_back(std::to_string(k));
-        EXPECT_EQ(numbersOf(document), expectedNumbers) << c.name;
     }
 }
 
 TEST(Cut, keepsTextsWithTheirRows)
 {
     SubtitleDocument document = makeDocument(kFour);
-    ASSERT_TRUE(CutTitles(document, {2, 3}).isApplied());
+    ASSERT_TRUE(run(CutTitles(document, {2, 3}), document).isApplied());
     EXPECT_EQ(document.subtitle(1).text, "text 1");
     EXPECT_EQ(document.subtitle(2).text, "text 4");
 }
@@ -83,8 +71,8 @@ TEST(Cut, refusesWithoutRangeOrForTheWholeList)
     for (const auto &c : cases) {
         const CutCheck check = checkCut(document, c.range);
         ASSERT_TRUE(check.refusal);
-        EXPECT_EQ(check.refusal->message(), c.message);
-        const Outcome outcome = CutTitles(document, c.range);
+        EXPECT_EQ(Ran(*check.refusal).message(), c.message);
+        const Ran outcome = run(CutTitles(document, c.range), document);
         EXPECT_TRUE(outcome.isRefused());
         EXPECT_EQ(outcome.message(), c.message);
     }
@@ -99,19 +87,21 @@ TEST(Cut, neverMovesATimeBelowZeroWhereverTheRangeBegins)
                                               {"00:00:05,000", "00:00:20,000"},
                                               {"00:00:07,000", "00:00:19,000"},
                                               {"00:00:30,000", "00:00:31,000"}});
-    ASSERT_TRUE(CutTitles(document, {2, 3}).isApplied());
+    ASSERT_TRUE(run(CutTitles(document, {2, 3}), document).isApplied());
     EXPECT_EQ(timesOf(document),
               (std::vector<TimePair>{{"00:00:01,000", "00:00:02,000"}, {"00:00:00,000", "00:00:01,000"}, {"00:00:12,000", "00:00:13,000"}}));
 }
 
-TEST(Cut, changesNothingWhenAMovedTimeCannotBeRead)
+TEST(Cut, changesNothingWhenAMovedTimeWouldPassTheLargestTime)
 {
+    // Row 1 ends at 596:31:00,000, after the cut rows: the rows after them move that much later.
     std::vector<TimePair> times = kFour;
-    times.push_back({"00:00:10,000", "later"});
+    times.front().second = "596:31:00,000";
+    times.push_back({"00:01:00,000", "00:01:01,000"});
     SubtitleDocument document = makeDocument(times);
     const SubtitleDocument before = document;
-    const Outcome outcome = CutTitles(document, {2, 3});
+    const Ran outcome = run(CutTitles(document, {2, 3}), document);
     EXPECT_TRUE(outcome.isFailed());
-    EXPECT_NE(outcome.message().find("row 5"), std::string::npos) << outcome.message();
+    EXPECT_NE(outcome.message().find("start time of row 5"), std::string::npos) << outcome.message();
     EXPECT_EQ(document.subtitles(), before.subtitles());
 }

@@ -1,33 +1,36 @@
 #pragma once
 
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "core/document.h"
+#include "messages/outcometext.h"
+#include "support/documents.h"
+#include "timing/outcome.h"
 
 namespace vorka::testing {
 
-using TimePair = std::pair<std::string, std::string>;
+// An outcome as the user meets it: its kind and the messages shown for it.
+struct Ran {
+    Ran(const Outcome &outcome) : m_kind(outcome.kind()), texts(outcomeMessages(outcome)) {}
 
-// A document of subtitles numbered 1..N with the given start and end cells and texts "text k".
-inline SubtitleDocument makeDocument(const std::vector<TimePair> &times)
-{
-    SubtitleDocument document;
-    int number = 1;
-    for (const auto &[start, end] : times) {
-        document.append({std::to_string(number), start, end, "text " + std::to_string(number)});
-        ++number;
-    }
-    return document;
-}
+    Outcome::Kind m_kind;
+    std::vector<UserMessage> texts;
 
-inline std::vector<TimePair> timesOf(const SubtitleDocument &document)
+    Outcome::Kind kind() const { return m_kind; }
+    bool isApplied() const { return m_kind == Outcome::Kind::Applied; }
+    bool isRefused() const { return m_kind == Outcome::Kind::Refused; }
+    bool isFailed() const { return m_kind == Outcome::Kind::Failed; }
+    const std::vector<UserMessage> &messages() const { return texts; }
+    std::string message() const { return texts.empty() ? std::string() : texts.back().text; }
+};
+
+// Runs an operation's result on document as the window and the batch tool do: its edit applied
+// when the outcome is Applied.
+inline Ran run(TimingResult result, SubtitleDocument &document)
 {
-    std::vector<TimePair> times;
-    for (const Subtitle &subtitle : document.subtitles())
-        times.emplace_back(subtitle.start, subtitle.end);
-    return times;
+    if (result.outcome.isApplied() && result.edit)
+        result.edit->apply(document);
+    return Ran(result.outcome);
 }
 
 } // namespace vorka::testing

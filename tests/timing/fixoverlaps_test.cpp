@@ -54,7 +54,7 @@ TEST(FixOverlaps, repairsOverlapsAndShortSpans)
     };
     for (const FixCase &c : cases) {
         SubtitleDocument document = makeDocument(c.before);
-        const Outcome outcome = FixOverlaps(document, c.range);
+        const Ran outcome = run(FixOverlaps(document, c.range), document);
         EXPECT_TRUE(outcome.isApplied()) << c.name;
         EXPECT_EQ(outcome.message(), c.message) << c.name;
         EXPECT_EQ(timesOf(document), c.after) << c.name;
@@ -83,7 +83,7 @@ TEST(FixOverlaps, lengtheningStopsAtTheNextStart)
     };
     for (const FixCase &c : cases) {
         SubtitleDocument document = makeDocument(c.before);
-        const Outcome outcome = FixOverlaps(document, c.range);
+        const Ran outcome = run(FixOverlaps(document, c.range), document);
         EXPECT_TRUE(outcome.isApplied()) << c.name;
         EXPECT_EQ(outcome.message(), c.message) << c.name;
         EXPECT_EQ(timesOf(document), c.after) << c.name;
@@ -96,23 +96,25 @@ TEST(FixOverlaps, leavesTouchingSubtitlesAlone)
     // cannot grow, so nothing is fixed.
     SubtitleDocument document = makeDocument({{"00:00:01,000", "00:00:03,000"}, {"00:00:03,000", "00:00:03,200"}, {"00:00:03,200", "00:00:05,000"}});
     const SubtitleDocument before = document;
-    const Outcome outcome = FixOverlaps(document, {1, 3});
+    const Ran outcome = run(FixOverlaps(document, {1, 3}), document);
     EXPECT_EQ(outcome.kind(), Outcome::Kind::Unchanged);
     EXPECT_EQ(outcome.message(), "0 overlaps and 0 spans fixed.\r\n");
     EXPECT_EQ(document.subtitles(), before.subtitles());
 }
 
-TEST(FixOverlaps, refusesWithoutRangeAndChangesNothingOnAnUnreadableTime)
+TEST(FixOverlaps, refusesWithoutRangeAndChangesNothingOnATimePastTheLargest)
 {
-    SubtitleDocument document = makeDocument({{"00:00:01,000", "00:00:03,500"}, {"00:00:03,000", "00:00:05,000"}, {"00:00:06,000", ""}});
+    // The last subtitle ends before it starts; its repaired end would pass 596:31:23,647.
+    SubtitleDocument document =
+        makeDocument({{"00:00:01,000", "00:00:03,500"}, {"00:00:03,000", "00:00:05,000"}, {"596:31:23,000", "00:00:00,000"}});
     const SubtitleDocument before = document;
-    const Outcome refused = FixOverlaps(document, {2, 0});
+    const Ran refused = run(FixOverlaps(document, {2, 0}), document);
     EXPECT_TRUE(refused.isRefused());
     EXPECT_EQ(refused.message(), "Please select title range.");
 
     // Row 3 lies outside the range but is the last of the list, which the run also repairs.
-    const Outcome failed = FixOverlaps(document, {1, 2});
+    const Ran failed = run(FixOverlaps(document, {1, 2}), document);
     EXPECT_TRUE(failed.isFailed());
-    EXPECT_NE(failed.message().find("row 3"), std::string::npos) << failed.message();
+    EXPECT_NE(failed.message().find("end time of row 3"), std::string::npos) << failed.message();
     EXPECT_EQ(document.subtitles(), before.subtitles());
 }

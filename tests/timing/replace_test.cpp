@@ -30,11 +30,11 @@ TEST(Replace, changesOnlyTheTextsOfTheRange)
 {
     SubtitleDocument document = makeDocument({{"00:00:01,000", "00:00:02,000"}, {"00:00:03,000", "00:00:04,000"}, {"00:00:05,000", "00:00:06,000"}});
     const SubtitleDocument before = document;
-    const Outcome outcome = ZamjeniString(document, {2, 2}, "text", "Text");
+    const Ran outcome = run(ZamjeniString(document, {2, 2}, "text", "Text"), document);
     EXPECT_TRUE(outcome.isApplied());
     EXPECT_TRUE(outcome.messages().empty());
     EXPECT_EQ(document.subtitle(1), before.subtitle(1));
-    EXPECT_EQ(document.subtitle(2), (Subtitle{"2", "00:00:03,000", "00:00:04,000", "Text 2"}));
+    EXPECT_EQ(document.subtitle(2), (subtitleOf("00:00:03,000", "00:00:04,000", "Text 2")));
     EXPECT_EQ(document.subtitle(3), before.subtitle(3));
 }
 
@@ -47,11 +47,11 @@ TEST(Replace, blankTextsOrNoMatchChangeNothing)
         const char *with;
     } const cases[] = {{"text", ""}, {"text", "   "}, {"", "x"}, {"  ", "x"}, {"TEXT", "x"}};
     for (const auto &c : cases) {
-        const Outcome outcome = ZamjeniString(document, {1, 1}, c.find, c.with);
+        const Ran outcome = run(ZamjeniString(document, {1, 1}, c.find, c.with), document);
         EXPECT_EQ(outcome.kind(), Outcome::Kind::Unchanged) << c.find << " -> " << c.with;
         EXPECT_TRUE(outcome.messages().empty());
     }
-    const Outcome refused = ZamjeniString(document, {0, 1}, "text", "x");
+    const Ran refused = run(ZamjeniString(document, {0, 1}, "text", "x"), document);
     EXPECT_TRUE(refused.isRefused());
     EXPECT_EQ(refused.message(), " Please select title range.   ");
     EXPECT_EQ(document.subtitles(), before.subtitles());

@@ -5,7 +5,6 @@
 
 using namespace vorka;
 using namespace vorka::testing;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -22,17 +21,17 @@ struct ShiftCase {
 TEST(Shift, movesStartAndEndOfEachRowIndependently)
 {
     const ShiftCase cases[] = {
-        {"later", true, 1500ms, {"00:00:03,000", "00:00:04,000"}, {"00:00:04,500", "00:00:05,500"}},
-        {"earlier restores", false, 1500ms, {"00:00:04,500", "00:00:05,500"}, {"00:00:03,000", "00:00:04,000"}},
-        {"start stops at zero", false, 1500ms, {"00:00:01,000", "00:00:02,000"}, {"00:00:00,000", "00:00:00,500"}},
-        {"both stop at zero", false, 5000ms, {"00:00:01,000", "00:00:02,000"}, {"00:00:00,000", "00:00:00,000"}},
-        {"written to hundredths", true, 1ms, {"00:00:01,004", "00:00:01,234"}, {"00:00:01,010", "00:00:01,240"}},
-        {"hours of 100 and more", true, 1000ms, {"100:00:00,000", "123:59:59,500"}, {"100:00:01,000", "124:00:00,500"}},
-        {"past midnight", true, 1000ms, {"23:59:59,500", "23:59:59,900"}, {"24:00:00,500", "24:00:00,900"}},
+        {"later", true, 1500_ms, {"00:00:03,000", "00:00:04,000"}, {"00:00:04,500", "00:00:05,500"}},
+        {"earlier restores", false, 1500_ms, {"00:00:04,500", "00:00:05,500"}, {"00:00:03,000", "00:00:04,000"}},
+        {"start stops at zero", false, 1500_ms, {"00:00:01,000", "00:00:02,000"}, {"00:00:00,000", "00:00:00,500"}},
+        {"both stop at zero", false, 5000_ms, {"00:00:01,000", "00:00:02,000"}, {"00:00:00,000", "00:00:00,000"}},
+        {"written to hundredths", true, 1_ms, {"00:00:01,004", "00:00:01,234"}, {"00:00:01,010", "00:00:01,240"}},
+        {"hours of 100 and more", true, 1000_ms, {"100:00:00,000", "123:59:59,500"}, {"100:00:01,000", "124:00:00,500"}},
+        {"past midnight", true, 1000_ms, {"23:59:59,500", "23:59:59,900"}, {"24:00:00,500", "24:00:00,900"}},
     };
     for (const ShiftCase &c : cases) {
         SubtitleDocument document = makeDocument({c.before});
-        const Outcome outcome = c.later ? ShiftLater(document, {1, 1}, c.offset) : ShiftEarlier(document, {1, 1}, c.offset);
+        const Ran outcome = c.later ? run(ShiftLater(document, {1, 1}, c.offset), document) : run(ShiftEarlier(document, {1, 1}, c.offset), document);
         EXPECT_TRUE(outcome.isApplied()) << c.name;
         EXPECT_TRUE(outcome.messages().empty()) << c.name;
         EXPECT_EQ(timesOf(document).front(), c.after) << c.name;
@@ -46,11 +45,11 @@ TEST(Shift, touchesOnlyTheTimesOfTheRange)
                                               {"00:00:05,000", "00:00:06,000"},
                                               {"00:00:07,000", "00:00:08,000"}});
     const SubtitleDocument before = document;
-    ASSERT_TRUE(ShiftLater(document, {2, 3}, 2500ms).isApplied());
+    ASSERT_TRUE(run(ShiftLater(document, {2, 3}, 2500_ms), document).isApplied());
     EXPECT_EQ(document.subtitle(1), before.subtitle(1));
     EXPECT_EQ(document.subtitle(4), before.subtitle(4));
-    EXPECT_EQ(document.subtitle(2), (Subtitle{"2", "00:00:05,500", "00:00:06,500", "text 2"}));
-    EXPECT_EQ(document.subtitle(3), (Subtitle{"3", "00:00:07,500", "00:00:08,500", "text 3"}));
+    EXPECT_EQ(document.subtitle(2), (subtitleOf("00:00:05,500", "00:00:06,500", "text 2")));
+    EXPECT_EQ(document.subtitle(3), (subtitleOf("00:00:07,500", "00:00:08,500", "text 3")));
 }
 
 TEST(Shift, refusesWithoutRangeAndIgnoresZeroOffset)
@@ -58,28 +57,29 @@ TEST(Shift, refusesWithoutRangeAndIgnoresZeroOffset)
     SubtitleDocument document = makeDocument({{"00:00:01,000", "00:00:02,000"}});
     const SubtitleDocument before = document;
     for (const TitleRange range : {TitleRange{0, 0}, TitleRange{1, 0}, TitleRange{0, 1}}) {
-        const Outcome outcome = ShiftEarlier(document, range, 1500ms);
+        const Ran outcome = run(ShiftEarlier(document, range, 1500_ms), document);
         EXPECT_TRUE(outcome.isRefused());
         EXPECT_EQ(outcome.message(), "You must select title range.");
     }
     // A zero offset does nothing and says nothing, with or without a range.
     for (const TitleRange range : {TitleRange{0, 0}, TitleRange{1, 1}}) {
-        const Outcome outcome = ShiftLater(document, range, 0ms);
+        const Ran outcome = run(ShiftLater(document, range, 0_ms), document);
         EXPECT_EQ(outcome.kind(), Outcome::Kind::Unchanged);
         EXPECT_TRUE(outcome.messages().empty());
     }
     EXPECT_EQ(document.subtitles(), before.subtitles());
 }
 
-TEST(Shift, changesNothingWhenATimeOfTheRangeCannotBeRead)
+TEST(Shift, changesNothingWhenATimeRoundedToHundredthsWouldPassTheLargestTime)
 {
+    // 596:31:23,646 is a valid time, but stored at hundredths it would be 596:31:23,650.
     SubtitleDocument document = makeDocument({{"00:00:01,000", "00:00:02,000"},
                                               {"00:00:03,000", "00:00:04,000"},
-                                              {"00:00:05,000", "soon"}});
+                                              {"00:00:05,000", "596:31:23,640"}});
     const SubtitleDocument before = document;
-    const Outcome outcome = ShiftLater(document, {1, 3}, 1000ms);
+    const Ran outcome = run(ShiftLater(document, {1, 3}, 6_ms), document);
     EXPECT_TRUE(outcome.isFailed());
-    EXPECT_NE(outcome.message().find("row 3"), std::string::npos) << outcome.message();
+    EXPECT_NE(outcome.message().find("end time of row 3"), std::string::npos) << outcome.message();
     EXPECT_EQ(document.subtitles(), before.subtitles());
 }
 
@@ -87,7 +87,7 @@ TEST(Shift, failsWithoutChangeWhenATimeWouldPassTheLargestTime)
 {
     SubtitleDocument document = makeDocument({{"00:00:01,000", "00:00:02,000"}, {"596:00:00,000", "596:31:23,000"}});
     const SubtitleDocument before = document;
-    const Outcome outcome = ShiftLater(document, {1, 2}, 86399999ms);
+    const Ran outcome = run(ShiftLater(document, {1, 2}, 86399999_ms), document);
     EXPECT_TRUE(outcome.isFailed());
     EXPECT_NE(outcome.message().find("row 2"), std::string::npos) << outcome.message();
     EXPECT_EQ(document.subtitles(), before.subtitles());

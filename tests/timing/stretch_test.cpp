@@ -5,7 +5,6 @@
 
 using namespace vorka;
 using namespace vorka::testing;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -47,19 +46,19 @@ TEST(Stretch, factorIsTakenToFifteenDigitsThenFourDecimalsHalvesAwayFromZero)
 
 TEST(Stretch, scaledTimesRoundHalfToEven)
 {
-    EXPECT_EQ(scaleTime(302000ms, 10017), 302513ms); // 302513.4
-    EXPECT_EQ(scaleTime(5000ms, 10001), 5000ms);     // 5000.5
-    EXPECT_EQ(scaleTime(15000ms, 10001), 15002ms);   // 15001.5
-    EXPECT_EQ(scaleTime(300000ms, 10017), 300510ms);
+    EXPECT_EQ(scaleTime(302000, 10017), 302513); // 302513.4
+    EXPECT_EQ(scaleTime(5000, 10001), 5000);     // 5000.5
+    EXPECT_EQ(scaleTime(15000, 10001), 15002);   // 15001.5
+    EXPECT_EQ(scaleTime(300000, 10017), 300510);
     // Factors beyond 32 bits take the wide product; the result is checked against the limit later.
-    EXPECT_EQ(scaleTime(1000ms, 72000000000), 7200000000ms);
-    EXPECT_EQ(scaleTime(1ms, 30000015000), 3000002ms); // 3000001.5
+    EXPECT_EQ(scaleTime(1000, 72000000000), 7200000000);
+    EXPECT_EQ(scaleTime(1, 30000015000), 3000002); // 3000001.5
 }
 
 TEST(Stretch, worksTheExampleToTheMillisecond)
 {
     SubtitleDocument document = makeDocument({{"00:05:00,000", "00:05:02,000"}, {"00:10:00,000", "00:10:02,000"}});
-    ASSERT_TRUE(StretchRange(document, {1, 2}, 1000ms).isApplied());
+    ASSERT_TRUE(run(StretchRange(document, {1, 2}, 1000_ms), document).isApplied());
     // 300510, 302513, 601020 and 603023 ms, each written to hundredths.
     EXPECT_EQ(timesOf(document), (std::vector<TimePair>{{"00:05:00,510", "00:05:02,510"}, {"00:10:01,020", "00:10:03,020"}}));
 }
@@ -67,28 +66,28 @@ TEST(Stretch, worksTheExampleToTheMillisecond)
 TEST(Stretch, refusesAFactorThatRoundsToOne)
 {
     const ScaleCase cases[] = {
-        {"stretch 179 ms at one hour", true, "01:00:00,000", 179ms, kStretchTooSmall, ""},
-        {"stretch 180 ms at one hour", true, "01:00:00,000", 180ms, nullptr, "01:00:00,360"},
-        {"shrink 180 ms at one hour", false, "01:00:00,000", 180ms, kShrinkTooSmall, ""},
-        {"shrink 181 ms at one hour", false, "01:00:00,000", 181ms, nullptr, "00:59:59,640"},
-        {"stretch 4 ms at 100 s", true, "00:01:40,000", 4ms, kStretchTooSmall, ""},
-        {"stretch 5 ms at 100 s", true, "00:01:40,000", 5ms, nullptr, "00:01:40,010"},
-        {"stretch 6 ms at 100 s", true, "00:01:40,000", 6ms, nullptr, "00:01:40,010"},
-        {"shrink 1000 ms at 100 s", false, "00:01:40,000", 1000ms, nullptr, "00:01:39,010"},
-        {"shrink by zero", false, "00:01:40,000", 0ms, kShrinkTooSmall, ""},
+        {"stretch 179 ms at one hour", true, "01:00:00,000", 179_ms, "To small time to linear stretch whole subtitle", ""},
+        {"stretch 180 ms at one hour", true, "01:00:00,000", 180_ms, nullptr, "01:00:00,360"},
+        {"shrink 180 ms at one hour", false, "01:00:00,000", 180_ms, "To small time to linear shrink whole subtitle", ""},
+        {"shrink 181 ms at one hour", false, "01:00:00,000", 181_ms, nullptr, "00:59:59,640"},
+        {"stretch 4 ms at 100 s", true, "00:01:40,000", 4_ms, "To small time to linear stretch whole subtitle", ""},
+        {"stretch 5 ms at 100 s", true, "00:01:40,000", 5_ms, nullptr, "00:01:40,010"},
+        {"stretch 6 ms at 100 s", true, "00:01:40,000", 6_ms, nullptr, "00:01:40,010"},
+        {"shrink 1000 ms at 100 s", false, "00:01:40,000", 1000_ms, nullptr, "00:01:39,010"},
+        {"shrink by zero", false, "00:01:40,000", 0_ms, "To small time to linear shrink whole subtitle", ""},
     };
     for (const ScaleCase &c : cases) {
         SubtitleDocument document = makeDocument({{c.lastStart, c.lastStart}});
-        const Outcome outcome = c.stretch ? StretchRange(document, {1, 1}, c.offset) : ShrinkRange(document, {1, 1}, c.offset);
+        const Ran outcome = c.stretch ? run(StretchRange(document, {1, 1}, c.offset), document) : run(ShrinkRange(document, {1, 1}, c.offset), document);
         if (c.refusal) {
             EXPECT_TRUE(outcome.isRefused()) << c.name;
             ASSERT_EQ(outcome.messages().size(), 1u) << c.name;
             EXPECT_EQ(outcome.message(), c.refusal) << c.name;
             EXPECT_FALSE(outcome.messages().front().informationIcon) << c.name;
-            EXPECT_EQ(document.subtitle(1).start, c.lastStart) << c.name;
+            EXPECT_EQ(formatTimeCode(document.subtitle(1).start), c.lastStart) << c.name;
         } else {
             EXPECT_TRUE(outcome.isApplied()) << c.name;
-            EXPECT_EQ(document.subtitle(1).start, c.newLastStart) << c.name;
+            EXPECT_EQ(formatTimeCode(document.subtitle(1).start), c.newLastStart) << c.name;
         }
     }
 }
@@ -100,7 +99,7 @@ TEST(Stretch, movesEveryRowInProportionAndRoundsHalvesToEven)
     SubtitleDocument document = makeDocument({{"00:00:10,000", "00:00:45,000"},
                                               {"00:01:40,000", "00:01:41,000"},
                                               {"00:02:00,000", "00:02:01,000"}});
-    ASSERT_TRUE(StretchRange(document, {1, 2}, 6ms).isApplied());
+    ASSERT_TRUE(run(StretchRange(document, {1, 2}, 6_ms), document).isApplied());
     EXPECT_EQ(timesOf(document),
               (std::vector<TimePair>{{"00:00:10,000", "00:00:45,000"}, {"00:01:40,010", "00:01:41,010"}, {"00:02:00,000", "00:02:01,000"}}));
 }
@@ -109,33 +108,32 @@ TEST(Stretch, lastStartAtZero)
 {
     const std::vector<TimePair> times = {{"00:00:05,000", "00:00:06,000"}, {"00:00:00,000", "00:00:01,000"}};
     SubtitleDocument stretched = makeDocument(times);
-    const Outcome stretch = StretchRange(stretched, {1, 2}, 1000ms);
+    const Ran stretch = run(StretchRange(stretched, {1, 2}, 1000_ms), stretched);
     EXPECT_TRUE(stretch.isFailed());
     EXPECT_EQ(timesOf(stretched), times);
 
     SubtitleDocument shrunk = makeDocument(times);
-    EXPECT_TRUE(ShrinkRange(shrunk, {1, 2}, 1000ms).isApplied());
+    EXPECT_TRUE(run(ShrinkRange(shrunk, {1, 2}, 1000_ms), shrunk).isApplied());
     EXPECT_EQ(timesOf(shrunk), (std::vector<TimePair>(2, {"00:00:00,000", "00:00:00,000"})));
 }
 
-TEST(Stretch, refusesWithoutRangeAndChangesNothingOnAnUnreadableTime)
+TEST(Stretch, refusesWithoutRangeAndChangesNothingWhenATimeWouldPassTheLargest)
 {
-    SubtitleDocument document = makeDocument({{"00:00:01,000", "00:00:02,000"}, {"00:00:03,000", "00:00:0x,000"}, {"00:00:05,000", "00:00:06,000"}});
+    // Stretching by 5 s at a last start of 5 s doubles every time: row 2's end would be 800 hours.
+    SubtitleDocument document = makeDocument({{"00:00:01,000", "00:00:02,000"}, {"00:00:03,000", "400:00:00,000"}, {"00:00:05,000", "00:00:06,000"}});
     const SubtitleDocument before = document;
-    EXPECT_EQ(StretchRange(document, {1, 0}, 1000ms).message(), "You must select title range.");
-    EXPECT_EQ(ShrinkRange(document, {0, 3}, 1000ms).message(), "You must select title range.");
+    EXPECT_EQ(run(StretchRange(document, {1, 0}, 1000_ms), document).message(), "You must select title range.");
+    EXPECT_EQ(run(ShrinkRange(document, {0, 3}, 1000_ms), document).message(), "You must select title range.");
 
-    for (const bool stretch : {true, false}) {
-        const Outcome outcome = stretch ? StretchRange(document, {1, 3}, 1000ms) : ShrinkRange(document, {1, 3}, 1000ms);
-        EXPECT_TRUE(outcome.isFailed());
-        EXPECT_NE(outcome.message().find("row 2"), std::string::npos) << outcome.message();
-    }
+    const Ran outcome = run(StretchRange(document, {1, 3}, 5000_ms), document);
+    EXPECT_TRUE(outcome.isFailed());
+    EXPECT_NE(outcome.message().find("end time of row 2"), std::string::npos) << outcome.message();
     EXPECT_EQ(document.subtitles(), before.subtitles());
 }
 
 TEST(Stretch, readsHoursOfOneHundredAndMore)
 {
     SubtitleDocument document = makeDocument({{"100:00:00,000", "100:00:01,000"}});
-    ASSERT_TRUE(StretchRange(document, {1, 1}, 36000000ms).isApplied()); // factor 1.1
+    ASSERT_TRUE(run(StretchRange(document, {1, 1}, 36000000_ms), document).isApplied()); // factor 1.1
     EXPECT_EQ(timesOf(document).front(), (TimePair{"110:00:00,000", "110:00:01,100"}));
 }

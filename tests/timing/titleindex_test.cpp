@@ -10,7 +10,7 @@ namespace {
 
 int rowAt(const TitleIndex &index, std::int64_t ms)
 {
-    return index.rowAt(Milliseconds(ms));
+    return index.rowAt(*Milliseconds::checked(ms));
 }
 
 } // namespace
@@ -51,14 +51,14 @@ TEST(TitleIndex, overlapsShowTheLatestStartAndReachBackToLongSpans)
     EXPECT_EQ(rowAt(index, 600000), 0);
 }
 
-TEST(TitleIndex, rowsOutOfTimeOrderAndUnreadableTimes)
+TEST(TitleIndex, rowsOutOfTimeOrderAndEmptySpans)
 {
     TitleIndex index;
     index.rebuild(makeDocument({{"00:00:09,000", "00:00:10,000"},
                                 {"00:00:01,000", "00:00:02,000"},
-                                {"garbage", "00:00:05,000"},
+                                {"00:00:05,000", "00:00:05,000"},  // shown for no time at all
                                 {"00:00:04,000", "00:00:03,000"},  // ends before it starts
-                                {"00:00:06,000", ""}}));
+                                {"00:00:06,000", "00:00:00,000"}}));
     EXPECT_EQ(index.size(), 2u);
     EXPECT_EQ(rowAt(index, 9500), 1);
     EXPECT_EQ(rowAt(index, 1500), 2);

@@ -1,0 +1,99 @@
+#include "messages/outcometext.h"
+
+#include "core/timecode.h"
+
+namespace vorka {
+
+const char *const kCutQuestionTitle = "Cut range";
+const char *const kCutQuestion =
+    "    The time of remaining  subtitles will be corrected with a difference.   \r\n"
+    "    The difference is from first remaining and last deleted subtitles.     \r\n"
+    "    Continue ? ";
+const char *const kFitEndQuestionTitle = "Fix End subtitle";
+const char *const kFitEndQuestion =
+    "\r\n\r\n               The video position will set as final subtitle  !!!              \r\n\r\n"
+    "               All subtitles will linear adjusted to final subtitle.    \r\n"
+    "               Depending of difference between video and subtitle end,                   \r\n"
+    "               may be needed to repeat this function.  Continue ?  \r\n\r\n";
+
+namespace {
+
+// Each command words "select a range" in its own way.
+const char *noRangeText(TimingCommand command)
+{
+    switch (command) {
+    case TimingCommand::Cut:
+        return "    You must select title range.   ";
+    case TimingCommand::FitEnd:
+        return "  Please select subtitle range. ";
+    case TimingCommand::FixOverlaps:
+        return "Please select title range.";
+    case TimingCommand::Replace:
+        return " Please select title range.   ";
+    case TimingCommand::ShiftEarlier:
+    case TimingCommand::ShiftLater:
+    case TimingCommand::Stretch:
+    case TimingCommand::Shrink:
+        break;
+    }
+    return "You must select title range.";
+}
+
+bool isCountOnly(const OutcomeNote &note)
+{
+    return note.reason == OutcomeReason::Replaced;
+}
+
+} // namespace
+
+std::string noteText(TimingCommand command, const OutcomeNote &note)
+{
+    const auto number = [&note](int k) { return std::to_string(note.figures[k]); };
+    switch (note.reason) {
+    case OutcomeReason::NoRange:
+        return noRangeText(command);
+    case OutcomeReason::CutWholeList:
+        return "    You can`t cut whole subtitle, please select range inside subtitle.    ";
+    case OutcomeReason::NoVideoPosition:
+        return "  Please select video end.   ";
+    case OutcomeReason::ScaleTooSmall:
+        return note.figures[0] == 0 ? "To small time to linear stretch whole subtitle"
+                                    : "To small time to linear shrink whole subtitle";
+    case OutcomeReason::RangeOutsideList:
+        return "the range " + number(0) + " to " + number(1) + " does not fit the " + number(2) + " subtitles of the list";
+    case OutcomeReason::NegativeOffset:
+        return "the offset cannot be negative";
+    case OutcomeReason::StretchFromZero:
+        return "the last subtitle of the range starts at 00:00:00,000, so there is nothing to stretch from";
+    case OutcomeReason::ShrinkToZero:
+        return "the last subtitle of the range starts at 00:00:00,000 and the offset is 0";
+    case OutcomeReason::FactorOutOfRange:
+        return "the scaling factor is out of range";
+    case OutcomeReason::TimeOutOfRange:
+        return std::string("the new ") + (note.figures[1] == 0 ? "start" : "end") + " time of row " + number(0) + " ("
+            + number(2) + " ms) is beyond the largest time a subtitle can have";
+    case OutcomeReason::OverlapsFixed:
+        return number(0) + " overlaps and " + number(1) + " spans fixed.\r\n";
+    case OutcomeReason::EndReached:
+        return "    Subtitle end was set close to selected video position.       ";
+    case OutcomeReason::EndNotReached:
+        return "    Subtitle end was not reach video position, please start this function again.       ";
+    case OutcomeReason::Replaced:
+        return number(0) + " subtitles changed";
+    }
+    return {};
+}
+
+std::vector<UserMessage> outcomeMessages(const Outcome &outcome)
+{
+    std::vector<UserMessage> messages;
+    for (const OutcomeNote &note : outcome.notes()) {
+        if (isCountOnly(note))
+            continue;
+        // The "too small" refusals of stretch and shrink come in a box without an icon.
+        messages.push_back({noteText(outcome.command(), note), note.reason != OutcomeReason::ScaleTooSmall});
+    }
+    return messages;
+}
+
+} // namespace vorka
