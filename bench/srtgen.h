@@ -18,9 +18,9 @@ inline std::string generateSrt(int count)
         const long long start = 1000LL + 2000LL * k;
         text += std::to_string(k);
         text += "\r\n";
-        text += formatTimeCode(Milliseconds{start});
+        text += formatTimeCode(*Milliseconds::checked(start));
         text += " --> ";
-        text += formatTimeCode(Milliseconds{start + 1500});
+        text += formatTimeCode(*Milliseconds::checked(start + 1500));
         text += "\r\n";
         if (k % 3 == 0)
             text += "- Where were you last night?\r\n- Out.";

@@ -32,8 +32,8 @@ const SubtitleDocument &faultyDocument(int count)
                 length = 2400;
             else if (k % 5 == 0)
                 length = 300;
-            built.append({std::to_string(k), vorka::formatTimeCode(Milliseconds{start}),
-                          vorka::formatTimeCode(Milliseconds{start + length}), "Subtitle text of a common length."});
+            built.append({*Milliseconds::checked(start), *Milliseconds::checked(start + length),
+                          "Subtitle text of a common length."});
         }
         return built;
     }();
@@ -48,11 +48,14 @@ void runOverCopies(benchmark::State &state, const SubtitleDocument &source, Oper
         state.PauseTiming();
         SubtitleDocument document = source;
         state.ResumeTiming();
-        const vorka::Outcome outcome = operation(document);
-        if (outcome.isFailed() || outcome.isRefused()) {
-            state.SkipWithError(outcome.message().c_str());
+        // The operation computes its edit and the edit is applied, as every caller does.
+        vorka::TimingResult result = operation(document);
+        if (result.outcome.isFailed() || result.outcome.isRefused()) {
+            state.SkipWithError(vorka::outcomeKindString(result.outcome.kind()));
             break;
         }
+        if (result.edit)
+            result.edit->apply(document);
         benchmark::DoNotOptimize(document.subtitles().data());
         state.PauseTiming();
         {
@@ -71,7 +74,7 @@ void shiftLater(benchmark::State &state)
 {
     const SubtitleDocument &source = plainDocument(static_cast<int>(state.range(0)));
     runOverCopies(state, source, [&](SubtitleDocument &document) {
-        return vorka::ShiftLater(document, vorka::TitleRange::whole(document), Milliseconds{1500});
+        return vorka::ShiftLater(document, vorka::TitleRange::whole(document), Milliseconds(1500));
     });
 }
 
@@ -80,7 +83,7 @@ void stretchRange(benchmark::State &state)
     const SubtitleDocument &source = plainDocument(static_cast<int>(state.range(0)));
     runOverCopies(state, source, [&](SubtitleDocument &document) {
         // The last start lies near 555 hours; ten minutes more is a factor of 1.0003.
-        return vorka::StretchRange(document, vorka::TitleRange::whole(document), Milliseconds{600000});
+        return vorka::StretchRange(document, vorka::TitleRange::whole(document), Milliseconds(600000));
     });
 }
 

@@ -19,8 +19,7 @@ const vorka::SubtitleDocument &document()
         d.reserve(kCount);
         for (int k = 1; k <= kCount; ++k) {
             const long long start = 1000LL + 2000LL * k;
-            d.append({std::to_string(k), vorka::ConvertMillisecondsToTime(Milliseconds{start}),
-                      vorka::ConvertMillisecondsToTime(Milliseconds{start + 1500}), "Subtitle text."});
+            d.append({*vorka::Milliseconds::checked(start), *vorka::Milliseconds::checked(start + 1500), "Subtitle text."});
         }
         return d;
     }();
@@ -47,7 +46,7 @@ void BM_TitleIndexLookUp(benchmark::State &state)
     for (auto _ : state) {
         // Positions all over the video, in a gap or inside a subtitle.
         t = (t + 7'777'777) % (2000LL * kCount);
-        benchmark::DoNotOptimize(index.rowAt(Milliseconds{t}));
+        benchmark::DoNotOptimize(index.rowAt(Milliseconds::clamped(t)));
     }
 }
 BENCHMARK(BM_TitleIndexLookUp);

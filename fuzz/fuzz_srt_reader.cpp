@@ -26,7 +26,7 @@ namespace {
 
 std::string describe(const vorka::Subtitle &subtitle)
 {
-    return "[" + subtitle.number + "] [" + subtitle.start + "] [" + subtitle.end + "] [" + subtitle.text + "]";
+    return "[" + vorka::formatTimeCode(subtitle.start) + "] [" + vorka::formatTimeCode(subtitle.end) + "] [" + subtitle.text + "]";
 }
 
 // Texts are trimmed of spaces only; a tab is kept as text.
@@ -34,13 +34,9 @@ bool isSpace(char c) { return c == ' '; }
 
 void checkTable(const vorka::SubtitleDocument &document)
 {
-    int row = 0;
     for (const vorka::Subtitle &subtitle : document.subtitles()) {
-        ++row;
-        if (subtitle.number != std::to_string(row))
-            fail("a row is not numbered by its place", std::to_string(row) + ": " + describe(subtitle));
-        if (!vorka::parseTimeCode(subtitle.start) || !vorka::parseTimeCode(subtitle.end))
-            fail("a row holds a time the timing operations cannot read", describe(subtitle));
+        if (subtitle.start.count() < 0 || subtitle.end.count() < 0)
+            fail("a row holds a time below zero", describe(subtitle));
         const std::string &text = subtitle.text;
         if (!text.empty() && (isSpace(text.front()) || isSpace(text.back())))
             fail("a text is not trimmed", describe(subtitle));

@@ -50,7 +50,7 @@ void checkRoundTrip(std::string_view input, const char *reader, std::int64_t tim
 {
     if (timeMs < 0 || timeMs > kInt32Max - 5)
         return;
-    const std::string code = vorka::ConvertMillisecondsToTime(vorka::Milliseconds{timeMs});
+    const std::string code = vorka::ConvertMillisecondsToTime(*vorka::Milliseconds::checked(timeMs));
     const auto back = vorka::parseTimeCode(code);
     if (!back)
         fail(reader, input, std::to_string(timeMs) + " ms written as " + code + " is not read back: " +
@@ -61,7 +61,7 @@ void checkRoundTrip(std::string_view input, const char *reader, std::int64_t tim
                                 std::to_string(back->count()) + " ms");
 
     // The reader's own form keeps every millisecond.
-    const std::string exact = vorka::formatTimeCode(vorka::Milliseconds{timeMs});
+    const std::string exact = vorka::formatTimeCode(*vorka::Milliseconds::checked(timeMs));
     const auto exactBack = vorka::parseTimeCode(exact);
     if (!exactBack || exactBack->count() != timeMs)
         fail(reader, input, std::to_string(timeMs) + " ms written as " + exact + " does not read back exactly");
@@ -114,11 +114,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (playerCode.size() < 12)
         fail("KonvP2GTime gave a short time code", text, playerCode);
 
-    const double seconds = vorka::playerTimeSeconds(text);
-    if (seconds >= 0 && seconds < 2e6) {
-        const std::string again = vorka::playerTimeText(seconds);
-        if (vorka::KonvP2Msec(again) != fromPlayer)
-            fail("playerTimeText does not give the player time back", text, again + " vs " + fromPlayer + " ms");
+    // A player time written back reads as the same milliseconds (below zero the classic
+    // combination of signed seconds and unsigned decimals does not round-trip, by design).
+    if (playerMs >= 0) {
+        const std::string again = vorka::formatPlayerTime(playerMs);
+        if (vorka::parsePlayerTime(again) != playerMs)
+            fail("formatPlayerTime does not give the player time back", text, again + " vs " + fromPlayer + " ms");
+    }
+
+    // The offset fields read back what they write.
+    for (int field = 0; field < 4; ++field) {
+        const int value = vorka::parseOffsetField(text, field);
+        if (value < 0 || value > vorka::kOffsetFields[static_cast<std::size_t>(field)].maximum)
+            fail("an offset field read a value outside its limits", text, std::to_string(value));
+        if (vorka::parseOffsetField(vorka::formatOffsetField(value, field), field) != value)
+            fail("an offset field does not read back what it writes", text, std::to_string(value));
     }
 
     volatile double value = vorka::numericValue(text);
