@@ -114,9 +114,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (playerCode.size() < 12)
         fail("KonvP2GTime gave a short time code", text, playerCode);
 
-    // A player time written back reads as the same milliseconds (below zero the classic
-    // combination of signed seconds and unsigned decimals does not round-trip, by design).
-    if (playerMs >= 0) {
+    // A player time a video can have, written back, reads as the same milliseconds (below zero the
+    // classic combination of signed seconds and unsigned decimals does not round-trip, and the
+    // reader stops taking digits far beyond any time).
+    if (playerMs >= 0 && playerMs <= kInt32Max) {
         const std::string again = vorka::formatPlayerTime(playerMs);
         if (vorka::parsePlayerTime(again) != playerMs)
             fail("formatPlayerTime does not give the player time back", text, again + " vs " + fromPlayer + " ms");
