@@ -1,6 +1,33 @@
 #include "ui/subtitlemodel.h"
 
+#include <QUndoStack>
+
+#include "ui/editcommand.h"
+
 namespace vorka {
+
+namespace {
+
+const char *const kHeaders[] = {"Position", "Start", "End", "Title text"};
+
+QString editLabel(int number, Column column)
+{
+    switch (column) {
+    case Column::Start:
+        return QStringLiteral("Edit start of subtitle %1").arg(number);
+    case Column::End:
+        return QStringLiteral("Edit end of subtitle %1").arg(number);
+    default:
+        return QStringLiteral("Edit text of subtitle %1").arg(number);
+    }
+}
+
+} // namespace
+
+int rowHeightTwips(const std::string &text)
+{
+    return text.find('\r') != std::string::npos ? 440 : 260;
+}
 
 SubtitleModel::SubtitleModel(QObject *parent) : QAbstractTableModel(parent) {}
 
@@ -14,33 +41,44 @@ int SubtitleModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : static_cast<int>(Column::Count);
 }
 
+const char *SubtitleModel::headerText(Column column)
+{
+    return column >= Column::Number && column < Column::Count ? kHeaders[static_cast<int>(column)] : "";
+}
+
 QVariant SubtitleModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows)
         return {};
-    const auto column = static_cast<Column>(index.column());
-    switch (role) {
-    case Qt::DisplayRole: {
-        QString text = QString::fromStdString(m_document.cell(documentRow(index), column));
-        // The document keeps CR LF between lines; the view breaks lines at LF alone.
-        if (column == Column::Text)
-            text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        return text;
-    }
-    case Qt::EditRole:
-        return QString::fromStdString(m_document.cell(documentRow(index), column));
-    case Qt::TextAlignmentRole:
+    if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
-    default:
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
+    const int number = documentRow(index);
+    const Subtitle &subtitle = m_document.subtitle(number);
+    switch (static_cast<Column>(index.column())) {
+    case Column::Number:
+        return QString::number(number);
+    case Column::Start:
+        return QString::fromStdString(formatTimeCode(subtitle.start));
+    case Column::End:
+        return QString::fromStdString(formatTimeCode(subtitle.end));
+    case Column::Text:
+    case Column::Count:
+        break;
     }
+    QString text = QString::fromStdString(subtitle.text);
+    // The document keeps CR LF between lines; the view breaks lines at LF alone.
+    if (role == Qt::DisplayRole)
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return text;
 }
 
 QVariant SubtitleModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal) {
         if (role == Qt::DisplayRole)
-            return QString::fromLatin1(SubtitleDocument::headerText(static_cast<Column>(section)));
+            return QString::fromLatin1(headerText(static_cast<Column>(section)));
         if (role == Qt::TextAlignmentRole)
             return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
         return {};
@@ -50,9 +88,76 @@ QVariant SubtitleModel::headerData(int section, Qt::Orientation orientation, int
     return {};
 }
 
+Qt::ItemFlags SubtitleModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (index.isValid() && index.column() != static_cast<int>(Column::Number))
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool SubtitleModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || index.row() >= m_rows || role != Qt::EditRole)
+        return false;
+    const int number = documentRow(index);
+    const auto column = static_cast<Column>(index.column());
+    const Subtitle &subtitle = m_document.subtitle(number);
+    std::unique_ptr<Edit> edit;
+    if (column == Column::Start || column == Column::End) {
+        const auto time = parseTimeCode(value.toString().toStdString());
+        if (!time)
+            return false;
+        TimeSpan span{subtitle.start, subtitle.end};
+        (column == Column::Start ? span.start : span.end) = *time;
+        if (span == TimeSpan{subtitle.start, subtitle.end})
+            return false;
+        edit = std::make_unique<TimesEdit>(number, std::vector<TimeSpan>{span});
+    } else if (column == Column::Text) {
+        std::string text = value.toString().toStdString();
+        if (text == subtitle.text)
+            return false;
+        edit = std::make_unique<TextsEdit>(std::vector<int>{number}, std::vector<std::string>{std::move(text)});
+    } else {
+        return false;
+    }
+    if (m_undoStack)
+        m_undoStack->push(new EditCommand(*this, editLabel(number, column), std::move(edit)));
+    else
+        apply(*edit);
+    return true;
+}
+
 QModelIndex SubtitleModel::indexOf(int documentRow, Column column) const
 {
     return index(documentRow - 1, static_cast<int>(column));
+}
+
+void SubtitleModel::apply(Edit &edit)
+{
+    announce(edit.apply(m_document));
+}
+
+void SubtitleModel::revert(Edit &edit)
+{
+    announce(edit.revert(m_document));
+}
+
+void SubtitleModel::announce(const EditEffect &effect)
+{
+    if (effect.isEmpty())
+        return;
+    if (effect.countChanged) {
+        // Rows came or went: one reset instead of a signal per row, whatever their number.
+        beginResetModel();
+        m_rows = m_document.subtitleCount();
+        endResetModel();
+        return;
+    }
+    if (m_rows == 0)
+        return;
+    emit dataChanged(indexOf(std::max(effect.first, 1), Column::Number),
+                     indexOf(std::min(effect.last, m_rows), Column::Text));
 }
 
 void SubtitleModel::setDocument(SubtitleDocument document)
@@ -73,15 +178,6 @@ SubtitleDocument SubtitleModel::takeDocument()
     return taken;
 }
 
-void SubtitleModel::setCell(int documentRow, Column column, std::string text)
-{
-    if (documentRow < 1 || documentRow > m_rows)
-        return;
-    m_document.setCell(documentRow, column, std::move(text));
-    const QModelIndex changed = indexOf(documentRow, column);
-    emit dataChanged(changed, changed);
-}
-
 void SubtitleModel::append(const std::vector<Subtitle> &subtitles)
 {
     if (subtitles.empty())
@@ -94,43 +190,31 @@ void SubtitleModel::append(const std::vector<Subtitle> &subtitles)
     endInsertRows();
 }
 
-void SubtitleModel::truncate(int rows)
+void SubtitleModel::truncate(int count)
 {
-    rows = std::max(rows, 1);
-    if (rows - 1 >= m_rows)
+    count = std::max(count, 0);
+    if (count >= m_rows)
         return;
-    beginRemoveRows({}, rows - 1, m_rows - 1);
-    m_document.setRows(rows);
+    beginRemoveRows({}, count, m_rows - 1);
+    std::vector<Subtitle> removed;
+    m_document.replaceSpan(count + 1, m_rows - count, removed);
     m_rows = m_document.subtitleCount();
     endRemoveRows();
-}
-
-void SubtitleModel::rowsEdited(int firstDocumentRow, int lastDocumentRow)
-{
-    if (m_rows == 0 || lastDocumentRow < firstDocumentRow)
-        return;
-    emit dataChanged(indexOf(std::max(firstDocumentRow, 1), Column::Number),
-                     indexOf(std::min(lastDocumentRow, m_rows), Column::Text));
-}
-
-void SubtitleModel::rowCountEdited()
-{
-    beginResetModel();
-    m_rows = m_document.subtitleCount();
-    endResetModel();
 }
 
 void SubtitleModel::announceAppended()
 {
     const int rows = m_document.subtitleCount();
     if (rows < m_rows) {
-        rowCountEdited();
+        beginResetModel();
+        m_rows = rows;
+        endResetModel();
         return;
     }
     if (rows == m_rows)
         return;
-    // The rows are already in the document; the views learn of them only now, and no view asks
-    // for data between these two calls.
+    // The subtitles are already in the document; the views learn of them only now, and no view
+    // asks for data between these two calls.
     beginInsertRows({}, m_rows, rows - 1);
     m_rows = rows;
     endInsertRows();

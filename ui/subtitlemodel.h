@@ -1,17 +1,27 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <QAbstractTableModel>
 
 #include "core/document.h"
+#include "core/edit.h"
+
+class QUndoStack;
 
 namespace vorka {
 
-// The table's model: one row per subtitle over the document (document row k is model row
-// k - 1; the document's header row 0 is the view's horizontal header). The document is the
-// only store; every change goes through the functions below so that views hear about it.
+// The table's columns, in display order.
+enum class Column { Number = 0, Start, End, Text, Count };
+
+// Row height in twips for a subtitle text: two visible lines when it holds a line break.
+int rowHeightTwips(const std::string &text);
+
+// The table's model: one row per subtitle over the document (subtitle k is model row k - 1).
+// The document is the only store; it changes through edits (apply/revert below, which tell the
+// views what changed) and through the loading functions.
 class SubtitleModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -22,30 +32,33 @@ public:
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // A time as a time code or a text: one undo step on the stack given to setUndoStack()
+    // (without one the change is made directly). False for anything that is not a readable time
+    // in a time column, the number column, or a text equal to the one there.
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    void setUndoStack(QUndoStack *stack) { m_undoStack = stack; }
 
     const SubtitleDocument &document() const { return m_document; }
-    // Document row (1..N) of a model index and back.
+    // Subtitle number (1..N) of a model index and back.
     static int documentRow(const QModelIndex &index) { return index.row() + 1; }
     QModelIndex indexOf(int documentRow, Column column = Column::Number) const;
+    static const char *headerText(Column column);
+
+    // Applies or reverts an edit and tells the views which rows it touched.
+    void apply(Edit &edit);
+    void revert(Edit &edit);
 
     // Replaces the whole document (a load).
     void setDocument(SubtitleDocument document);
-    // Takes the document out, leaving the header alone.
+    // Takes the document out, leaving it empty.
     SubtitleDocument takeDocument();
-    // One cell of a subtitle row.
-    void setCell(int documentRow, Column column, std::string text);
-    // Appends rows at the end.
+    // Appends subtitles at the end (a load in pieces).
     void append(const std::vector<Subtitle> &subtitles);
-    // Drops rows from the end down to rows (header included).
-    void truncate(int rows);
-
-    // For changes made straight on the document by the operations of timing/: edit, then report
-    // the changed rows (one dataChanged) or a changed row count (one reset).
-    SubtitleDocument &documentForEdit() { return m_document; }
-    void rowsEdited(int firstDocumentRow, int lastDocumentRow);
-    void rowCountEdited();
-
-    // Runs edit on the document and announces the rows it appended at the end.
+    // Drops subtitles from the end down to count.
+    void truncate(int count);
+    // Runs edit on the document and announces the subtitles it appended at the end.
     template <typename Edit>
     auto appendWith(Edit edit)
     {
@@ -55,9 +68,11 @@ public:
     }
 
 private:
+    void announce(const EditEffect &effect);
     void announceAppended();
 
     SubtitleDocument m_document;
+    QUndoStack *m_undoStack = nullptr;
     // The row count the views know; differs from the document only inside appendWith.
     int m_rows = 0;
 };
