@@ -294,13 +294,20 @@ int join(const Arguments &arguments, std::ostream &out, std::ostream &err)
 
 void addTimingCommands(std::map<std::string, Command> &commands)
 {
-    commands["shift"] = [](const Arguments &a, std::ostream &o, std::ostream &e) { return scaleCommand(a, o, e, Scale::Shift); };
-    commands["stretch"] = [](const Arguments &a, std::ostream &o, std::ostream &e) { return scaleCommand(a, o, e, Scale::Stretch); };
-    commands["shrink"] = [](const Arguments &a, std::ostream &o, std::ostream &e) { return scaleCommand(a, o, e, Scale::Shrink); };
-    commands["fit-end"] = fitEnd;
-    commands["fix-overlaps"] = fixOverlaps;
-    commands["cut"] = cut;
-    commands["replace"] = replace;
+    const auto name = [](TimingCommand command) { return std::string(commandEntry(command).cliName); };
+    commands[name(TimingCommand::ShiftLater)] = [](const Arguments &a, std::ostream &o, std::ostream &e) {
+        return scaleCommand(a, o, e, Scale::Shift);
+    };
+    commands[name(TimingCommand::Stretch)] = [](const Arguments &a, std::ostream &o, std::ostream &e) {
+        return scaleCommand(a, o, e, Scale::Stretch);
+    };
+    commands[name(TimingCommand::Shrink)] = [](const Arguments &a, std::ostream &o, std::ostream &e) {
+        return scaleCommand(a, o, e, Scale::Shrink);
+    };
+    commands[name(TimingCommand::FitEnd)] = fitEnd;
+    commands[name(TimingCommand::FixOverlaps)] = fixOverlaps;
+    commands[name(TimingCommand::Cut)] = cut;
+    commands[name(TimingCommand::Replace)] = replace;
     commands["join"] = join;
 }
 
