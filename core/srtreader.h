@@ -8,7 +8,8 @@
 
 namespace vorka {
 
-// Reads an .srt file: UTF-8 (with or without BOM), UTF-16 with BOM, or a legacy 8-bit code page.
+// Reads an .srt file: UTF-8 (with or without BOM, a rare stray byte read as windows-1252), UTF-16
+// with or without BOM, UTF-32 with BOM, or a legacy 8-bit code page.
 Expected<ReadResult, ReadError> LoadSrt(const std::string &fileName);
 // The reader used for joining: the same rules, into a document of its own.
 Expected<ReadResult, ReadError> LoadJoinSrt(const std::string &fileName);

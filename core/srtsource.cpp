@@ -5,12 +5,15 @@
 #include "core/encoding.h"
 #include "core/linesplitter.h"
 #include "core/srtblocks.h"
+#include "core/utf8lines.h"
 
 namespace vorka {
 
 namespace {
 
 constexpr std::size_t kGuessBytes = 4 << 20;
+// A UTF-8 file may hold one byte that is not UTF-8 in this many and still be read as UTF-8.
+constexpr std::uint64_t kBytesPerStrayByte = 1000;
 
 struct Decoding {
     std::string encoding;
@@ -67,28 +70,36 @@ std::string readAll(ByteSource &source, ReadResult &result, const Decoding &deco
     return {};
 }
 
-// Reads UTF-8 straight through while it stays valid. Returns false (and leaves result to be
-// thrown away) at the first byte that is not UTF-8; a read failure returns true with error set.
+// Reads UTF-8 straight through, mending rare stray bytes. Returns false (and leaves result to be
+// thrown away) once they are too many for a UTF-8 file; a read failure returns true with error set.
 bool readUtf8(ByteSource &source, ReadResult &result, std::string_view firstPiece, std::size_t skipBytes, bool bom,
               std::string &error)
 {
-    Utf8Validator validator;
     SrtBlocks blocks(result);
-    LineSplitter splitter(blocks);
+    Utf8Lines lines(blocks, result, std::max<std::uint64_t>(1, source.size() / kBytesPerStrayByte));
+    LineSplitter splitter(lines);
+    Utf8Validator validator;
+    bool valid = true;
     std::string_view piece = firstPiece.substr(std::min(skipBytes, firstPiece.size()));
     while (true) {
-        if (!validator.feed(piece))
-            return false;
+        if (valid && !validator.feed(piece)) {
+            valid = false;
+            lines.checkFromNowOn();
+        }
         splitter.feed(piece);
+        if (lines.tooManyStrayBytes())
+            return false;
         piece = source.next(error);
         if (!error.empty() || piece.empty())
             break;
     }
     if (!error.empty())
         return true;
-    if (!validator.finish())
-        return false;
+    if (valid && !validator.finish())
+        lines.checkFromNowOn();
     splitter.finish();
+    if (lines.tooManyStrayBytes())
+        return false;
     blocks.finish();
     result.document.setEncoding({"UTF-8", bom});
     return true;
@@ -146,6 +157,14 @@ std::string readSrtSource(ByteSource &source, ReadResult &result)
         if (!source.rewind(error))
             return error;
         return readAll(source, result, {unicodeName(bom), true}, bomLength);
+    }
+
+    if (bom == ByteOrderMark::None) {
+        if (const ByteOrderMark order = guessUtf16ByteOrder(firstPiece); order != ByteOrderMark::None) {
+            if (!source.rewind(error))
+                return error;
+            return readAll(source, result, {unicodeName(order), false}, 0);
+        }
     }
 
     if (readUtf8(source, result, firstPiece, bomLength, bom == ByteOrderMark::Utf8, error))
