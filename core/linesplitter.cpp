@@ -48,7 +48,7 @@ void LineSplitter::feed(std::string_view data)
 void LineSplitter::finish()
 {
     if (m_hasCarry)
-        m_sink.line(m_carry);
+        m_sink->line(m_carry);
     m_carry.clear();
     m_hasCarry = false;
 }
@@ -57,12 +57,12 @@ void LineSplitter::emit(std::string_view segment)
 {
     if (m_hasCarry) {
         m_carry.append(segment);
-        m_sink.line(m_carry);
+        m_sink->line(m_carry);
         m_carry.clear();
         m_hasCarry = false;
         return;
     }
-    m_sink.line(segment);
+    m_sink->line(segment);
 }
 
 } // namespace vorka

@@ -20,6 +20,7 @@ public:
     void line(std::string_view text) override;
     // Stores the last subtitle; call once after the last line.
     void finish();
+    long long linesRead() const { return m_line; }
 
 private:
     enum class State {

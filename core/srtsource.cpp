@@ -77,15 +77,20 @@ bool readUtf8(ByteSource &source, ReadResult &result, std::string_view firstPiec
 {
     SrtBlocks blocks(result);
     Utf8Lines lines(blocks, result, std::max<std::uint64_t>(1, source.size() / kBytesPerStrayByte));
-    LineSplitter splitter(lines);
+    LineSplitter splitter(blocks);
+    // Whole pieces are checked, which is much cheaper than checking line by line; lines go
+    // through the mending only from the first piece that is not valid UTF-8 on.
     Utf8Validator validator;
     bool valid = true;
+    auto checkFromNowOn = [&] {
+        valid = false;
+        lines.startAt(blocks.linesRead() + 1);
+        splitter.setSink(lines);
+    };
     std::string_view piece = firstPiece.substr(std::min(skipBytes, firstPiece.size()));
     while (true) {
-        if (valid && !validator.feed(piece)) {
-            valid = false;
-            lines.checkFromNowOn();
-        }
+        if (valid && !validator.feed(piece))
+            checkFromNowOn();
         splitter.feed(piece);
         if (lines.tooManyStrayBytes())
             return false;
@@ -96,7 +101,7 @@ bool readUtf8(ByteSource &source, ReadResult &result, std::string_view firstPiec
     if (!error.empty())
         return true;
     if (valid && !validator.finish())
-        lines.checkFromNowOn();
+        checkFromNowOn();
     splitter.finish();
     if (lines.tooManyStrayBytes())
         return false;

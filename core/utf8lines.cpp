@@ -11,10 +11,6 @@ void Utf8Lines::line(std::string_view text)
     if (m_tooMany)
         return;
     ++m_line;
-    if (!m_checking) {
-        m_next.line(text);
-        return;
-    }
     Utf8Validator validator;
     if (validator.feed(text) && validator.finish()) {
         m_next.line(text);

@@ -19,11 +19,10 @@ public:
     {
     }
 
+    // The first line passed after this is line firstLine of the file.
+    void startAt(long long firstLine) { m_line = firstLine - 1; }
     void line(std::string_view text) override;
     bool tooManyStrayBytes() const { return m_tooMany; }
-    // Lines are only checked from the first piece that is not valid UTF-8 on; the caller checks
-    // the pieces, which is much cheaper than checking line by line.
-    void checkFromNowOn() { m_checking = true; }
 
 private:
     void mend(std::string_view text);
@@ -34,7 +33,6 @@ private:
     std::uint64_t m_strayBytes = 0;
     long long m_line = 0;
     bool m_tooMany = false;
-    bool m_checking = false;
     std::string m_mended;
 };
 
