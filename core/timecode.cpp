@@ -314,6 +314,66 @@ std::string KonvP2GTime(std::string_view playerTime)
     return ConvertMillisecondsToTime(Milliseconds::clamped(parsePlayerTime(playerTime)), true);
 }
 
+TimeResult<Milliseconds> scanTimeCode(std::string_view text, std::size_t &at, TimeCodeSyntax syntax, bool *asWritten)
+{
+    const bool inLine = syntax == TimeCodeSyntax::TimeLine;
+    std::size_t i = at;
+    auto number = [&](std::size_t maxDigits, std::int64_t &value) {
+        const std::size_t start = i;
+        value = 0;
+        while (i < text.size() && isDigit(text[i]) && i - start < maxDigits) {
+            if (value <= kInt32Max)
+                value = value * 10 + (text[i] - '0');
+            ++i;
+        }
+        return i - start;
+    };
+
+    std::int64_t hours = 0, minutes = 0, seconds = 0, fraction = 0;
+    const std::size_t hourDigits = number(inLine ? 9 : 64, hours);
+    if (hourDigits == 0 || i >= text.size() || text[i] != ':')
+        return unexpected(TimeError::Unreadable);
+    ++i;
+    const std::size_t minuteDigits = number(2, minutes);
+    if (minuteDigits == 0 || i >= text.size() || text[i] != ':')
+        return unexpected(TimeError::Unreadable);
+    ++i;
+    const std::size_t secondDigits = number(2, seconds);
+    if (secondDigits == 0)
+        return unexpected(TimeError::Unreadable);
+    std::size_t fractionDigits = 0;
+    char separator = 0;
+    const bool hasSeparator = i < text.size() && (text[i] == ',' || text[i] == '.' || (inLine && text[i] == ':'));
+    if (hasSeparator && (!inLine || (i + 1 < text.size() && isDigit(text[i + 1])))) {
+        separator = text[i++];
+        fractionDigits = number(3, fraction);
+        if (fractionDigits == 0)
+            return unexpected(TimeError::Unreadable);
+        for (std::size_t digits = fractionDigits; digits < 3; ++digits)
+            fraction *= 10;
+        // In a time line, digits past the thousandths carry nothing we keep.
+        while (inLine && i < text.size() && isDigit(text[i]))
+            ++i;
+    } else if (!inLine) {
+        return unexpected(TimeError::MissingComma);
+    }
+
+    if (hours > kInt32Max)
+        return unexpected(TimeError::Overflow);
+    const std::int64_t total = hours * 3600000 + minutes * 60000 + seconds * 1000 + fraction;
+    if (total > kInt32Max)
+        return unexpected(TimeError::Overflow);
+    if (asWritten) {
+        // As formatTimeCode writes it: two hour digits, or more without a leading zero, two-digit
+        // minutes and seconds below 60, a comma and three millisecond digits.
+        *asWritten = (hourDigits == 2 || (hourDigits > 2 && text[at] != '0')) && minuteDigits == 2 && minutes < 60 &&
+                     secondDigits == 2 && seconds < 60 && separator == ',' && fractionDigits == 3 &&
+                     i - at == hourDigits + 10;
+    }
+    at = i;
+    return Milliseconds::clamped(total);
+}
+
 TimeResult<Milliseconds> parseTimeCode(std::string_view text)
 {
     // Nearly every cell holds the stored form HH:MM:SS,mmm; read it without the general walk.
@@ -326,56 +386,40 @@ TimeResult<Milliseconds> parseTimeCode(std::string_view text)
             return Milliseconds(two(0) * 3600000 + two(3) * 60000 + two(6) * 1000 + (p[9] - '0') * 100 + two(10));
         }
     }
-    std::size_t i = 0;
     std::size_t end = text.size();
-    while (i < end && isBlank(text[i]))
-        ++i;
-    while (end > i && isBlank(text[end - 1]))
+    std::size_t at = 0;
+    while (at < end && isBlank(text[at]))
+        ++at;
+    while (end > at && isBlank(text[end - 1]))
         --end;
-
-    auto number = [&](std::size_t minDigits, std::size_t maxDigits, std::int64_t &value) {
-        const std::size_t start = i;
-        value = 0;
-        while (i < end && isDigit(text[i]) && i - start < maxDigits) {
-            if (value <= kInt32Max)
-                value = value * 10 + (text[i] - '0');
-            ++i;
-        }
-        return i - start >= minDigits;
-    };
-
-    std::int64_t hours = 0, minutes = 0, seconds = 0, fraction = 0;
-    if (!number(1, 64, hours) || i >= end || text[i++] != ':')
+    const std::string_view trimmed = text.substr(0, end);
+    const auto time = scanTimeCode(trimmed, at, TimeCodeSyntax::Cell);
+    if (time && at != end)
         return unexpected(TimeError::Unreadable);
-    if (!number(1, 2, minutes) || i >= end || text[i++] != ':')
-        return unexpected(TimeError::Unreadable);
-    if (!number(1, 2, seconds))
-        return unexpected(TimeError::Unreadable);
-    if (i >= end || (text[i] != ',' && text[i] != '.'))
-        return unexpected(TimeError::MissingComma);
-    ++i;
-    const std::size_t fractionStart = i;
-    if (!number(1, 3, fraction) || i != end)
-        return unexpected(TimeError::Unreadable);
-    for (std::size_t digits = i - fractionStart; digits < 3; ++digits)
-        fraction *= 10;
-
-    if (hours > kInt32Max)
-        return unexpected(TimeError::Overflow);
-    const std::int64_t total = hours * 3600000 + minutes * 60000 + seconds * 1000 + fraction;
-    if (total > kInt32Max)
-        return unexpected(TimeError::Overflow);
-    return Milliseconds::clamped(total);
+    return time;
 }
 
 void appendTimeCode(std::string &out, Milliseconds time)
 {
-    const std::int64_t total = std::max<std::int64_t>(time.count(), 0);
-    appendFields(out, total / 3600000, total / 60000 % 60, total / 1000 % 60, true);
-    const std::int64_t millis = total % 1000;
-    out += static_cast<char>('0' + millis / 100);
-    out += static_cast<char>('0' + millis / 10 % 10);
-    out += static_cast<char>('0' + millis % 10);
+    // The writer formats two times for every subtitle of a file, so the digits are written from
+    // the right into one buffer instead of joining padded pieces.
+    std::int64_t total = std::max<std::int64_t>(time.count(), 0);
+    char buffer[24];
+    char *p = buffer + sizeof buffer;
+    auto put = [&p](std::int64_t value, int digits) {
+        for (int k = 0; k < digits || value > 0; ++k) {
+            *--p = static_cast<char>('0' + value % 10);
+            value /= 10;
+        }
+    };
+    put(total % 1000, 3);
+    *--p = ',';
+    put(total / 1000 % 60, 2);
+    *--p = ':';
+    put(total / 60000 % 60, 2);
+    *--p = ':';
+    put(total / 3600000, 2);
+    out.append(p, static_cast<std::size_t>(buffer + sizeof buffer - p));
 }
 
 std::string formatTimeCode(Milliseconds time)

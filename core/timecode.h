@@ -83,9 +83,21 @@ std::string PadString(std::int64_t value, int width, int side, std::string_view 
 
 // ---- The time code HH:MM:SS,mmm (table cells, files, labels)
 
+// Where a time code is read: a whole field (a table cell, an option), where the milliseconds
+// need their "," or "."; or a .srt time line, where ":" may also stand before them, they may be
+// missing, and digits past the thousandths are passed over.
+enum class TimeCodeSyntax { Cell, TimeLine };
+
+// The time code that starts at text[at]: any number of hour digits (nine at most in a time line),
+// one or two digits of minutes and seconds, and the milliseconds as a fraction of a second (up to
+// three digits). On success at moves past it; asWritten, when given, says whether it stands
+// exactly as formatTimeCode() writes it. The one scanner of time codes.
+TimeResult<Milliseconds> scanTimeCode(std::string_view text, std::size_t &at, TimeCodeSyntax syntax,
+                                      bool *asWritten = nullptr);
+
 // Reads a whole time code: any number of hour digits, one or two digits of minutes and seconds,
 // "," or "." and the milliseconds (up to three digits, read as a fraction of a second).
-// Surrounding blanks are allowed. The one reader of time codes.
+// Surrounding blanks are allowed; nothing else may follow.
 TimeResult<Milliseconds> parseTimeCode(std::string_view text);
 
 // A time as HH:MM:SS,mmm to the millisecond, at least two hour digits (three from 100 hours on);

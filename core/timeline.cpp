@@ -1,0 +1,41 @@
+#include "core/timeline.h"
+
+namespace vorka {
+
+namespace {
+
+bool isSpace(char c) { return c == ' ' || c == '\t'; }
+
+void skipSpaces(std::string_view line, std::size_t &i)
+{
+    while (i < line.size() && isSpace(line[i]))
+        ++i;
+}
+
+} // namespace
+
+std::optional<TimeLine> readTimeLine(std::string_view line)
+{
+    std::size_t i = 0;
+    skipSpaces(line, i);
+    bool startWritten = false;
+    bool endWritten = false;
+    const bool fromFirstColumn = i == 0;
+    const auto start = scanTimeCode(line, i, TimeCodeSyntax::TimeLine, &startWritten);
+    if (!start)
+        return std::nullopt;
+    const bool plainArrow = line.substr(i, 5) == " --> ";
+    skipSpaces(line, i);
+    if (line.substr(i, 3) != "-->")
+        return std::nullopt;
+    i += 3;
+    skipSpaces(line, i);
+    const auto end = scanTimeCode(line, i, TimeCodeSyntax::TimeLine, &endWritten);
+    if (!end)
+        return std::nullopt;
+    // Only a line that reads differently from how we store it counts as repaired; what follows
+    // the end time (a position, say) does not.
+    return TimeLine{*start, *end, fromFirstColumn && startWritten && plainArrow && endWritten};
+}
+
+} // namespace vorka
