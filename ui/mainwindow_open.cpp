@@ -133,7 +133,7 @@ bool MainWindow::LoadSrt()
     m_pendingNotes = readNoteLines(*result);
     m_pendingNotesFile = m_subtitleFile;
     m_table->show();
-    m_table->setTopRow(m_model->document().rows() - 1);
+    m_table->setTopRow(m_model->document().subtitleCount());
     return true;
 }
 

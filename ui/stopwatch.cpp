@@ -90,7 +90,7 @@ void Stopwatch::showReading()
 {
     const auto elapsed = std::max(m_clock() - m_startedAt, std::chrono::milliseconds(0));
     if (m_reading)
-        m_reading->setText(QString::fromStdString(formatTimeCode(elapsed)));
+        m_reading->setText(QString::fromStdString(formatTimeCode(Milliseconds::clamped(elapsed.count()))));
 }
 
 void Stopwatch::Command13Click()

@@ -1,5 +1,7 @@
 #include "ui/videopreview.h"
 
+#include <cmath>
+
 #include <QAbstractButton>
 #include <QLabel>
 #include <QMouseEvent>
@@ -48,9 +50,10 @@ VideoPreview::VideoPreview(MainWindow &window)
 
 void VideoPreview::Timer1Tick()
 {
-    const std::string playerTime = playerTimeText(m_player.position());
+    // The player's seconds to the millisecond, as the player-time text always carried them.
+    const std::int64_t positionMs = std::llround(m_player.position() * 1000.0);
     if (m_positionLabel)
-        m_positionLabel->setText(QString::fromStdString(KonvP2GTime(playerTime)));
+        m_positionLabel->setText(QString::fromStdString(ConvertMillisecondsToTime(Milliseconds::clamped(positionMs), true)));
     if (m_videoTimeLabel && m_positionLabel)
         m_videoTimeLabel->setText(m_positionLabel->text());
     if (m_player.fileName().isEmpty()) {
@@ -58,8 +61,8 @@ void VideoPreview::Timer1Tick()
             m_positionLabel->clear();
         return;
     }
-    m_playPositionMs = playerTimeMilliseconds(playerTime).count();
-    if (m_window.model().document().rows() < 2)
+    m_playPositionMs = positionMs;
+    if (m_window.model().document().isEmpty())
         return;
     if (m_player.playState() == MediaPlayer::Playing)
         showPlaying(m_playPositionMs);
@@ -89,7 +92,7 @@ void VideoPreview::showPlaying(std::int64_t positionMs)
         m_indexStale = false;
         m_shownRow = 0; // rows may have moved: show afresh
     }
-    const int row = m_index.rowAt(Milliseconds(positionMs));
+    const int row = m_index.rowAt(Milliseconds::clamped(positionMs));
     if (row == 0 && m_shownRow == 0 && m_preview) {
         // Playback started in a gap under the text the paused preview left.
         m_preview->clear();
@@ -97,14 +100,10 @@ void VideoPreview::showPlaying(std::int64_t positionMs)
     }
     if (row == 0 || row == m_shownRow)
         return; // Timer2 clears a shown subtitle once the position has left it
-    const SubtitleDocument &document = m_window.model().document();
-    const auto start = parseTimeCode(document.cell(row, Column::Start));
-    const auto end = parseTimeCode(document.cell(row, Column::End));
-    if (!start || !end)
-        return;
+    const Subtitle &subtitle = m_window.model().document().subtitle(row);
     m_shownRow = row;
-    m_shownStartMs = start->count();
-    m_shownEndMs = end->count();
+    m_shownStartMs = subtitle.start.count();
+    m_shownEndMs = subtitle.end.count();
     if (m_preview)
         m_preview->setText(previewText(row));
     // The table follows the slider; the video stays where it plays.
@@ -119,7 +118,7 @@ void VideoPreview::showPaused()
     m_shownRow = 0;
     // The row under the slider is the slider's value (the row the table highlights).
     const int row = m_slider ? m_slider->value() : 0;
-    if (row < 1 || row >= m_window.model().document().rows() || !m_preview)
+    if (!m_window.model().document().contains(row) || !m_preview)
         return;
     if (m_player.isEnabled() && m_player.playState() != MediaPlayer::Stopped)
         m_preview->setText(previewText(row));
@@ -149,21 +148,21 @@ void VideoPreview::PictureClick()
 
 void VideoPreview::jump(std::int64_t offsetMs)
 {
-    const std::int64_t targetMs = playerTimeMilliseconds(playerTimeText(m_player.position())).count() + offsetMs;
+    const std::int64_t targetMs = std::llround(m_player.position() * 1000.0) + offsetMs;
     if (targetMs < 0) {
         // The time-code round trip reads a negative time as "-1:59:58,000", an hour later;
         // before the start is handed over as it is, at hundredths like every jump.
         m_player.setPosition(static_cast<double>(roundHalfEven(static_cast<double>(targetMs) / 10.0)) / 100.0);
         return;
     }
-    const auto playerTime = KonvG2PTime(ConvertMillisecondsToTime(Milliseconds(targetMs), true));
-    if (playerTime)
-        m_player.setPosition(playerTimeSeconds(*playerTime));
+    // Jumps land at hundredths, like the times the buttons write.
+    const auto target = roundToHundredths(Milliseconds::clamped(targetMs));
+    m_player.setPosition(static_cast<double>(target ? target->count() : Milliseconds::kMaxCount) / 1000.0);
 }
 
 QString VideoPreview::previewText(int row) const
 {
-    QString text = QString::fromStdString(m_window.model().document().cell(row, Column::Text));
+    QString text = QString::fromStdString(m_window.model().document().subtitle(row).text);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     return text;
 }

@@ -131,10 +131,10 @@ private slots:
         f.click("Label2");
         f.tickAt(1.5);
         QCOMPARE(f.label("Label10"), QStringLiteral("first"));
-        f.window->model().setCell(1, vorka::Column::Text, "changed");
+        f.window->model().setData(f.window->model().indexOf(1, vorka::Column::Text), QStringLiteral("changed"));
         f.tickAt(1.6);
         QCOMPARE(f.label("Label10"), QStringLiteral("changed"));
-        f.window->model().setCell(4, vorka::Column::Start, "00:00:01,400");
+        f.window->model().setData(f.window->model().indexOf(4, vorka::Column::Start), QStringLiteral("00:00:01,400"));
         f.tickAt(1.7);
         QCOMPARE(f.label("Label10"), QStringLiteral("fourth"));
     }
