@@ -118,7 +118,8 @@ TEST_F(SrtWriterFiles, failingSaveNamesTheReasonAndKeepsTheOldFile)
     fs::permissions(m_folder, fs::perms::owner_read | fs::perms::owner_exec);
     const auto saved = SaveSrt(twoSubtitles(), path.string());
     ASSERT_FALSE(saved);
-    EXPECT_EQ(saved.error().message(), "Cannot save " + path.string() + ": Permission denied");
+    EXPECT_EQ(saved.error().message(),
+              "Cannot save " + path.string() + ": the folder " + m_folder.string() + " is not writable (Permission denied)");
     EXPECT_EQ(readBytes(path), "old contents");
 }
 
