@@ -66,6 +66,39 @@ TEST(SrtWriter, writesCellsAsTheyAreAndTrimsOnlyTheText)
                                    "8\r\n00:00:03,000 --> 00:00:04,000\r\n\r\n\r\n\r\n");
 }
 
+TEST(SrtWriter, awkwardTextsReadBackAsTheSameSubtitles)
+{
+    // What an edit or a replace can leave in a cell, and the text the saved file must give back.
+    const struct {
+        const char *text;
+        const char *readBack;
+    } cases[] = {
+        {"A\nB", "A\r\nB"},
+        {"A\rB", "A\r\nB"},
+        {"A\r\n\r\nB", "A\r\nB"},
+        {"A\n\nB\n", "A\r\nB"},
+        {"A\r\n   \r\n\t\r\nB", "A\r\nB"},
+        {"\r\n\r\nA", "A"},
+        {"\n  A  \n B \n ", "A  \r\n B"},
+        {"\t", ""},
+        {"\r\n \r\n", ""},
+        {"12\r\n\r\n34", "12\r\n34"},
+        {"x --> y\n\nz", "x --> y\r\nz"},
+    };
+    SubtitleDocument document;
+    for (const auto &c : cases) {
+        const std::string number = std::to_string(document.rows());
+        document.append({number, "00:00:01,000", "00:00:02,000", c.text});
+    }
+    const std::string written = formatSrt(document);
+    const ReadResult read = parseSrt(written);
+    EXPECT_TRUE(read.notes.empty()) << read.notes.front().message;
+    ASSERT_EQ(read.document.subtitleCount(), std::size(cases));
+    for (int row = 1; row <= read.document.subtitleCount(); ++row)
+        EXPECT_EQ(read.document.cell(row, Column::Text), cases[row - 1].readBack) << "row " << row;
+    EXPECT_EQ(formatSrt(read.document), written) << "a second save writes the same file";
+}
+
 TEST(SrtWriter, fileNameGetsALowerCaseSrtExtension)
 {
     const struct {
