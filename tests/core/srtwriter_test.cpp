@@ -111,7 +111,7 @@ TEST(SrtWriter, fileNameGetsALowerCaseSrtExtension)
 
 TEST_F(SrtWriterFiles, roundTripKeepsEveryRowAndEncoding)
 {
-    for (const TextEncoding encoding : {TextEncoding{"UTF-8", false}, TextEncoding{"UTF-8", true}, TextEncoding{"UTF-16LE", true},
+    for (const TextEncoding &encoding : {TextEncoding{"UTF-8", false}, TextEncoding{"UTF-8", true}, TextEncoding{"UTF-16LE", true},
                                         TextEncoding{"UTF-16BE", true}, TextEncoding{"WINDOWS-1250", false}}) {
         SubtitleDocument document = twoSubtitles();
         document.setCell(1, Column::Text, "\xC5\xBElu\xC5\xA5ou\xC4\x8Dk\xC3\xBD"); // žluťoučký
@@ -122,8 +122,9 @@ TEST_F(SrtWriterFiles, roundTripKeepsEveryRowAndEncoding)
         ASSERT_TRUE(read) << encoding.name;
         EXPECT_EQ(read->document.subtitles(), document.subtitles()) << encoding.name;
         EXPECT_TRUE(read->notes.empty()) << encoding.name;
-        if (encoding.name != "WINDOWS-1250") // a guessed code page may go by another name
+        if (encoding.name != "WINDOWS-1250") { // a guessed code page may go by another name
             EXPECT_EQ(read->document.encoding(), encoding);
+        }
     }
 }
 
