@@ -67,7 +67,7 @@ std::string baseNameOf(const std::string &path)
 
 Expected<SaveTarget, std::string> resolveSaveTarget(const std::string &fileName)
 {
-    if (fileName.empty() || fileName.back() == '/')
+    if (fileName.empty())
         return unexpected(std::string("no file name"));
     constexpr int kMaxLinks = 40; // as the kernel allows
     std::string current = fileName;
