@@ -95,15 +95,21 @@ bool copyContents(int from, int to, std::string &error)
 }
 
 // Runs contents into fd; false with the reason when it or a write failed, or a signal came.
-bool produce(const FileContents &contents, int fd, off_t *offset, const SaveGuard &guard, std::string &reason)
+// Writes at offset (and fenced against a restore by a signal) when one is given.
+bool produce(const FileContents &contents, int fd, off_t *offset, SaveGuard &guard, std::string &reason)
 {
     std::string writeError;
     const auto write = [&](std::string_view piece) {
-        if (guard.interrupted()) {
-            writeError = kInterrupted;
-            return false;
+        if (!offset) {
+            if (!guard.interrupted())
+                return writeAll(fd, piece, nullptr, writeError);
+        } else if (guard.enterWrite()) {
+            const bool written = writeAll(fd, piece, offset, writeError);
+            guard.leaveWrite();
+            return written;
         }
-        return writeAll(fd, piece, offset, writeError);
+        writeError = kInterrupted;
+        return false;
     };
     std::string error;
     if (!contents(write, error)) {
@@ -201,13 +207,15 @@ Expected<bool, std::string> writeInPlace(const SaveTarget &target, int folderFd,
 
     off_t offset = 0;
     bool written = produce(contents, file.get(), &offset, guard, reason);
-    if (written && (::ftruncate(file.get(), offset) != 0 || ::fsync(file.get()) != 0)) {
-        reason = std::strerror(errno);
-        written = false;
-    }
-    if (written && guard.interrupted()) {
-        reason = kInterrupted;
-        written = false;
+    if (written) {
+        if (!guard.enterWrite()) {
+            reason = kInterrupted;
+            written = false;
+        } else if (::ftruncate(file.get(), offset) != 0 || ::fsync(file.get()) != 0) {
+            reason = std::strerror(errno);
+            written = false;
+        }
+        guard.leaveWrite();
     }
     if (!written) {
         std::string restoreError;

@@ -1,6 +1,7 @@
 #include "core/saveguard.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -26,10 +27,14 @@ struct SignalState {
     volatile sig_atomic_t restoreBackupFd = -1;
     volatile sig_atomic_t restoring = 0;
 
-    volatile sig_atomic_t interrupted = 0;
-    volatile sig_atomic_t restored = 0;
+    // Shared with the saving thread when the signal lands on another one: lock-free atomics.
+    std::atomic<int> interrupted{0};
+    std::atomic<int> restored{0};
+    std::atomic<int> inWrite{0};
+    std::atomic<pid_t> saver{0};
     struct sigaction previous[3] = {};
 };
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<pid_t>::is_always_lock_free);
 
 SignalState g_state;
 
@@ -71,9 +76,16 @@ void onSignal(int signal)
     const int savedErrno = errno;
     if (g_state.hasTemporary)
         ::unlinkat(g_state.temporaryFolderFd, g_state.temporary, 0);
-    if (g_state.restoring && !g_state.restored)
-        restoreFromBackup();
     g_state.interrupted = 1;
+    if (g_state.restoring && !g_state.restored) {
+        // On another thread than the saving one, let its write in flight land first: it sees
+        // the flag before the next one and writes no more.
+        if (::gettid() != g_state.saver) {
+            while (g_state.inWrite) {
+            }
+        }
+        restoreFromBackup();
+    }
     for (int k = 0; k < 3; ++k) {
         if (kSignals[k] == signal)
             ::sigaction(signal, &g_state.previous[k], nullptr);
@@ -98,6 +110,8 @@ SaveGuard::SaveGuard()
     g_state.restoring = 0;
     g_state.interrupted = 0;
     g_state.restored = 0;
+    g_state.inWrite = 0;
+    g_state.saver = ::gettid();
     struct sigaction action {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
@@ -143,6 +157,18 @@ void SaveGuard::setRestore(int targetFd, int backupFd, int folderFd, const std::
 }
 
 void SaveGuard::clearRestore() { g_state.restoring = 0; }
+
+bool SaveGuard::enterWrite()
+{
+    g_state.inWrite = 1;
+    if (g_state.interrupted) {
+        g_state.inWrite = 0;
+        return false;
+    }
+    return true;
+}
+
+void SaveGuard::leaveWrite() { g_state.inWrite = 0; }
 
 bool SaveGuard::interrupted() const { return g_state.interrupted != 0; }
 

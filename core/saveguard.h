@@ -25,6 +25,12 @@ public:
     void setRestore(int targetFd, int backupFd, int folderFd, const std::string &backupName);
     void clearRestore();
 
+    // Brackets each write into the target while a restore is armed, so that a signal handled on
+    // another thread restores only after that write and no write follows. enterWrite() is false
+    // once a signal came: write nothing more then.
+    bool enterWrite();
+    void leaveWrite();
+
     // A handled signal arrived (the program keeps running only when it had a handler of its own).
     bool interrupted() const;
     // That signal also put the old contents back.
