@@ -229,7 +229,7 @@ Expected<bool, std::string> writeInPlace(const SaveTarget &target, int folderFd,
     guard.clearRestore();
     if (guard.restoredBySignal())
         return failure(kInterrupted);
-    return true; // the copy goes with backup
+    return true; // the copy is removed as backup goes
 }
 
 enum class Replaced { Done, Failed, OwnerNotKept };
@@ -300,7 +300,9 @@ Expected<bool, std::string> writeFileSafely(const std::string &fileName, const F
     if (folderFd.get() < 0)
         return failure(errno);
     SaveGuard guard;
-    // Renaming a new file over one of several hard links would split it from the others.
+    // Renaming a new file over one of several hard links would split it from the others, which
+    // would keep the old text. Writing in place keeps them one file, as editors do for hard links;
+    // the copy made first stands in for the safety that the rename gives otherwise.
     if (target->way == SaveTarget::Way::Replace && target->info.st_nlink > 1) {
         auto written = writeInPlace(*target, folderFd.get(), folder, contents, guard, options.unnamedTemporary);
         if (written)
