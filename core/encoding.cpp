@@ -1,5 +1,6 @@
 #include "core/encoding.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
@@ -15,6 +16,25 @@ const std::string kReplacement = "\xEF\xBF\xBD";
 bool isUtf8(const std::string &encoding)
 {
     return encoding == "UTF-8";
+}
+
+void appendUtf8(std::string &out, char32_t code)
+{
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
 }
 
 } // namespace
@@ -38,6 +58,51 @@ ByteOrderMark detectBom(std::string_view data, std::size_t *length)
     if (data.size() >= 2 && data.substr(0, 2) == "\xFE\xFF")
         return set(2, ByteOrderMark::Utf16BE);
     return set(0, ByteOrderMark::None);
+}
+
+ByteOrderMark guessUtf16ByteOrder(std::string_view data)
+{
+    // A subtitle file is mostly digits, arrows and line ends, so even a text in a script far from
+    // Latin has a zero high byte in a good share of its units; text in an 8-bit encoding has
+    // almost none, and UTF-32 has zeros on both sides.
+    const std::string_view sample = data.substr(0, std::min<std::size_t>(data.size(), 4096) & ~std::size_t{1});
+    std::size_t zerosEven = 0;
+    std::size_t zerosOdd = 0;
+    for (std::size_t i = 0; i < sample.size(); i += 2) {
+        zerosEven += sample[i] == '\0';
+        zerosOdd += sample[i + 1] == '\0';
+    }
+    const std::size_t needed = std::max<std::size_t>(1, sample.size() / 2 / 4);
+    if (zerosOdd >= needed && zerosEven * 8 <= zerosOdd)
+        return ByteOrderMark::Utf16LE;
+    if (zerosEven >= needed && zerosOdd * 8 <= zerosEven)
+        return ByteOrderMark::Utf16BE;
+    return ByteOrderMark::None;
+}
+
+std::size_t utf8SequenceLength(std::string_view text)
+{
+    if (text.empty())
+        return 0;
+    const auto c = static_cast<unsigned char>(text[0]);
+    const std::size_t length = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+    if (length == 0 || text.size() < length)
+        return 0;
+    Utf8Validator validator;
+    return validator.feed(text.substr(0, length)) && validator.finish() ? length : 0;
+}
+
+std::string windows1252Character(unsigned char byte)
+{
+    // 0x80 to 0x9F; the rest of the upper half is Latin-1, whose bytes equal their code points.
+    static constexpr char16_t kHigh[32] = {
+        0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178,
+    };
+    std::string out;
+    appendUtf8(out, byte >= 0x80 && byte < 0xA0 ? kHigh[byte - 0x80] : byte);
+    return out;
 }
 
 bool Utf8Validator::feed(std::string_view data)
@@ -125,7 +190,10 @@ std::string CharsetGuesser::charset()
 
 bool ToUtf8Decoder::open(const std::string &fromEncoding)
 {
-    m_utf8 = isUtf8(fromEncoding);
+    m_form = isUtf8(fromEncoding)          ? Form::Utf8
+             : fromEncoding == "UTF-16LE" ? Form::Utf16LE
+             : fromEncoding == "UTF-16BE" ? Form::Utf16BE
+                                          : Form::Other;
     m_cd = iconv_open("UTF-8", fromEncoding.c_str());
     return m_cd != reinterpret_cast<iconv_t>(-1);
 }
@@ -143,8 +211,12 @@ void ToUtf8Decoder::feed(std::string_view data, std::string &out)
         m_carry.append(data);
         input = m_carry;
     }
-    if (m_utf8) {
+    if (m_form == Form::Utf8) {
         feedUtf8(input, out);
+        return;
+    }
+    if (m_form == Form::Utf16LE || m_form == Form::Utf16BE) {
+        feedUtf16(input, out);
         return;
     }
     char *in = const_cast<char *>(input.data());
@@ -197,6 +269,42 @@ void ToUtf8Decoder::feedUtf8(std::string_view input, std::string &out)
         ++i;
     }
     m_carry.swap(carry);
+}
+
+// The system's converter skips a single byte after a bad unit, which shifts all the text after
+// it by one byte; here a bad unit costs only itself.
+void ToUtf8Decoder::feedUtf16(std::string_view input, std::string &out)
+{
+    const bool little = m_form == Form::Utf16LE;
+    auto unitAt = [&](std::size_t at) -> char32_t {
+        const auto first = static_cast<unsigned char>(input[at]);
+        const auto second = static_cast<unsigned char>(input[at + 1]);
+        return little ? (char32_t{second} << 8 | first) : (char32_t{first} << 8 | second);
+    };
+    std::size_t i = 0;
+    while (input.size() - i >= 2) {
+        const char32_t unit = unitAt(i);
+        if (unit < 0xD800 || unit > 0xDFFF) {
+            appendUtf8(out, unit);
+            i += 2;
+            continue;
+        }
+        if (unit <= 0xDBFF) {
+            if (input.size() - i < 4)
+                break; // its partner may come with the next piece
+            const char32_t next = unitAt(i + 2);
+            if (next >= 0xDC00 && next <= 0xDFFF) {
+                appendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00));
+                i += 4;
+                continue;
+            }
+        }
+        out += kReplacement;
+        m_invalid += 2;
+        i += 2;
+    }
+    std::string rest(input.substr(i));
+    m_carry.swap(rest);
 }
 
 void ToUtf8Decoder::finish(std::string &out)

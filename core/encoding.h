@@ -15,6 +15,18 @@ enum class ByteOrderMark { None, Utf8, Utf16LE, Utf16BE, Utf32LE, Utf32BE };
 // The byte-order mark at the start of data and its length in bytes.
 ByteOrderMark detectBom(std::string_view data, std::size_t *length = nullptr);
 
+// The byte order of UTF-16 text without a mark, told from the zero bytes in its first few
+// kilobytes (the high bytes of ASCII characters); None when it does not look like UTF-16.
+ByteOrderMark guessUtf16ByteOrder(std::string_view data);
+
+// Length of the complete, valid UTF-8 sequence at the start of text; 0 when its first byte does
+// not begin one.
+std::size_t utf8SequenceLength(std::string_view text);
+
+// The character a byte stands for in windows-1252, as UTF-8; U+FFFD for the five bytes it leaves
+// unused.
+std::string windows1252Character(unsigned char byte);
+
 // Checks UTF-8 piece by piece: a sequence cut at the end of one piece is finished by the next.
 class Utf8Validator {
 public:
@@ -57,10 +69,13 @@ public:
     long long invalidBytes() const { return m_invalid; }
 
 private:
+    enum class Form { Other, Utf8, Utf16LE, Utf16BE };
+
     void feedUtf8(std::string_view input, std::string &out);
+    void feedUtf16(std::string_view input, std::string &out);
 
     iconv_t m_cd = reinterpret_cast<iconv_t>(-1);
-    bool m_utf8 = false;
+    Form m_form = Form::Other;
     std::string m_carry;
     long long m_invalid = 0;
 };

@@ -340,12 +340,25 @@ TimeResult<Milliseconds> parseTimeCode(std::string_view text)
 
 std::string formatTimeCode(Milliseconds time)
 {
-    const std::int64_t total = std::max<std::int64_t>(time.count(), 0);
-    const std::int64_t hours = total / 3600000;
-    const std::int64_t minutes = total / 60000 % 60;
-    const std::int64_t seconds = total / 1000 % 60;
-    return PadString(hours, 2, 0, "0") + ":" + PadString(minutes, 2, 0, "0") + ":" + PadString(seconds, 2, 0, "0") + "," +
-           PadString(total % 1000, 3, 0, "0");
+    // The reader formats two times for every subtitle of a file, so the digits are written from
+    // the right into one buffer instead of joining padded pieces.
+    std::int64_t total = std::max<std::int64_t>(time.count(), 0);
+    char buffer[32];
+    char *p = buffer + sizeof buffer;
+    auto put = [&p](std::int64_t value, int digits) {
+        for (int k = 0; k < digits || value > 0; ++k) {
+            *--p = static_cast<char>('0' + value % 10);
+            value /= 10;
+        }
+    };
+    put(total % 1000, 3);
+    *--p = ',';
+    put(total / 1000 % 60, 2);
+    *--p = ':';
+    put(total / 60000 % 60, 2);
+    *--p = ':';
+    put(total / 3600000, 2);
+    return std::string(p, static_cast<std::size_t>(buffer + sizeof buffer - p));
 }
 
 std::string playerTimeText(double seconds)

@@ -73,8 +73,9 @@ std::string firstDifference(const vorka::SubtitleDocument &a, const vorka::Subti
 }
 
 // The bytes a save writes, in the encoding the file was read in, must open as the same rows.
-// A code page is guessed again when the file is opened, and a guess may change with the text, so
-// the rows are compared only when the same code page comes out.
+// A code page, and UTF-16 without a mark, are guessed again when the file is opened, and a guess
+// may change with the text, so the rows are compared only when the same encoding comes out.
+// UTF-8 is no guess: what the writer wrote is valid UTF-8, unless it looks like unmarked UTF-16.
 void checkSavedBytes(const vorka::SubtitleDocument &document, const std::string &written)
 {
     const vorka::TextEncoding &encoding = document.encoding();
@@ -83,11 +84,13 @@ void checkSavedBytes(const vorka::SubtitleDocument &document, const std::string 
         return; // the save refuses with a message naming the character; nothing is lost
     const std::string saved = (encoding.bom ? vorka::byteOrderMarkFor(encoding.name) : std::string()) + *encoded;
     const vorka::ReadResult reopened = vorka::parseSrtBytes(saved);
-    const bool unicode = encoding.name.starts_with("UTF-");
-    if (!unicode && !(reopened.document.encoding() == encoding))
-        return;
-    if (!(reopened.document.encoding() == encoding))
-        fail("a saved file opens in another encoding", encoding.name + " became " + reopened.document.encoding().name);
+    const vorka::TextEncoding &reopenedAs = reopened.document.encoding();
+    if (!(reopenedAs == encoding)) {
+        const bool guessed = !encoding.bom && (encoding.name != "UTF-8" || reopenedAs.name.starts_with("UTF-16"));
+        if (guessed)
+            return;
+        fail("a saved file opens in another encoding", encoding.name + " became " + reopenedAs.name);
+    }
     const std::string difference = firstDifference(document, reopened.document);
     if (!difference.empty())
         fail("a saved file opens with other rows", encoding.name + ": " + difference);
@@ -150,9 +153,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     checkTable(first.document);
     checkNotes(first);
 
-    // Text that is UTF-8 already reads the same through the in-memory reader.
+    // Text that is UTF-8 already reads the same through the in-memory reader, unless its zero
+    // bytes made the reader take it for UTF-16.
     vorka::Utf8Validator validator;
-    if (validator.feed(bytes) && validator.finish() && vorka::detectBom(bytes) == vorka::ByteOrderMark::None) {
+    if (validator.feed(bytes) && validator.finish() && vorka::detectBom(bytes) == vorka::ByteOrderMark::None &&
+        first.document.encoding().name == "UTF-8") {
         const vorka::ReadResult direct = vorka::parseSrt(bytes);
         const std::string difference = firstDifference(first.document, direct.document);
         if (!difference.empty())

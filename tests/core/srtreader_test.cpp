@@ -213,7 +213,7 @@ TEST(SrtReader, detectsEncodings)
     EXPECT_EQ(legacy.document.cell(1, Column::Text).find("\xEF\xBF\xBD"), std::string::npos) << legacy.document.encoding().name;
 }
 
-TEST(SrtReader, invalidUtf8LaterInALargeFileFallsBackToACodePage)
+TEST(SrtReader, strayByteFarIntoALargeUtf8FileKeepsItUtf8)
 {
     std::string text;
     for (int k = 1; k <= 40000; ++k)
@@ -222,9 +222,10 @@ TEST(SrtReader, invalidUtf8LaterInALargeFileFallsBackToACodePage)
     ASSERT_GT(text.size(), 1u << 20); // the bad byte lies beyond the first piece read
     const ReadResult result = parseSrtBytes(text);
     EXPECT_EQ(result.document.subtitleCount(), 40001);
-    EXPECT_NE(result.document.encoding().name, "UTF-8");
-    EXPECT_EQ(result.document.cell(40001, Column::Text).substr(0, 3), "caf");
-    EXPECT_GT(result.document.cell(40001, Column::Text).size(), 4u); // é became two UTF-8 bytes
+    EXPECT_EQ(result.document.encoding().name, "UTF-8");
+    EXPECT_EQ(result.document.cell(40001, Column::Text), "caf\xC3\xA9");
+    ASSERT_EQ(result.notes.size(), 1u);
+    EXPECT_EQ(result.notes[0].line, 160003);
 }
 
 TEST(SrtReader, unreadableFilesNameFileAndReason)

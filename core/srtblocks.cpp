@@ -1,0 +1,258 @@
+#include "core/srtblocks.h"
+
+#include "core/timeline.h"
+
+namespace vorka {
+
+namespace {
+
+bool isSpace(char c) { return c == ' ' || c == '\t'; }
+
+bool isBlankLine(std::string_view line)
+{
+    for (char c : line) {
+        if (!isSpace(c))
+            return false;
+    }
+    return true;
+}
+
+bool isNumberLine(std::string_view line)
+{
+    std::size_t begin = 0;
+    std::size_t end = line.size();
+    while (begin < end && isSpace(line[begin]))
+        ++begin;
+    while (end > begin && isSpace(line[end - 1]))
+        --end;
+    if (begin == end)
+        return false;
+    for (std::size_t i = begin; i < end; ++i) {
+        if (line[i] < '0' || line[i] > '9')
+            return false;
+    }
+    return true;
+}
+
+const char *whyNoTimeLine(bool blank)
+{
+    return blank ? "no time line" : "the time line cannot be read";
+}
+
+} // namespace
+
+void SrtBlocks::line(std::string_view text)
+{
+    ++m_line;
+    const bool blank = isBlankLine(text);
+    std::optional<TimeLine> timeLine;
+    switch (m_state) {
+    case State::BetweenBlocks:
+        if (blank)
+            return;
+        if ((timeLine = readTimeLine(text))) {
+            addNote(m_result, ReadNote::Kind::MissingNumber, m_line, "subtitle without its number line");
+            openBlock(*timeLine);
+            return;
+        }
+        // The number line: what it says does not matter, subtitles are numbered by row.
+        m_state = State::AfterNumber;
+        return;
+
+    case State::AfterNumber:
+        if (!blank && (timeLine = readTimeLine(text))) {
+            openBlock(*timeLine);
+            return;
+        }
+        waitForTimeLine(blank);
+        return;
+
+    case State::InText:
+        inText(text, blank);
+        return;
+
+    case State::AfterBlank:
+        afterBlank(text, blank);
+        return;
+
+    case State::NumberAfterText:
+        if (!blank && (timeLine = readTimeLine(text))) {
+            addNote(m_result, ReadNote::Kind::MissingBlankLine, m_heldLine, "new subtitle began without a blank line before it");
+            closeBlock();
+            openBlock(*timeLine);
+            return;
+        }
+        appendText(m_held);
+        m_state = State::InText;
+        inText(text, blank);
+        return;
+
+    case State::LineAfterBlank:
+        if (!blank && (timeLine = readTimeLine(text))) {
+            closeBlock();
+            openBlock(*timeLine);
+            return;
+        }
+        if (isNumberLine(m_held)) {
+            // A number line after a blank line, then no readable time: a broken block.
+            closeBlock();
+            waitForTimeLine(blank);
+            return;
+        }
+        addNote(m_result, ReadNote::Kind::TextAfterBlankLine, m_heldLine, "line after a blank line kept in the subtitle before it");
+        appendText(m_held);
+        m_state = State::InText;
+        inText(text, blank);
+        return;
+
+    case State::Skipping:
+        skipping(text, blank);
+        return;
+
+    case State::NumberWhileSkipping:
+        if (!blank && (timeLine = readTimeLine(text))) {
+            closeBlock();
+            openBlock(*timeLine);
+            return;
+        }
+        m_state = State::Skipping;
+        skipping(text, blank);
+        return;
+    }
+}
+
+void SrtBlocks::inText(std::string_view text, bool blank)
+{
+    if (blank)
+        m_state = State::AfterBlank;
+    else if (isNumberLine(text))
+        hold(text, State::NumberAfterText);
+    else
+        appendText(text);
+}
+
+void SrtBlocks::afterBlank(std::string_view text, bool blank)
+{
+    if (blank)
+        return;
+    if (isNumberLine(text)) {
+        hold(text, State::LineAfterBlank); // most likely the next block's number line
+        return;
+    }
+    if (auto timeLine = readTimeLine(text)) {
+        closeBlock();
+        addNote(m_result, ReadNote::Kind::MissingNumber, m_line, "subtitle without its number line");
+        openBlock(*timeLine);
+        return;
+    }
+    if (text.find("-->") != std::string_view::npos) {
+        closeBlock();
+        skipBlock(whyNoTimeLine(false));
+        return;
+    }
+    hold(text, State::LineAfterBlank);
+}
+
+void SrtBlocks::skipping(std::string_view text, bool blank)
+{
+    if (blank)
+        closeBlock();
+    else if (isNumberLine(text))
+        hold(text, State::NumberWhileSkipping);
+}
+
+// The line after a number line was not a time line: the block is left out, up to the next blank line.
+void SrtBlocks::waitForTimeLine(bool blank)
+{
+    skipBlock(whyNoTimeLine(blank));
+    if (blank)
+        closeBlock();
+}
+
+void SrtBlocks::finish()
+{
+    switch (m_state) {
+    case State::LineAfterBlank:
+        closeBlock();
+        addNote(m_result, ReadNote::Kind::SkippedBlock, m_heldLine, "subtitle left out: no time line");
+        break;
+    case State::NumberAfterText:
+        appendText(m_held);
+        break;
+    case State::AfterNumber:
+        addNote(m_result, ReadNote::Kind::SkippedBlock, m_line, "subtitle left out: no time line");
+        break;
+    default:
+        break;
+    }
+    closeBlock();
+}
+
+void SrtBlocks::openBlock(const TimeLine &timeLine)
+{
+    if (!timeLine.standard) {
+        addNote(m_result, ReadNote::Kind::TimeLineRepaired, m_line,
+                "time line read as " + formatTimeCode(timeLine.start) + " --> " + formatTimeCode(timeLine.end));
+    }
+    m_start = timeLine.start;
+    m_end = timeLine.end;
+    m_text.clear();
+    m_state = State::InText;
+}
+
+void SrtBlocks::closeBlock()
+{
+    switch (m_state) {
+    case State::InText:
+    case State::AfterBlank:
+    case State::NumberAfterText:
+    case State::LineAfterBlank:
+        store(m_start, m_end, std::move(m_text));
+        m_text.clear();
+        break;
+    default:
+        break;
+    }
+    m_state = State::BetweenBlocks;
+}
+
+void SrtBlocks::skipBlock(std::string_view why)
+{
+    addNote(m_result, ReadNote::Kind::SkippedBlock, m_line, "subtitle left out: " + std::string(why));
+    m_state = State::Skipping;
+}
+
+void SrtBlocks::hold(std::string_view text, State state)
+{
+    m_held.assign(text);
+    m_heldLine = m_line;
+    m_state = state;
+}
+
+void SrtBlocks::appendText(std::string_view text)
+{
+    if (m_text.empty()) {
+        m_text.assign(text);
+        return;
+    }
+    m_text.reserve(m_text.size() + text.size() + 2);
+    m_text += "\r\n";
+    m_text.append(text);
+}
+
+void SrtBlocks::store(Milliseconds start, Milliseconds end, std::string text)
+{
+    // Only spaces are trimmed: a tab at either end is part of the text.
+    std::size_t begin = 0;
+    std::size_t length = text.size();
+    while (begin < length && text[begin] == ' ')
+        ++begin;
+    while (length > begin && text[length - 1] == ' ')
+        --length;
+    if (begin > 0 || length < text.size())
+        text = text.substr(begin, length - begin);
+    SubtitleDocument &document = m_result.document;
+    document.append({std::to_string(document.rows()), formatTimeCode(start), formatTimeCode(end), std::move(text)});
+}
+
+} // namespace vorka

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "core/timecode.h"
+
+namespace vorka {
+
+struct TimeLine {
+    Milliseconds start;
+    Milliseconds end;
+    // The line reads exactly as the program writes these times; otherwise it was repaired.
+    bool standard = false;
+};
+
+// The start and end of a subtitle's time line. Besides the stored form it takes hours of any
+// length, one-digit minutes and seconds, "." or ":" before the milliseconds, fewer than three
+// millisecond digits, missing milliseconds and blanks around the arrow. Nothing, when the line is
+// not a time line or a time lies beyond the 32-bit millisecond range.
+std::optional<TimeLine> readTimeLine(std::string_view line);
+
+} // namespace vorka
