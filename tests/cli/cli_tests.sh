@@ -198,6 +198,70 @@ for command in shift stretch shrink fit-end fix-overlaps cut replace join --rang
 done
 expect_exit 0 "help after a command" -- "$cli" shift --help
 
+# ---- saving: -o writes what the name stands for and never loses the old file ------------------------
+
+# a named pipe and standard output are written into, not replaced by a file
+mkfifo "$work/pipe.srt"
+timeout 20 cat "$work/pipe.srt" >"$work/from-pipe.srt" &
+reader=$!
+expect_exit 0 "copy into a named pipe" -- "$cli" copy "$fixtures/basic.srt" -o "$work/pipe.srt"
+wait "$reader"
+[ -p "$work/pipe.srt" ] || fail "the named pipe was replaced by a file"
+cmp -s "$work/from-pipe.srt" "$work/copy.txt" || fail "the pipe's reader got other bytes than a file copy"
+checks=$((checks + 2))
+"$cli" copy "$fixtures/basic.srt" -o /dev/stdout | cat >"$work/via-stdout.srt"
+cmp -s "$work/via-stdout.srt" "$work/copy.txt" || fail "-o /dev/stdout into a pipe differs from a file copy"
+"$cli" copy "$fixtures/basic.srt" -o /dev/stdout >"$work/via-stdout.srt"
+cmp -s "$work/via-stdout.srt" "$work/copy.txt" || fail "-o /dev/stdout into a file differs from a file copy"
+checks=$((checks + 2))
+if [ "$(id -u)" -eq 0 ] && mknod "$work/null" c 1 3 2>/dev/null; then
+    expect_exit 0 "copy into a character device" -- "$cli" copy "$fixtures/basic.srt" -o "$work/null"
+    [ -c "$work/null" ] || fail "the device node was replaced by a file"
+else
+    echo "SKIP: copy into a character device (making a device node needs root)"
+fi
+expect_exit 1 "copy over a folder" -- "$cli" copy "$fixtures/basic.srt" -o "$work/ro"
+expect_contains "$work/err" "Cannot save $work/ro: it is a folder" "copy over a folder says why"
+
+# a link stays a link to the new contents; hard links keep sharing them
+cp "$work/copy.txt" "$work/linked.srt"
+ln -s linked.srt "$work/link.srt"
+ln "$work/linked.srt" "$work/hard.srt"
+expect_exit 0 "copy through a symbolic link" -- "$cli" copy "$work/four.srt" -o "$work/link.srt"
+[ -L "$work/link.srt" ] || fail "the symbolic link was replaced by a file"
+"$cli" copy "$work/four.srt" >"$work/four-copy.srt"
+cmp -s "$work/hard.srt" "$work/four-copy.srt" || fail "the other hard link does not show the saved contents"
+checks=$((checks + 2))
+
+# a read-only file, or a file in a folder we may not write, is a failed save that says why
+cp "$work/copy.txt" "$work/locked.srt"
+chmod 444 "$work/locked.srt"
+expect_exit 1 "copy over a read-only file" -- "$cli" copy "$work/four.srt" -o "$work/locked.srt"
+expect_contains "$work/err" "Cannot save $work/locked.srt: the file is read-only" "read-only file message"
+cmp -s "$work/locked.srt" "$work/copy.txt" || fail "a read-only file was changed"
+if [ "$(id -u)" -ne 0 ]; then
+    chmod a-w "$work/ro"
+    expect_exit 1 "copy into a read-only folder" -- "$cli" copy "$fixtures/basic.srt" -o "$work/ro/out.srt"
+    expect_contains "$work/err" "Cannot save $work/ro/out.srt: the folder $work/ro is not writable (Permission denied)" "read-only folder message"
+    chmod u+w "$work/ro"
+else
+    echo "SKIP: copy into a read-only folder (root may write into any folder)"
+fi
+
+# a name at the length limit saves, and no save above left a hidden temporary behind
+long="$(printf 'x%.0s' $(seq 251)).srt"
+expect_exit 0 "copy to a 255-byte name" -- "$cli" copy "$fixtures/basic.srt" -o "$work/$long"
+checks=$((checks + 1))
+leftovers="$(find "$work" -name '.*')"
+[ -z "$leftovers" ] || fail "temporaries left behind: $leftovers"
+
+# a replace that leaves a blank line inside a text still saves two subtitles that read back as two
+srt "$work/blank.srt" "00:00:01,000 00:00:02,000 top|bottom" "00:00:03,000 00:00:04,000 next"
+expect_exit 0 "replace that makes a blank line" -- "$cli" replace --find "|" --with $'\n \n' "$work/blank.srt" -o "$work/blank-out.srt"
+expect_exit 0 "check what it saved" -- "$cli" check "$work/blank-out.srt"
+[ "$(cat "$work/out")" = $'2 subtitles\nencoding: UTF-8' ] || fail "the saved replace reads back as: $(cat "$work/out")"
+expect_line "$work/blank-out.srt" "bottom" "the text after the blank line stays in its subtitle"
+
 # ---- end ----------------------------------------------------------------------------------------
 echo "$((checks - failures)) passed, $failures failed"
 [ "$failures" -eq 0 ]
