@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "core/expected.h"
+
+namespace vorka {
+
+// The largest time a subtitle can have: 596:31:23,647.
+inline constexpr std::int64_t kLargestSubtitleTime = std::numeric_limits<std::int32_t>::max();
+
+// t -> targetOrigin + (t - sourceOrigin) * num / den, rounded to the nearest whole millisecond
+// with halves away from zero, computed exactly. den is positive; num and den share no factor.
+struct LinearMap {
+    std::int64_t sourceOrigin = 0;
+    std::int64_t targetOrigin = 0;
+    std::int64_t num = 1;
+    std::int64_t den = 1;
+
+    // The rounded image of t, or nothing when it does not fit 64 bits.
+    std::optional<std::int64_t> apply(std::int64_t t) const;
+    // The same, never failing: beyond 64 bits it is only right in sign, which is enough to say
+    // on which side of a limit it falls.
+    __int128 wideApply(std::int64_t t) const;
+
+    bool operator==(const LinearMap &) const = default;
+};
+
+// One piece of a map: the line that applies from source time first to last, both included.
+struct MapSegment {
+    std::int64_t first;
+    std::int64_t last;
+    LinearMap line;
+
+    bool operator==(const MapSegment &) const = default;
+};
+
+// A user's anchor: the subtitle whose start is at source and should be at target. The subtitle
+// is only carried along to name it when the points are refused.
+struct SyncPoint {
+    std::int64_t source;
+    std::int64_t target;
+    int subtitle;
+};
+
+// Why points make no map; first and second are the subtitles of the points at fault.
+struct PointProblem {
+    enum class Kind {
+        NoPoints,
+        OutOfRange,     // first's start or new start is not a time a subtitle can have
+        SameSubtitle,   // first is named twice (second == first)
+        SameSourceTime, // first and second start at the same time
+        Folds,          // first starts before second, but its target is not before second's
+    };
+    Kind kind;
+    int first = 0;
+    int second = 0;
+
+    bool operator==(const PointProblem &) const = default;
+};
+
+// Where a mapped subtitle time falls outside 0 .. kLargestSubtitleTime.
+enum class TimeLimit { BelowZero, PastLargest };
+
+// A piecewise linear map of times in milliseconds: segments in source order that together cover
+// every 64-bit time, each with its own exact line. A value type, so that a map built once (from
+// points, from a rate ratio, or found by a later search) can be shown, kept and applied again.
+class TimeMap {
+public:
+    // Every time stays where it is.
+    TimeMap();
+
+    static TimeMap shift(std::int64_t delta);
+    // t * num / den; nothing unless both are positive.
+    static std::optional<TimeMap> ratio(std::int64_t num, std::int64_t den);
+    // The piecewise line through the points, in any order: one point shifts, each further
+    // point adds the segment between it and its neighbour, and before the first and after the
+    // last point the nearest segment's line goes on.
+    static Expected<TimeMap, PointProblem> throughPoints(std::vector<SyncPoint> points);
+
+    const std::vector<MapSegment> &segments() const { return m_segments; }
+    bool isIdentity() const;
+
+    // The image of t, or nothing when it does not fit 64 bits.
+    std::optional<std::int64_t> apply(std::int64_t t) const { return segmentOf(t).line.apply(t); }
+    // The image of t when it is a time a subtitle can have, else on which side it falls.
+    Expected<std::int64_t, TimeLimit> applyToSubtitleTime(std::int64_t t) const;
+
+    bool operator==(const TimeMap &) const = default;
+
+private:
+    explicit TimeMap(std::vector<MapSegment> segments) : m_segments(std::move(segments)) {}
+    const MapSegment &segmentOf(std::int64_t t) const;
+
+    std::vector<MapSegment> m_segments;
+};
+
+} // namespace vorka
