@@ -1,5 +1,7 @@
 #include "timing/remap.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "timing/celltimes.h"
@@ -31,16 +33,28 @@ Outcome remapRange(SubtitleDocument &document, TitleRange range, const TimeMap &
         return Outcome::unchanged();
 
     // Everything is read and checked before the first cell changes; reading the cells again
-    // in the second pass spares a list of millions a copy of all its times.
+    // in the second pass spares a list of millions a copy of all its times. A map never turns
+    // a later time into an earlier one, so the earliest and the latest time of the range tell
+    // whether any new time falls outside; only then is the first one looked for.
+    std::int64_t earliest = std::numeric_limits<std::int64_t>::max();
+    std::int64_t latest = std::numeric_limits<std::int64_t>::min();
     for (int row = range.startTitle; row <= range.endTitle; ++row) {
         const Subtitle &subtitle = document.subtitle(row);
         for (const Column column : {Column::Start, Column::End}) {
             const auto time = parseTimeCode(column == Column::Start ? subtitle.start : subtitle.end);
             if (!time)
                 return Outcome::failed(readTime(document, row, column).error());
-            const auto mapped = map.applyToSubtitleTime(time->count());
-            if (!mapped)
-                return Outcome::refused(limitRefusal(row, column, mapped.error()));
+            earliest = std::min<std::int64_t>(earliest, time->count());
+            latest = std::max<std::int64_t>(latest, time->count());
+        }
+    }
+    if (!map.applyToSubtitleTime(earliest) || !map.applyToSubtitleTime(latest)) {
+        for (int row = range.startTitle; row <= range.endTitle; ++row) {
+            for (const Column column : {Column::Start, Column::End}) {
+                const auto mapped = map.applyToSubtitleTime(readTime(document, row, column)->count());
+                if (!mapped)
+                    return Outcome::refused(limitRefusal(row, column, mapped.error()));
+            }
         }
     }
     for (int row = range.startTitle; row <= range.endTitle; ++row) {

@@ -66,7 +66,8 @@ struct PointProblem {
 enum class TimeLimit { BelowZero, PastLargest };
 
 // A piecewise linear map of times in milliseconds: segments in source order that together cover
-// every 64-bit time, each with its own exact line. A value type, so that a map built once (from
+// every 64-bit time, each with its own exact line. Every map made here is continuous between
+// its segments and rises, so a later time never maps before an earlier one. A value type, so that a map built once (from
 // points, from a rate ratio, or found by a later search) can be shown, kept and applied again.
 class TimeMap {
 public:
