@@ -18,15 +18,15 @@ bool roundsUp(__int128 whole, __int128 remainder, __int128 den)
     return whole >= 0 ? remainder >= rest : remainder > rest;
 }
 
-LinearMap reducedLine(std::int64_t sourceOrigin, std::int64_t targetOrigin, std::int64_t num, std::int64_t den)
+LinearMap reducedLine(std::int64_t sourceOriginMs, std::int64_t targetOriginMs, std::int64_t num, std::int64_t den)
 {
     const std::int64_t common = std::gcd(num, den);
-    return {sourceOrigin, targetOrigin, num / common, den / common};
+    return {sourceOriginMs, targetOriginMs, num / common, den / common};
 }
 
 bool isSubtitleTime(std::int64_t time)
 {
-    return time >= 0 && time <= kLargestSubtitleTime;
+    return time >= 0 && time <= kLargestSubtitleTimeMs;
 }
 
 } // namespace
@@ -35,14 +35,14 @@ std::optional<std::int64_t> LinearMap::apply(std::int64_t t) const
 {
     // Subtitle times and their offsets are small, so 64 bits nearly always do.
     std::int64_t distance, product, whole;
-    if (!__builtin_sub_overflow(t, sourceOrigin, &distance) && !__builtin_mul_overflow(distance, num, &product)) {
+    if (!__builtin_sub_overflow(t, sourceOriginMs, &distance) && !__builtin_mul_overflow(distance, num, &product)) {
         std::int64_t quotient = product / den;
         std::int64_t remainder = product % den;
         if (remainder < 0) {
             remainder += den;
             --quotient;
         }
-        if (!__builtin_add_overflow(targetOrigin, quotient, &whole)) {
+        if (!__builtin_add_overflow(targetOriginMs, quotient, &whole)) {
             if (!roundsUp(whole, remainder, den))
                 return whole;
             if (whole != kLatest)
@@ -57,8 +57,8 @@ std::optional<std::int64_t> LinearMap::apply(std::int64_t t) const
 
 __int128 LinearMap::wideApply(std::int64_t t) const
 {
-    // |t - sourceOrigin| < 2^64 and |num| <= 2^63, so the product stays below 2^127.
-    const __int128 product = (static_cast<__int128>(t) - sourceOrigin) * num;
+    // |t - sourceOriginMs| < 2^64 and |num| <= 2^63, so the product stays below 2^127.
+    const __int128 product = (static_cast<__int128>(t) - sourceOriginMs) * num;
     __int128 quotient = product / den;
     __int128 remainder = product % den;
     if (remainder < 0) {
@@ -71,7 +71,7 @@ __int128 LinearMap::wideApply(std::int64_t t) const
         return far;
     if (quotient < -far)
         return -far;
-    const __int128 whole = targetOrigin + quotient;
+    const __int128 whole = targetOriginMs + quotient;
     return whole + (roundsUp(whole, remainder, den) ? 1 : 0);
 }
 
@@ -79,9 +79,9 @@ TimeMap::TimeMap() : m_segments{{kEarliest, kLatest, LinearMap{}}}
 {
 }
 
-TimeMap TimeMap::shift(std::int64_t delta)
+TimeMap TimeMap::shift(std::int64_t deltaMs)
 {
-    return TimeMap({{kEarliest, kLatest, LinearMap{0, delta, 1, 1}}});
+    return TimeMap({{kEarliest, kLatest, LinearMap{0, deltaMs, 1, 1}}});
 }
 
 std::optional<TimeMap> TimeMap::ratio(std::int64_t num, std::int64_t den)
@@ -97,7 +97,7 @@ Expected<TimeMap, PointProblem> TimeMap::throughPoints(std::vector<SyncPoint> po
     if (points.empty())
         return unexpected(PointProblem{Kind::NoPoints});
     for (const SyncPoint &point : points) {
-        if (!isSubtitleTime(point.source) || !isSubtitleTime(point.target))
+        if (!isSubtitleTime(point.sourceMs) || !isSubtitleTime(point.targetMs))
             return unexpected(PointProblem{Kind::OutOfRange, point.subtitle, point.subtitle});
     }
 
@@ -111,19 +111,19 @@ Expected<TimeMap, PointProblem> TimeMap::throughPoints(std::vector<SyncPoint> po
         return unexpected(PointProblem{Kind::SameSubtitle, *twice, *twice});
 
     std::sort(points.begin(), points.end(), [](const SyncPoint &a, const SyncPoint &b) {
-        return a.source != b.source ? a.source < b.source : a.subtitle < b.subtitle;
+        return a.sourceMs != b.sourceMs ? a.sourceMs < b.sourceMs : a.subtitle < b.subtitle;
     });
     for (std::size_t k = 1; k < points.size(); ++k) {
         const SyncPoint &before = points[k - 1];
         const SyncPoint &after = points[k];
-        if (before.source == after.source)
+        if (before.sourceMs == after.sourceMs)
             return unexpected(PointProblem{Kind::SameSourceTime, before.subtitle, after.subtitle});
-        if (before.target >= after.target)
+        if (before.targetMs >= after.targetMs)
             return unexpected(PointProblem{Kind::Folds, before.subtitle, after.subtitle});
     }
 
     if (points.size() == 1)
-        return TimeMap({{kEarliest, kLatest, LinearMap{points.front().source, points.front().target, 1, 1}}});
+        return TimeMap({{kEarliest, kLatest, LinearMap{points.front().sourceMs, points.front().targetMs, 1, 1}}});
     // Segment k runs from point k up to just before point k + 1; the first and the last reach
     // on to the ends of time. Both lines meet exactly at every inner point.
     std::vector<MapSegment> segments;
@@ -131,9 +131,9 @@ Expected<TimeMap, PointProblem> TimeMap::throughPoints(std::vector<SyncPoint> po
     for (std::size_t k = 0; k + 1 < points.size(); ++k) {
         const SyncPoint &from = points[k];
         const SyncPoint &to = points[k + 1];
-        const std::int64_t first = k == 0 ? kEarliest : from.source;
-        const std::int64_t last = k + 2 == points.size() ? kLatest : to.source - 1;
-        segments.push_back({first, last, reducedLine(from.source, from.target, to.target - from.target, to.source - from.source)});
+        const std::int64_t first = k == 0 ? kEarliest : from.sourceMs;
+        const std::int64_t last = k + 2 == points.size() ? kLatest : to.sourceMs - 1;
+        segments.push_back({first, last, reducedLine(from.sourceMs, from.targetMs, to.targetMs - from.targetMs, to.sourceMs - from.sourceMs)});
     }
     return TimeMap(std::move(segments));
 }
@@ -142,7 +142,7 @@ bool TimeMap::isIdentity() const
 {
     return std::all_of(m_segments.begin(), m_segments.end(), [](const MapSegment &segment) {
         const LinearMap &line = segment.line;
-        return line.num == 1 && line.den == 1 && line.sourceOrigin == line.targetOrigin;
+        return line.num == 1 && line.den == 1 && line.sourceOriginMs == line.targetOriginMs;
     });
 }
 
@@ -154,7 +154,7 @@ Expected<std::int64_t, TimeLimit> TimeMap::applyToSubtitleTime(std::int64_t t) c
         return unexpected(line.wideApply(t) < 0 ? TimeLimit::BelowZero : TimeLimit::PastLargest);
     if (*mapped < 0)
         return unexpected(TimeLimit::BelowZero);
-    if (*mapped > kLargestSubtitleTime)
+    if (*mapped > kLargestSubtitleTimeMs)
         return unexpected(TimeLimit::PastLargest);
     return *mapped;
 }
@@ -164,7 +164,7 @@ const MapSegment &TimeMap::segmentOf(std::int64_t t) const
     if (m_segments.size() == 1)
         return m_segments.front();
     const auto after = std::upper_bound(m_segments.begin(), m_segments.end(), t,
-                                        [](std::int64_t time, const MapSegment &segment) { return time < segment.first; });
+                                        [](std::int64_t time, const MapSegment &segment) { return time < segment.firstMs; });
     return *(after - 1);
 }
 

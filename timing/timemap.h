@@ -10,13 +10,13 @@
 namespace vorka {
 
 // The largest time a subtitle can have: 596:31:23,647.
-inline constexpr std::int64_t kLargestSubtitleTime = std::numeric_limits<std::int32_t>::max();
+inline constexpr std::int64_t kLargestSubtitleTimeMs = std::numeric_limits<std::int32_t>::max();
 
-// t -> targetOrigin + (t - sourceOrigin) * num / den, rounded to the nearest whole millisecond
+// t -> targetOriginMs + (t - sourceOriginMs) * num / den, rounded to the nearest whole millisecond
 // with halves away from zero, computed exactly. den is positive; num and den share no factor.
 struct LinearMap {
-    std::int64_t sourceOrigin = 0;
-    std::int64_t targetOrigin = 0;
+    std::int64_t sourceOriginMs = 0;
+    std::int64_t targetOriginMs = 0;
     std::int64_t num = 1;
     std::int64_t den = 1;
 
@@ -29,20 +29,20 @@ struct LinearMap {
     bool operator==(const LinearMap &) const = default;
 };
 
-// One piece of a map: the line that applies from source time first to last, both included.
+// One piece of a map: the line that applies from source time firstMs to lastMs, both included.
 struct MapSegment {
-    std::int64_t first;
-    std::int64_t last;
+    std::int64_t firstMs;
+    std::int64_t lastMs;
     LinearMap line;
 
     bool operator==(const MapSegment &) const = default;
 };
 
-// A user's anchor: the subtitle whose start is at source and should be at target. The subtitle
+// A user's anchor: the subtitle whose start is at sourceMs and should be at targetMs. The subtitle
 // is only carried along to name it when the points are refused.
 struct SyncPoint {
-    std::int64_t source;
-    std::int64_t target;
+    std::int64_t sourceMs;
+    std::int64_t targetMs;
     int subtitle;
 };
 
@@ -62,7 +62,7 @@ struct PointProblem {
     bool operator==(const PointProblem &) const = default;
 };
 
-// Where a mapped subtitle time falls outside 0 .. kLargestSubtitleTime.
+// Where a mapped subtitle time falls outside 0 .. kLargestSubtitleTimeMs.
 enum class TimeLimit { BelowZero, PastLargest };
 
 // A piecewise linear map of times in milliseconds: segments in source order that together cover
@@ -74,7 +74,7 @@ public:
     // Every time stays where it is.
     TimeMap();
 
-    static TimeMap shift(std::int64_t delta);
+    static TimeMap shift(std::int64_t deltaMs);
     // t * num / den; nothing unless both are positive.
     static std::optional<TimeMap> ratio(std::int64_t num, std::int64_t den);
     // The piecewise line through the points, in any order: one point shifts, each further

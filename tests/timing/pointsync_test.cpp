@@ -73,10 +73,10 @@ TEST(PointMap, segmentsMeetAtInnerPointsAndCoverEveryTime)
 {
     const TimeMap map = mapThrough({{3000, 3000, 3}, {0, 0, 1}, {1000, 2000, 2}});
     ASSERT_EQ(map.segments().size(), 2u);
-    EXPECT_EQ(map.segments()[0].first, std::numeric_limits<std::int64_t>::min());
-    EXPECT_EQ(map.segments()[0].last, 999);
-    EXPECT_EQ(map.segments()[1].first, 1000);
-    EXPECT_EQ(map.segments()[1].last, std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(map.segments()[0].firstMs, std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(map.segments()[0].lastMs, 999);
+    EXPECT_EQ(map.segments()[1].firstMs, 1000);
+    EXPECT_EQ(map.segments()[1].lastMs, std::numeric_limits<std::int64_t>::max());
     // Both lines give the inner point its target, so the map has no step there.
     EXPECT_EQ(map.segments()[0].line.apply(1000), 2000);
     EXPECT_EQ(map.segments()[1].line.apply(1000), 2000);
