@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs vorka-srt-cli's point sync (two and three points) and frame-rate change over one generated
 # file of COUNT subtitles next to its plain shift of the same file, and prints the wall time,
-# CPU time and peak memory of each as /usr/bin/time -v measured them (median of RUNS runs,
-# default 5), with each command's time as a multiple of the shift's. The goal is 1.2x or less.
+# CPU time and peak memory of each (medians of RUNS runs, default 5), with each command's time
+# as a multiple of the shift's. The goal is 1.2x or less.
 #
 #   bench/cli_sync_compare.sh [BIN_DIR] [COUNT]
 #
@@ -38,51 +38,52 @@ middle_point="$middle=$(timecode $(($(start "$middle") + 1500)))"
 last_point="$count=$(timecode "$(start "$count")")"
 
 runs="${RUNS:-5}"
-declare -A seconds cpu peak
-order=()
-# measure NAME COMMAND... : the run of median wall time (its CPU time with it) and the largest
-# peak memory of RUNS runs under /usr/bin/time -v.
-measure() {
-    local name="$1"
-    shift
-    order+=("$name")
-    local results=() largest=0
-    for ((run = 0; run < runs; run++)); do
+names=(shift sync-2 sync-3 fps)
+declare -A commands=(
+    [shift]="shift --by 00:00:01,500"
+    [sync-2]="sync --point $first_point --point $last_point"
+    [sync-3]="sync --point $first_point --point $middle_point --point $last_point"
+    [fps]="fps --from 25 --to 23.976"
+)
+declare -A walls cpus peak
+# One run of each command in turn, RUNS times over, so that a busy spell of the machine falls on
+# all of them alike; each keeps its median wall time, median CPU time (user + system) and
+# largest peak memory as /usr/bin/time -v measured them.
+for ((run = 0; run < runs; run++)); do
+    for name in "${names[@]}"; do
         cat "$work/in.srt" >/dev/null
-        if ! /usr/bin/time -v -o "$work/$name.time" "$@" >"$work/$name.stdout" 2>"$work/$name.stderr"; then
+        # shellcheck disable=SC2086 # the command's words are split on purpose
+        if ! /usr/bin/time -v -o "$work/$name.time" "$cli" ${commands[$name]} "$work/in.srt" -o "$work/$name.srt" \
+            >"$work/$name.stdout" 2>"$work/$name.stderr"; then
             echo "$name failed:" >&2
             head -c 500 "$work/$name.stderr" >&2
             exit 1
         fi
-        local wall kb used
         wall=$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$work/$name.time" |
             awk -F: '{ s = 0; for (i = 1; i <= NF; i++) s = s * 60 + $i; print s }')
         used=$(awk -F': ' '/User time|System time/ { s += $2 } END { print s }' "$work/$name.time")
         kb=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$work/$name.time")
-        [ "$kb" -gt "$largest" ] && largest=$kb
-        results+=("$wall $used")
+        walls[$name]+="$wall "
+        cpus[$name]+="$used "
+        [ "${peak[$name]:-0}" -gt "$kb" ] || peak[$name]=$kb
     done
-    local median
-    median=$(printf '%s\n' "${results[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p")
-    seconds[$name]=${median% *}
-    cpu[$name]=${median#* }
-    peak[$name]=$largest
-}
-
-measure shift "$cli" shift --by 00:00:01,500 "$work/in.srt" -o "$work/shift.srt"
-measure sync-2 "$cli" sync --point "$first_point" --point "$last_point" "$work/in.srt" -o "$work/sync-2.srt"
-measure sync-3 "$cli" sync --point "$first_point" --point "$middle_point" --point "$last_point" "$work/in.srt" -o "$work/sync-3.srt"
-measure fps "$cli" fps --from 25 --to 23.976 "$work/in.srt" -o "$work/fps.srt"
+done
+median() { printf '%s\n' $1 | sort -g | sed -n "$(((runs + 1) / 2))p"; }
+declare -A seconds cpu
+for name in "${names[@]}"; do
+    seconds[$name]=$(median "${walls[$name]}")
+    cpu[$name]=$(median "${cpus[$name]}")
+done
 
 # Where the first and the last subtitle went, to see that each command did its work.
-for name in "${order[@]}"; do
+for name in "${names[@]}"; do
     printf '%-8s first: %s   last: %s\n' "$name" "$(grep -a -m1 -- '-->' "$work/$name.srt" | tr -d '\r')" \
         "$(grep -a -- '-->' "$work/$name.srt" | tail -n 1 | tr -d '\r')"
 done
 echo
 
 printf '%-8s %10s %10s %10s %12s %12s\n' command seconds "cpu s" "peak MB" "x shift" "x shift cpu"
-for name in "${order[@]}"; do
+for name in "${names[@]}"; do
     awk -v name="$name" -v s="${seconds[$name]}" -v c="${cpu[$name]}" -v kb="${peak[$name]}" \
         -v base="${seconds[shift]}" -v cbase="${cpu[shift]}" \
         'BEGIN { printf "%-8s %10.2f %10.2f %10.1f %11.2fx %11.2fx\n", name, s, c, kb / 1024, s / base, c / cbase }'
