@@ -59,8 +59,8 @@ Outcome remapRange(SubtitleDocument &document, TitleRange range, const TimeMap &
     }
     for (int row = range.startTitle; row <= range.endTitle; ++row) {
         Subtitle &subtitle = document.subtitle(row);
-        setTimeCode(subtitle.start, Milliseconds{*map.applyToSubtitleTime(parseTimeCode(subtitle.start)->count())});
-        setTimeCode(subtitle.end, Milliseconds{*map.applyToSubtitleTime(parseTimeCode(subtitle.end)->count())});
+        setTimeCode(subtitle.start, Milliseconds{*map.apply(parseTimeCode(subtitle.start)->count())});
+        setTimeCode(subtitle.end, Milliseconds{*map.apply(parseTimeCode(subtitle.end)->count())});
     }
     return Outcome::applied();
 }

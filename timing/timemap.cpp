@@ -10,14 +10,6 @@ namespace {
 constexpr std::int64_t kEarliest = std::numeric_limits<std::int64_t>::min();
 constexpr std::int64_t kLatest = std::numeric_limits<std::int64_t>::max();
 
-// Whether w + r / den (0 <= r < den) rounds up to w + 1 when halves go away from zero: below
-// zero a half rounds down, at or above zero it rounds up.
-bool roundsUp(__int128 whole, __int128 remainder, __int128 den)
-{
-    const __int128 rest = den - remainder;
-    return whole >= 0 ? remainder >= rest : remainder > rest;
-}
-
 LinearMap reducedLine(std::int64_t sourceOriginMs, std::int64_t targetOriginMs, std::int64_t num, std::int64_t den)
 {
     const std::int64_t common = std::gcd(num, den);
@@ -31,24 +23,8 @@ bool isSubtitleTime(std::int64_t time)
 
 } // namespace
 
-std::optional<std::int64_t> LinearMap::apply(std::int64_t t) const
+std::optional<std::int64_t> LinearMap::applyBeyond64Bits(std::int64_t t) const
 {
-    // Subtitle times and their offsets are small, so 64 bits nearly always do.
-    std::int64_t distance, product, whole;
-    if (!__builtin_sub_overflow(t, sourceOriginMs, &distance) && !__builtin_mul_overflow(distance, num, &product)) {
-        std::int64_t quotient = product / den;
-        std::int64_t remainder = product % den;
-        if (remainder < 0) {
-            remainder += den;
-            --quotient;
-        }
-        if (!__builtin_add_overflow(targetOriginMs, quotient, &whole)) {
-            if (!roundsUp(whole, remainder, den))
-                return whole;
-            if (whole != kLatest)
-                return whole + 1;
-        }
-    }
     const __int128 wide = wideApply(t);
     if (wide < kEarliest || wide > kLatest)
         return std::nullopt;
@@ -72,7 +48,7 @@ __int128 LinearMap::wideApply(std::int64_t t) const
     if (quotient < -far)
         return -far;
     const __int128 whole = targetOriginMs + quotient;
-    return whole + (roundsUp(whole, remainder, den) ? 1 : 0);
+    return whole + (roundsUp<__int128>(whole, remainder, den) ? 1 : 0);
 }
 
 TimeMap::TimeMap() : m_segments{{kEarliest, kLatest, LinearMap{}}}
@@ -159,10 +135,8 @@ Expected<std::int64_t, TimeLimit> TimeMap::applyToSubtitleTime(std::int64_t t) c
     return *mapped;
 }
 
-const MapSegment &TimeMap::segmentOf(std::int64_t t) const
+const MapSegment &TimeMap::segmentAmongMany(std::int64_t t) const
 {
-    if (m_segments.size() == 1)
-        return m_segments.front();
     const auto after = std::upper_bound(m_segments.begin(), m_segments.end(), t,
                                         [](std::int64_t time, const MapSegment &segment) { return time < segment.firstMs; });
     return *(after - 1);

@@ -27,6 +27,9 @@ struct LinearMap {
     __int128 wideApply(std::int64_t t) const;
 
     bool operator==(const LinearMap &) const = default;
+
+private:
+    std::optional<std::int64_t> applyBeyond64Bits(std::int64_t t) const;
 };
 
 // One piece of a map: the line that applies from source time firstMs to lastMs, both included.
@@ -94,9 +97,45 @@ public:
 
 private:
     explicit TimeMap(std::vector<MapSegment> segments) : m_segments(std::move(segments)) {}
-    const MapSegment &segmentOf(std::int64_t t) const;
+    const MapSegment &segmentOf(std::int64_t t) const
+    {
+        return m_segments.size() == 1 ? m_segments.front() : segmentAmongMany(t);
+    }
+    const MapSegment &segmentAmongMany(std::int64_t t) const;
 
     std::vector<MapSegment> m_segments;
 };
+
+// ---- implementation: inline, since a retiming applies a map to millions of times
+
+// Whether whole + remainder / den (0 <= remainder < den) rounds up to whole + 1 when halves go
+// away from zero: below zero a half rounds down, at or above zero it rounds up.
+template <typename Int>
+bool roundsUp(Int whole, Int remainder, Int den)
+{
+    const Int rest = den - remainder;
+    return whole >= 0 ? remainder >= rest : remainder > rest;
+}
+
+inline std::optional<std::int64_t> LinearMap::apply(std::int64_t t) const
+{
+    // Subtitle times and their distances are small, so 64 bits nearly always do.
+    std::int64_t distance, product, whole;
+    if (!__builtin_sub_overflow(t, sourceOriginMs, &distance) && !__builtin_mul_overflow(distance, num, &product)) {
+        std::int64_t quotient = product / den;
+        std::int64_t remainder = product % den;
+        if (remainder < 0) {
+            remainder += den;
+            --quotient;
+        }
+        if (!__builtin_add_overflow(targetOriginMs, quotient, &whole)) {
+            if (!roundsUp(whole, remainder, den))
+                return whole;
+            if (whole != std::numeric_limits<std::int64_t>::max())
+                return whole + 1;
+        }
+    }
+    return applyBeyond64Bits(t);
+}
 
 } // namespace vorka
