@@ -99,7 +99,13 @@ private:
     explicit TimeMap(std::vector<MapSegment> segments) : m_segments(std::move(segments)) {}
     const MapSegment &segmentOf(std::int64_t t) const
     {
-        return m_segments.size() == 1 ? m_segments.front() : segmentAmongMany(t);
+        // A handful of points is the common case; a search only pays off beyond that.
+        if (m_segments.size() > 8)
+            return segmentAmongMany(t);
+        std::size_t k = m_segments.size() - 1;
+        while (k > 0 && t < m_segments[k].firstMs)
+            --k;
+        return m_segments[k];
     }
     const MapSegment &segmentAmongMany(std::int64_t t) const;
 

@@ -85,6 +85,27 @@ TEST(PointMap, segmentsMeetAtInnerPointsAndCoverEveryTime)
     EXPECT_EQ(map.apply(-4000000000000000000), -8000000000000000000);
 }
 
+TEST(PointMap, findsTheSegmentOfEveryTimeAmongManyPoints)
+{
+    // Point k moves k * k * 10 ms later, so every segment has a slope of its own; the time of
+    // each point and the time halfway to the point before tell whether the right one was taken.
+    for (const int count : {3, 8, 9, 40}) {
+        std::vector<SyncPoint> points;
+        for (int k = count - 1; k >= 0; --k)
+            points.push_back({1000LL * k, 1000LL * k + 10LL * k * k, k + 1});
+        const TimeMap map = mapThrough(points);
+        ASSERT_EQ(map.segments().size(), static_cast<std::size_t>(count - 1));
+        for (std::int64_t k = 0; k < count; ++k) {
+            const std::int64_t source = 1000 * k;
+            const std::int64_t target = source + 10 * k * k;
+            EXPECT_EQ(map.apply(source), target) << count << " points, on point " << k;
+            if (k > 0) {
+                EXPECT_EQ(map.apply(source - 500), target - 500 - 5 * (2 * k - 1)) << count << " points, halfway before point " << k;
+            }
+        }
+    }
+}
+
 TEST(PointMap, refusesPointsThatMakeNoMap)
 {
     using Kind = PointProblem::Kind;
