@@ -6,6 +6,7 @@
 
 #include "core/srtreader.h"
 #include "core/srtwriter.h"
+#include "app/cli_sync.h"
 #include "app/cli_timing.h"
 
 namespace vorka::cli {
@@ -97,7 +98,7 @@ int copy(const Arguments &arguments, std::ostream &out, std::ostream &err)
 
 bool takesValue(const std::string &option)
 {
-    static const std::set<std::string> valued = {"-o", "--by", "--at", "--range", "--find", "--with"};
+    static const std::set<std::string> valued = {"-o", "--by", "--at", "--range", "--find", "--with", "--point", "--from", "--to"};
     return valued.count(option) > 0;
 }
 
@@ -120,6 +121,7 @@ bool parseArguments(int argc, const char *const *argv, Arguments &arguments, std
                 return false;
             }
             arguments.options[word] = argv[++k];
+            arguments.optionList.emplace_back(word, argv[k]);
             continue;
         }
         arguments.inputs.push_back(word);
@@ -130,12 +132,12 @@ bool parseArguments(int argc, const char *const *argv, Arguments &arguments, std
 int run(int argc, const char *const *argv, std::ostream &out, std::ostream &err)
 {
     if (argc >= 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h" || std::string(argv[1]) == "help")) {
-        out << kUsage << '\n' << kTimingUsage;
+        out << kUsage << '\n' << kTimingUsage << '\n' << kSyncUsage;
         return Success;
     }
     for (int k = 2; k < argc; ++k) {
         if (std::string(argv[k]) == "--help") {
-            out << kUsage << '\n' << kTimingUsage;
+            out << kUsage << '\n' << kTimingUsage << '\n' << kSyncUsage;
             return Success;
         }
     }
@@ -150,6 +152,7 @@ int run(int argc, const char *const *argv, std::ostream &out, std::ostream &err)
         {"copy", copy},
     };
     addTimingCommands(commands);
+    addSyncCommands(commands);
     const auto command = commands.find(arguments.command);
     if (command == commands.end()) {
         err << "vorka-srt-cli: unknown command " << arguments.command << "\n" << kUsage;

@@ -118,16 +118,16 @@ std::optional<TitleRange> parseRange(const std::string &text)
     return TitleRange{*first, *last};
 }
 
+} // namespace
+
 int usageError(std::ostream &err, const std::string &reason)
 {
     err << "vorka-srt-cli: " << reason << "\n(see vorka-srt-cli --help)\n";
     return UsageError;
 }
 
-// Shows the outcome's messages and turns it into the exit status; writes the document when it
-// changed (or when the operation always writes, as fit-end does).
 int finish(const Outcome &outcome, const SubtitleDocument &document, const Arguments &arguments, std::ostream &out,
-           std::ostream &err, bool writeWhenUnchanged = false)
+           std::ostream &err, bool writeWhenUnchanged)
 {
     const std::string input = arguments.inputs.front();
     for (const OutcomeMessage &message : outcome.messages())
@@ -149,12 +149,6 @@ int finish(const Outcome &outcome, const SubtitleDocument &document, const Argum
     return FileError;
 }
 
-// Reads the input and the range shared by the commands; on a problem returns the exit status.
-struct Loaded {
-    SubtitleDocument document;
-    TitleRange range;
-};
-
 std::optional<int> load(const Arguments &arguments, std::ostream &err, Loaded &loaded)
 {
     auto read = LoadSrt(arguments.inputs.front());
@@ -175,6 +169,8 @@ std::optional<int> load(const Arguments &arguments, std::ostream &err, Loaded &l
     }
     return std::nullopt;
 }
+
+namespace {
 
 enum class Scale { Shift, Stretch, Shrink };
 

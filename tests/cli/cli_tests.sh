@@ -262,6 +262,60 @@ expect_exit 0 "check what it saved" -- "$cli" check "$work/blank-out.srt"
 [ "$(cat "$work/out")" = $'2 subtitles\nencoding: UTF-8' ] || fail "the saved replace reads back as: $(cat "$work/out")"
 expect_line "$work/blank-out.srt" "bottom" "the text after the blank line stays in its subtitle"
 
+# ---- sync and fps ------------------------------------------------------------------------------
+
+expect_exit 0 "sync to one point" -- "$cli" sync --point 2=00:00:04,000 "$work/four.srt"
+expect_times "$work/out" "one point shifts every time" "00:00:02,000 --> 00:00:03,000" "00:00:04,000 --> 00:00:05,000" \
+    "00:00:06,000 --> 00:00:07,000" "00:00:09,000 --> 00:00:10,000"
+[ ! -s "$work/err" ] || fail "a sync that goes ahead says nothing: $(cat "$work/err")"
+
+expect_exit 0 "sync a range through points outside it" -- "$cli" sync --point 1=00:00:01,000 --point 4=00:00:15,000 --range 2:3 "$work/four.srt"
+expect_times "$work/out" "two points double every distance from 1 s" "00:00:01,000 --> 00:00:02,000" "00:00:05,000 --> 00:00:07,000" \
+    "00:00:09,000 --> 00:00:11,000" "00:00:08,000 --> 00:00:09,000"
+
+expect_exit 0 "sync through three points given in any order" -- "$cli" sync "$work/four.srt" --point 4=00:00:08,000 \
+    --point 1=00:00:01,000 --point 3=00:00:06,000 -o "$work/three.srt"
+expect_times "$work/three.srt" "three points, the last line going on" "00:00:01,000 --> 00:00:02,250" "00:00:03,500 --> 00:00:04,750" \
+    "00:00:06,000 --> 00:00:06,670" "00:00:08,000 --> 00:00:08,670"
+
+expect_exit 3 "sync that would start a subtitle before zero" -- "$cli" sync --point 2=00:00:00,500 "$work/four.srt" -o "$work/refused.srt"
+expect_line "$work/err" "The new start of subtitle 1 would fall before 00:00:00,000; nothing was changed." "below zero refusal"
+[ ! -e "$work/refused.srt" ] || fail "a refused sync wrote a file"
+expect_exit 3 "sync through points that fold time" -- "$cli" sync --point 1=00:00:05,000 --point 3=00:00:04,000 "$work/four.srt"
+expect_line "$work/err" "Subtitle 1 starts before subtitle 3, so its new start must come before the new start of subtitle 3 too." "fold refusal"
+expect_exit 3 "sync with one subtitle twice" -- "$cli" sync --point 2=00:00:05,000 --point 2=00:00:04,000 "$work/four.srt"
+expect_line "$work/err" "Subtitle 2 is named in two points; give each subtitle one new start." "same subtitle refusal"
+expect_exit 3 "sync with every point in place" -- "$cli" sync --point 3=00:00:05,000 "$work/four.srt"
+expect_exit 2 "sync without a point" -- "$cli" sync "$work/four.srt"
+expect_exit 2 "sync with a point that is no time" -- "$cli" sync --point 2=soon "$work/four.srt"
+expect_exit 2 "sync with a point without a subtitle" -- "$cli" sync --point 00:00:04,000 "$work/four.srt"
+expect_exit 2 "sync with a point past the end" -- "$cli" sync --point 5=00:00:04,000 "$work/four.srt"
+expect_contains "$work/err" "--point 5=00:00:04,000: the file has 4 subtitles" "point past the end message"
+expect_exit 2 "sync with an option it does not take" -- "$cli" sync --point 2=00:00:04,000 --by 00:00:01,000 "$work/four.srt"
+expect_exit 1 "sync of a missing file" -- "$cli" sync --point 1=00:00:04,000 "$work/missing.srt"
+
+expect_exit 0 "fps 24 to 25" -- "$cli" fps --from 24 --to 25 "$work/four.srt"
+expect_times "$work/out" "24 to 25" "00:00:00,960 --> 00:00:01,920" "00:00:02,880 --> 00:00:03,840" \
+    "00:00:04,800 --> 00:00:05,760" "00:00:07,680 --> 00:00:08,640"
+expect_exit 0 "fps from ntsc-film in a range" -- "$cli" fps --from ntsc-film --to 25 --range 2:2 "$work/four.srt"
+expect_times "$work/out" "ntsc-film to 25 on subtitle 2" "00:00:01,000 --> 00:00:02,000" "00:00:02,880 --> 00:00:03,840" \
+    "00:00:05,000 --> 00:00:06,000" "00:00:08,000 --> 00:00:09,000"
+srt "$work/long.srt" "00:00:01,000 00:00:02,000 early" "596:00:00,000 596:00:01,000 late"
+expect_exit 3 "fps past the largest time" -- "$cli" fps --from 25 --to 24 "$work/long.srt" -o "$work/refused.srt"
+expect_line "$work/err" "The new start of subtitle 2 would fall past 596:31:23,647, the largest time a subtitle can have; nothing was changed." \
+    "past the limit refusal"
+[ ! -e "$work/refused.srt" ] || fail "a refused fps wrote a file"
+expect_exit 3 "fps between equal rates" -- "$cli" fps --from 25 --to 25.000 "$work/four.srt"
+expect_exit 2 "fps with a rate that is no number" -- "$cli" fps --from 25fps --to 24 "$work/four.srt"
+expect_exit 2 "fps with a zero rate" -- "$cli" fps --from 25 --to 0 "$work/four.srt"
+expect_exit 2 "fps without --to" -- "$cli" fps --from 25 "$work/four.srt"
+expect_exit 2 "fps with --from twice" -- "$cli" fps --from 25 --from 24 --to 25 "$work/four.srt"
+
+expect_exit 0 "help" -- "$cli" --help
+for command in sync fps; do
+    expect_contains "$work/out" "  $command --" "help names $command"
+done
+
 # ---- end ----------------------------------------------------------------------------------------
 echo "$((checks - failures)) passed, $failures failed"
 [ "$failures" -eq 0 ]
