@@ -156,7 +156,8 @@ int autosync(const Arguments &arguments, std::ostream &out, std::ostream &err)
     const sync::SyncResult result = sync::alignSubtitles(activity, *spans, options);
     report(result, err);
     if (!result.trustworthy) {
-        err << "vorka-srt-cli: no trustworthy fit between " << input << " and the speech in " << source << "; nothing was written\n";
+        err << "vorka-srt-cli: no trustworthy fit between " << input << " and the speech in " << source << " (speech in "
+            << percent(activity.speechShare()) << "% of it); nothing was written\n";
         return NothingDone;
     }
     if (const auto problem = sync::applySegments(document, result.segments)) {
