@@ -22,20 +22,24 @@ class AudioDecoderTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        s_folder = fs::temp_directory_path() / ("vorka-audiodecoder-" + std::to_string(::getpid()));
+        // Kept in the build folder: encoding two minutes of sound is the slowest part of the test.
+        s_folder = VORKA_TEST_MEDIA;
         fs::create_directories(s_folder);
+        if (fs::exists(s_folder / "tones.m4a") && fs::exists(s_folder / "silent.mp4"))
+            return;
         std::ostringstream bursts;
         for (const double start : kBurstStarts)
             bursts << (start == kBurstStarts[0] ? "" : "+") << "between(t," << start << "," << start + 0.5 << ")";
         const std::string ffmpeg = "ffmpeg -hide_banner -loglevel error -nostdin -y ";
         const std::string tones = ffmpeg + "-f lavfi -i \"aevalsrc=exprs='0.5*sin(2*PI*440*t)*(" + bursts.str()
-            + ")':s=48000:d=130\" -ac 2 -c:a aac -b:a 96k " + (s_folder / "tones.m4a").string();
-        const std::string silent = ffmpeg + "-f lavfi -i color=size=64x48:rate=5:duration=1 -c:v mpeg4 " + (s_folder / "silent.mp4").string();
+            + ")':s=48000:d=130\" -ac 2 -c:a aac -b:a 96k -f mp4 " + (s_folder / "tones.m4a.part").string();
+        const std::string silent = ffmpeg + "-f lavfi -i color=size=64x48:rate=5:duration=1 -c:v mpeg4 -f mp4 " + (s_folder / "silent.mp4.part").string();
         ASSERT_EQ(std::system(tones.c_str()), 0);
         ASSERT_EQ(std::system(silent.c_str()), 0);
         std::ofstream(s_folder / "broken.mkv") << "this is not a film, only its name says so\n";
+        fs::rename(s_folder / "tones.m4a.part", s_folder / "tones.m4a");
+        fs::rename(s_folder / "silent.mp4.part", s_folder / "silent.mp4");
     }
-    static void TearDownTestSuite() { fs::remove_all(s_folder); }
 
     static fs::path s_folder;
 };
