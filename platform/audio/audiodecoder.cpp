@@ -11,6 +11,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/opt.h>
 #include <libswresample/swresample.h>
 }
 
@@ -118,6 +119,10 @@ std::optional<AudioError> PartDecoder::openDecoder(AVStream *stream)
     int code = swr_alloc_set_opts2(&resampler, &mono, AV_SAMPLE_FMT_S16, kSampleRate, &m_codec->ch_layout, m_codec->sample_fmt,
                                    m_codec->sample_rate, 0, nullptr);
     m_resampler.reset(resampler);
+    // The speech detector listens below 4 kHz; a short filter is plenty and the resampler
+    // would otherwise cost as much as the decoder.
+    if (code >= 0)
+        code = av_opt_set_int(resampler, "filter_size", 8, 0);
     if (code >= 0)
         code = swr_init(resampler);
     if (code < 0)
