@@ -146,6 +146,8 @@ int autosync(const Arguments &arguments, std::ostream &out, std::ostream &err)
             err << "vorka-srt-cli: " << speech.error().message << '\n';
             return FileError;
         }
+        if (speech->fromCache)
+            err << "speech of " << source << " read from the cache\n";
         activity = std::move(speech->activity);
     }
     if (activity.speechShare() < kMinSpeechShare) {

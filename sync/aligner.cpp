@@ -1,6 +1,7 @@
 #include "sync/aligner.h"
 
 #include <algorithm>
+#include <future>
 #include <limits>
 
 #include "sync/globalfit.h"
@@ -68,15 +69,18 @@ SyncResult alignSubtitles(const SpeechActivity &activity, const std::vector<Time
     const int last = static_cast<int>(subtitles.size()) - 1;
     result.scoreBefore = overlapOf(track, subtitles, 0, last, Ratio{}, Milliseconds{0}).share();
 
-    BreakFit fit = bestFit(track, subtitles, options, kRatesWithBreaks);
-    result.segments = std::move(fit.segments);
-
     // What the same search earns by chance: the film played backwards has speech of the same
     // amount and rhythm, but nothing in it belongs to these subtitles. A real fit earns well
-    // above it; subtitles of another film, or a film without their dialogue, do not.
-    SpeechActivity reversed = activity;
-    std::reverse(reversed.level.begin(), reversed.level.end());
-    const BreakFit chance = bestFit(SpeechTrack(reversed), subtitles, options, 1);
+    // above it; subtitles of another film, or a film without their dialogue, do not. It runs
+    // beside the real search, on the core the decoder no longer needs.
+    auto chanceSearch = std::async(std::launch::async, [&activity, &subtitles, &options] {
+        SpeechActivity reversed = activity;
+        std::reverse(reversed.level.begin(), reversed.level.end());
+        return bestFit(SpeechTrack(reversed), subtitles, options, 1);
+    });
+    BreakFit fit = bestFit(track, subtitles, options, kRatesWithBreaks);
+    result.segments = std::move(fit.segments);
+    const BreakFit chance = chanceSearch.get();
     if (fit.objective > 0)
         result.margin = std::max(0.0, 1.0 - static_cast<double>(std::max<std::int64_t>(chance.objective, 0)) / static_cast<double>(fit.objective));
 

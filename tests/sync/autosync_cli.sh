@@ -51,6 +51,9 @@ for kind in offset rate breaks; do
     share=$(share_within "$work/$kind.srt" "$small/truth.tsv" 100)
     [ "$share" -ge 90 ] || fail "$kind: only $share% of subtitles within 100 ms; $(cat "$work/err")"
     grep -q "^score: " "$work/err" || fail "$kind: no score on standard error: $(cat "$work/err")"
+    if [ "$kind" = offset ] && grep -q "read from the cache" "$work/err"; then
+        fail "the first sync read an empty cache"
+    fi
 done
 grep -c "^subtitles " "$work/err" | grep -qx 3 || fail "breaks: expected three segments: $(cat "$work/err")"
 ls "$XDG_CACHE_HOME"/vorka-srt/*.speech >/dev/null 2>&1 || fail "the film's speech was not cached"
@@ -58,6 +61,7 @@ ls "$XDG_CACHE_HOME"/vorka-srt/*.speech >/dev/null 2>&1 || fail "the film's spee
 # The second sync of the same film reads the cache and gives the same result.
 expect 0 "sync from the cache" -- "$cli" autosync --video "$small/film.mp4" "$small/breaks.srt" -o "$work/again.srt"
 cmp -s "$work/again.srt" "$work/breaks.srt" || fail "the cached sync differs"
+grep -q "read from the cache" "$work/err" || fail "the second sync decoded again: $(cat "$work/err")"
 
 expect 0 "sync to a reference" -- "$cli" autosync --reference "$small/truth.srt" "$small/breaks.srt" -o "$work/reference.srt"
 share=$(share_within "$work/reference.srt" "$small/truth.tsv" 100)
