@@ -4,9 +4,9 @@ distorted copies of them, for checking automatic sync.
 
 espeak-ng speaks each line; the clip's leading and trailing silence is cut so a subtitle starts
 where the voice starts; the clips are laid on a timeline at the subtitles' times, optionally over
-pink noise, and ffmpeg muxes them with a plain test picture.
+pink noise or a synthetic chord bed, and ffmpeg muxes them with a plain test picture.
 
-  make-speech-film.py OUT_DIR [--seconds N] [--seed N] [--noise AMPLITUDE] [--no-speech]
+  make-speech-film.py OUT_DIR [--seconds N] [--seed N] [--noise AMPLITUDE] [--music AMPLITUDE] [--no-speech]
                               [--no-audio] [--clips N] [--name film.mp4]
 
 Writes into OUT_DIR: the film, truth.srt (the times the voice starts and ends, plus a tail),
@@ -63,6 +63,7 @@ def main():
     parser.add_argument("--seconds", type=float, default=50)
     parser.add_argument("--seed", type=int, default=7)
     parser.add_argument("--noise", type=float, default=0.0)
+    parser.add_argument("--music", type=float, default=0.0, help="amplitude of a synthetic chord bed under the speech")
     parser.add_argument("--no-speech", action="store_true")
     parser.add_argument("--no-audio", action="store_true")
     parser.add_argument("--clips", type=int, default=0, help="reuse this many spoken clips (speeds up long films)")
@@ -106,10 +107,22 @@ def main():
         command = ["ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y"] + picture
         if not args.no_audio:
             command += ["-f", "s16le", "-ar", str(RATE), "-ac", "1", "-i", raw]
+            beds = []
             if args.noise > 0:
-                command += ["-f", "lavfi", "-i", "anoisesrc=color=pink:amplitude=%g:sample_rate=%d:duration=%g"
-                            % (args.noise, RATE, args.seconds),
-                            "-filter_complex", "[1:a][2:a]amix=inputs=2:normalize=0[a]", "-map", "0:v", "-map", "[a]"]
+                beds.append("anoisesrc=color=pink:amplitude=%g:sample_rate=%d:duration=%g" % (args.noise, RATE, args.seconds))
+            if args.music > 0:
+                # Three voices of a chord that changes every 0.6 s, with a plucked envelope: a
+                # stand-in for a score under the dialogue.
+                chord = "+".join("sin(2*PI*t*%s*pow(2,floor(mod(t/0.6*%d,7))/12))" % (base, step)
+                                 for base, step in (("220", 3), ("277.2", 5), ("329.6", 2)))
+                beds.append("aevalsrc=exprs='%g*(%s)/3*(0.5+0.5*exp(-3*mod(t,0.6)))':s=%d:d=%g"
+                            % (args.music, chord, RATE, args.seconds))
+            for bed in beds:
+                command += ["-f", "lavfi", "-i", bed]
+            if beds:
+                inputs = "".join("[%d:a]" % k for k in range(1, len(beds) + 2))
+                command += ["-filter_complex", "%samix=inputs=%d:normalize=0[a]" % (inputs, len(beds) + 1),
+                            "-map", "0:v", "-map", "[a]"]
             command += ["-c:a", "aac", "-b:a", "96k", "-ar", "48000", "-ac", "2"]
         command += ["-c:v", "libx264", "-preset", "ultrafast", "-g", "50", "-pix_fmt", "yuv420p", "-t", "%g" % args.seconds,
                     film + ".part.mp4"]

@@ -92,7 +92,8 @@ SyncResult alignSubtitles(const SpeechActivity &activity, const std::vector<Time
         after.total += part.total;
     }
     result.scoreAfter = after.share();
-    result.trustworthy = result.margin >= options.minMargin && result.scoreAfter >= options.minScoreAfter;
+    result.trustworthy = result.margin >= options.minMargin && result.scoreAfter >= options.minScoreAfter
+        && result.scoreAfter - activity.speechShare() >= options.minLift;
     return result;
 }
 

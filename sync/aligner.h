@@ -12,10 +12,12 @@ struct AlignOptions {
     bool allowBreaks = true;
     BreakOptions breaks;
     std::vector<Ratio> rates = usualRates();
-    // A fit is trusted only when it beats the other offsets by this margin and puts at least
-    // this share of the subtitles' time over speech.
+    // A fit is trusted only when it beats chance by this margin, puts at least this share of
+    // the subtitles' time over speech, and that share lies this far above the share of speech
+    // in the whole film (a film taken for speech from end to end tells nothing).
     double minMargin = 0.3;
     double minScoreAfter = 0.4;
+    double minLift = 0.1;
 };
 
 // Finds where the subtitles (in file order) belong in the film whose speech activity is given:

@@ -12,7 +12,7 @@ namespace vorka::audio {
 namespace {
 
 // Names the detector and its settings in cache entries: change it whenever they change.
-constexpr char kDetectorVersion[] = "webrtc-vad low-likelihood quiet-gate-60 smooth-3";
+constexpr char kDetectorVersion[] = "webrtc-vad low-likelihood quiet-gate-60 above-background-6dB smooth-3";
 
 class DetectorSink : public SampleSink {
 public:
@@ -21,6 +21,7 @@ public:
 
     const AudioPart &part() const { return m_part; }
     const std::vector<std::uint8_t> &decisions() const { return m_detector.decisions(); }
+    const std::vector<float> &energies() const { return m_detector.energies(); }
 
 private:
     AudioPart m_part;
@@ -53,15 +54,16 @@ Expected<FilmSpeech, AudioError> filmSpeech(const std::string &film, const FilmS
 
     // Each part's frames go where its first sample lies; a part that ended early leaves silence.
     std::vector<std::uint8_t> decisions;
+    std::vector<float> energies;
     for (const auto &sink : sinks) {
         const auto firstFrame = static_cast<std::size_t>(sink->part().firstSample / (kSampleRate / 100));
-        if (decisions.size() < firstFrame)
-            decisions.resize(firstFrame, 0);
-        decisions.resize(firstFrame);
+        decisions.resize(firstFrame, 0);
+        energies.resize(firstFrame, -120.0f);
         decisions.insert(decisions.end(), sink->decisions().begin(), sink->decisions().end());
+        energies.insert(energies.end(), sink->energies().begin(), sink->energies().end());
     }
     FilmSpeech speech;
-    speech.activity.level = sync::smoothDecisions(decisions);
+    speech.activity.level = sync::smoothDecisions(sync::keepAboveBackground(decisions, energies));
     if (key)
         cache.store(*key, speech.activity.level);
     return speech;

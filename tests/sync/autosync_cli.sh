@@ -21,6 +21,7 @@ make_film() {
     "$generator" "$films/$name" "$@" >/dev/null || { echo "cannot generate $name" >&2; exit 1; }
 }
 make_film small --seconds 55 --noise 0.05 --seed 7
+make_film music --seconds 40 --music 0.15 --noise 0.02 --seed 10
 make_film quiet --seconds 20 --no-speech --seed 8
 make_film mute --seconds 20 --no-audio --seed 9
 head -c 4096 "$films/small/film.mp4" >"$work/broken.mp4"
@@ -62,6 +63,11 @@ ls "$XDG_CACHE_HOME"/vorka-srt/*.speech >/dev/null 2>&1 || fail "the film's spee
 expect 0 "sync from the cache" -- "$cli" autosync --video "$small/film.mp4" "$small/breaks.srt" -o "$work/again.srt"
 cmp -s "$work/again.srt" "$work/breaks.srt" || fail "the cached sync differs"
 grep -q "read from the cache" "$work/err" || fail "the second sync decoded again: $(cat "$work/err")"
+
+# A score under the dialogue: the detector alone would hear speech everywhere.
+expect 0 "sync over music" -- "$cli" autosync --video "$films/music/film.mp4" "$films/music/breaks.srt" -o "$work/music.srt"
+share=$(share_within "$work/music.srt" "$films/music/truth.tsv" 100)
+[ "$share" -ge 90 ] || fail "music: only $share% within 100 ms; $(cat "$work/err")"
 
 expect 0 "sync to a reference" -- "$cli" autosync --reference "$small/truth.srt" "$small/breaks.srt" -o "$work/reference.srt"
 share=$(share_within "$work/reference.srt" "$small/truth.tsv" 100)

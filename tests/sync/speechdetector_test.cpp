@@ -57,6 +57,22 @@ TEST(SpeechDetector, faintHissIsNeverSpeech)
         EXPECT_EQ(decisions[frame], 0) << "frame " << frame;
 }
 
+TEST(KeepAboveBackground, aVoiceMustStandOutFromTheSoundAroundIt)
+{
+    // Ten seconds the detector calls speech throughout: a steady bed at -30 dB, with two
+    // stretches of a second at -27 dB and -18 dB.
+    std::vector<float> energies(1000, -30.0f);
+    std::fill(energies.begin() + 200, energies.begin() + 300, -27.0f);
+    std::fill(energies.begin() + 600, energies.begin() + 700, -18.0f);
+    const auto kept = keepAboveBackground(std::vector<std::uint8_t>(1000, 1), energies);
+    std::vector<std::uint8_t> expected(1000, 0);
+    std::fill(expected.begin() + 600, expected.begin() + 700, 1);
+    EXPECT_EQ(kept, expected);
+    // ... and a frame the detector did not call speech stays silence however loud.
+    std::vector<std::uint8_t> none(1000, 0);
+    EXPECT_EQ(keepAboveBackground(none, energies), none);
+}
+
 TEST(SmoothDecisions, levelsAreTheShareOfSpeechAroundEachFrame)
 {
     const std::vector<std::uint8_t> decisions = {0, 0, 0, 0, 1, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1};
