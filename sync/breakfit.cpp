@@ -41,11 +41,19 @@ BreakFit fitWithBreaks(const SpeechTrack &track, const std::vector<TimeSpan> &su
 
     std::vector<FrameSpan> spans;
     spans.reserve(subtitles.size());
+    // A subtitle that stays outside the film at every offset earns the same at all of them;
+    // clamped to just outside the reach of the search, it keeps that and the evidence table
+    // stays the film's size whatever its times say.
+    const std::int64_t lowest = -radius - kOnsetFrames - 1;
+    const std::int64_t highest = track.frames() + radius + 1;
     std::int64_t low = 0, high = 1;
     for (const TimeSpan &span : subtitles) {
-        spans.push_back(mapToFrames(span, rate, centre));
-        low = std::min(low, spans.back().first - radius - kOnsetFrames);
-        high = std::max(high, spans.back().end + radius + 1);
+        FrameSpan frames = mapToFrames(span, rate, centre);
+        frames.first = std::clamp(frames.first, lowest, highest);
+        frames.end = std::clamp(frames.end, frames.first + 1, highest + 1);
+        spans.push_back(frames);
+        low = std::min(low, frames.first - radius - kOnsetFrames);
+        high = std::max(high, frames.end + radius + 1);
     }
     const PaddedEvidence evidence(track, low, high);
 

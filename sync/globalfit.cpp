@@ -13,6 +13,7 @@ namespace {
 
 constexpr std::int64_t kCoarse = 4; // frames per correlation step: 40 ms
 constexpr std::int64_t kRefineSteps = kCoarse * 2;
+constexpr std::int64_t kOutlierSteps = 10 * 60 * 100 / kCoarse;
 constexpr std::int64_t kEdgeSteps = (kOnsetFrames + kCoarse / 2) / kCoarse;
 
 using Spectrum = std::vector<std::complex<double>>;
@@ -43,10 +44,16 @@ std::vector<GlobalFit> fitGlobal(const SpeechTrack &track, const std::vector<Tim
     const std::int64_t speechSteps = (track.frames() + kCoarse - 1) / kCoarse;
     std::vector<std::vector<FrameSpan>> mapped(rates.size());
     std::int64_t longest = 1;
+    // A subtitle timed far beyond the film (a typo of a hundred hours) would blow the
+    // transform up to gigabytes; it is left out of the correlation, not out of the refinement.
+    const std::int64_t reach = 2 * speechSteps + kOutlierSteps;
     for (std::size_t r = 0; r < rates.size(); ++r) {
         for (const TimeSpan &span : subtitles) {
-            mapped[r].push_back(mapToFrames(span, rates[r], Milliseconds{0}));
-            longest = std::max(longest, mapped[r].back().end / kCoarse + 1);
+            const FrameSpan frames = mapToFrames(span, rates[r], Milliseconds{0});
+            if (frames.end / kCoarse >= reach)
+                continue;
+            mapped[r].push_back(frames);
+            longest = std::max(longest, frames.end / kCoarse + 1);
         }
     }
     const std::size_t size = powerOfTwoAtLeast(static_cast<std::size_t>(speechSteps + longest));

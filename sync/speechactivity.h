@@ -29,7 +29,9 @@ struct TimeSpan {
 };
 
 // Activity that is certain speech inside the spans and certain silence outside, for syncing to
-// a subtitle file that is already right. It runs a minute past the last span.
+// a subtitle file that is already right. It runs a minute past the last span; spans ending
+// beyond a day are taken for typos and left out rather than stretching it over weeks.
+inline constexpr Milliseconds kLongestReference{24LL * 3600 * 1000};
 SpeechActivity activityFromSpans(const std::vector<TimeSpan> &spans);
 
 } // namespace vorka::sync

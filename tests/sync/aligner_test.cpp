@@ -125,3 +125,24 @@ TEST(AlignSubtitlesOptions, aBreakBeyondTheSearchRadiusIsNotFollowed)
 
 } // namespace
 } // namespace vorka::sync
+
+namespace vorka::sync {
+namespace {
+
+TEST(AlignSubtitlesOutliers, aSubtitleTimedHundredsOfHoursLateLeavesTheRestInPlace)
+{
+    const auto film = makeSyntheticFilm(3, Milliseconds{10 * 60 * 1000});
+    std::vector<int> breakAt;
+    auto distorted = distort(film.subtitles, Distortion{"", {1, 1}, 2500, {}}, breakAt);
+    auto truth = film.subtitles;
+    const TimeSpan typo{Milliseconds{500LL * 3600 * 1000}, Milliseconds{500LL * 3600 * 1000 + 2000}};
+    distorted.insert(distorted.begin() + 40, typo);
+    truth.insert(truth.begin() + 40, typo);
+    const SyncResult result = alignSubtitles(film.activity, distorted, AlignOptions{});
+    EXPECT_TRUE(result.trustworthy);
+    EXPECT_GE(shareWithin(result, distorted, truth, 100), 0.95);
+    EXPECT_EQ(alignSubtitles(activityFromSpans(film.subtitles), distorted, AlignOptions{}).segments.size(), 1u);
+}
+
+} // namespace
+} // namespace vorka::sync
