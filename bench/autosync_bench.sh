@@ -26,13 +26,14 @@ trap 'rm -rf "$work"' EXIT
 "$generator" "$films/10min" --seconds 600 --noise 0.03 --seed 31
 "$generator" "$films/2h" --seconds 7200 --clips 300 --noise 0.03 --seed 21
 
-# measure OUTPUT COMMAND...: prints "seconds peak-MB" of one run; the command's standard error
-# goes to $work/err.
+# measure OUTPUT COMMAND...: prints "wall-seconds cpu-seconds peak-MB" of one run; the
+# command's standard error goes to $work/err. On a shared machine the processor time says
+# more than the wall time: autosync spreads its decoding over the cores, ffmpeg here uses one.
 measure() {
     local output="$1"
     shift
-    /usr/bin/time -f '%e %M' -o "$work/time" "$@" >"$output" 2>"$work/err" || true
-    awk '{ printf "%.2f %.0f", $1, $2 / 1024 }' "$work/time"
+    /usr/bin/time -f '%e %U %S %M' -o "$work/time" "$@" >"$output" 2>"$work/err" || true
+    awk '{ printf "%.2f %.2f %.0f", $1, $2 + $3, $4 / 1024 }' "$work/time"
 }
 
 share_within() {
@@ -43,19 +44,20 @@ share_within() {
         END { if (n == 0) print 0; else printf "%.1f\n", 100 * near / n }' "$2" "$1"
 }
 
-printf '%-6s %-8s %9s %8s %8s %8s\n' film kind seconds peakMB "<=100ms" "<=250ms"
+printf '%-6s %-9s %8s %8s %7s %8s %8s\n' film kind wall-s cpu-s peakMB "<=100ms" "<=250ms"
+echo "(load average when starting: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores)"
 for film in 10min 2h; do
     folder="$films/$film"
-    read -r seconds peak <<<"$(measure /dev/null ffmpeg -hide_banner -nostdin -threads 1 -vn -i "$folder/film.mp4" -ac 1 -ar 16000 -f null -)"
-    printf '%-6s %-8s %9s %8s %8s %8s\n' "$film" ffmpeg-1t "$seconds" "$peak" - -
+    read -r seconds cpu peak <<<"$(measure /dev/null ffmpeg -hide_banner -nostdin -threads 1 -vn -i "$folder/film.mp4" -ac 1 -ar 16000 -f null -)"
+    printf '%-6s %-9s %8s %8s %7s %8s %8s\n' "$film" ffmpeg-1t "$seconds" "$cpu" "$peak" - -
     for kind in offset rate breaks; do
         rm -rf "$work/cache"
-        read -r seconds peak <<<"$(XDG_CACHE_HOME="$work/cache" measure "$work/out.srt" "$cli" autosync --video "$folder/film.mp4" "$folder/$kind.srt")"
-        printf '%-6s %-8s %9s %8s %8s %8s\n' "$film" "$kind" "$seconds" "$peak" \
+        read -r seconds cpu peak <<<"$(XDG_CACHE_HOME="$work/cache" measure "$work/out.srt" "$cli" autosync --video "$folder/film.mp4" "$folder/$kind.srt")"
+        printf '%-6s %-9s %8s %8s %7s %8s %8s\n' "$film" "$kind" "$seconds" "$cpu" "$peak" \
             "$(share_within "$work/out.srt" "$folder/truth.tsv" 100)" "$(share_within "$work/out.srt" "$folder/truth.tsv" 250)"
         sed 's/^/         /' "$work/err"
     done
-    read -r seconds peak <<<"$(XDG_CACHE_HOME="$work/cache" measure "$work/out.srt" "$cli" autosync --video "$folder/film.mp4" "$folder/breaks.srt")"
-    printf '%-6s %-8s %9s %8s %8s %8s\n' "$film" cached "$seconds" "$peak" \
+    read -r seconds cpu peak <<<"$(XDG_CACHE_HOME="$work/cache" measure "$work/out.srt" "$cli" autosync --video "$folder/film.mp4" "$folder/breaks.srt")"
+    printf '%-6s %-9s %8s %8s %7s %8s %8s\n' "$film" cached "$seconds" "$cpu" "$peak" \
         "$(share_within "$work/out.srt" "$folder/truth.tsv" 100)" "$(share_within "$work/out.srt" "$folder/truth.tsv" 250)"
 done
