@@ -28,7 +28,7 @@ private:
 } // namespace
 
 BreakFit fitWithBreaks(const SpeechTrack &track, const std::vector<TimeSpan> &subtitles, const Ratio &rate,
-                                       Milliseconds centre, const BreakOptions &options)
+                       Milliseconds centre, const BreakOptions &options)
 {
     const int count = static_cast<int>(subtitles.size());
     if (count == 0)
@@ -45,7 +45,7 @@ BreakFit fitWithBreaks(const SpeechTrack &track, const std::vector<TimeSpan> &su
     // clamped to just outside the reach of the search, it keeps that and the evidence table
     // stays the film's size whatever its times say.
     const std::int64_t lowest = -radius - kOnsetFrames - 1;
-    const std::int64_t highest = track.frames() + radius + 1;
+    const std::int64_t highest = track.frames() + radius + kOnsetFrames + 1;
     std::int64_t low = 0, high = 1;
     for (const TimeSpan &span : subtitles) {
         FrameSpan frames = mapToFrames(span, rate, centre);

@@ -24,6 +24,6 @@ struct BreakFit {
     std::int64_t objective = 0;
 };
 BreakFit fitWithBreaks(const SpeechTrack &track, const std::vector<TimeSpan> &subtitles, const Ratio &rate,
-                                       Milliseconds centre, const BreakOptions &options);
+                       Milliseconds centre, const BreakOptions &options);
 
 } // namespace vorka::sync
