@@ -109,7 +109,8 @@ def main():
             command += ["-f", "s16le", "-ar", str(RATE), "-ac", "1", "-i", raw]
             beds = []
             if args.noise > 0:
-                beds.append("anoisesrc=color=pink:amplitude=%g:sample_rate=%d:duration=%g" % (args.noise, RATE, args.seconds))
+                beds.append("anoisesrc=color=pink:amplitude=%g:sample_rate=%d:duration=%g:seed=%d"
+                            % (args.noise, RATE, args.seconds, args.seed))
             if args.music > 0:
                 # Three voices of a chord that changes every 0.6 s, with a plucked envelope: a
                 # stand-in for a score under the dialogue.
