@@ -83,6 +83,8 @@ private:
     std::optional<AudioError> openDecoder(AVStream *stream);
     // Hands resampled samples to the sink, trimmed to the part; false once the part is full.
     bool deliver(const std::int16_t *samples, std::int64_t count);
+    // Keeps sample positions on the film's clock; false once the part is full.
+    bool followStamp(std::int64_t stamp, AVRational timeBase, std::int64_t origin);
     std::optional<AudioError> failure(const std::string &what, int code) const
     {
         return AudioError{AudioErrorKind::CannotDecode, "cannot decode the audio of " + m_path + ": " + what + " (" + ffmpegReason(code) + ")"};
@@ -145,6 +147,28 @@ bool PartDecoder::deliver(const std::int16_t *samples, std::int64_t count)
     return m_part.endSample < 0 || m_position < m_part.endSample;
 }
 
+bool PartDecoder::followStamp(std::int64_t stamp, AVRational timeBase, std::int64_t origin)
+{
+    if (stamp == AV_NOPTS_VALUE) {
+        m_position = std::max<std::int64_t>(m_position, 0);
+        return true;
+    }
+    const double seconds = static_cast<double>(stamp) * av_q2d(timeBase) - static_cast<double>(origin) / AV_TIME_BASE;
+    const auto at = static_cast<std::int64_t>(std::llround(seconds * kSampleRate));
+    if (m_position < 0)
+        m_position = std::min(at, m_part.firstSample);
+    // Silence stands in for what is missing before the first sound and wherever damaged or
+    // dropped packets leave a hole in the time stamps, so that frame numbers stay film times.
+    // Holes of a frame or two are the resampler's delay and the container's rounding.
+    static const std::vector<std::int16_t> silence(kSampleRate / 10, 0);
+    while (at - m_position > 2 * kFrameSamples) {
+        const std::int64_t piece = std::min<std::int64_t>(at - m_position, static_cast<std::int64_t>(silence.size()));
+        if (!deliver(silence.data(), piece))
+            return false;
+    }
+    return true;
+}
+
 std::optional<AudioError> PartDecoder::run()
 {
     auto opened = openTrack(m_path);
@@ -197,22 +221,8 @@ std::optional<AudioError> PartDecoder::run()
             }
             if (got < 0)
                 return failure("decoding failed", got);
-            if (m_position < 0) {
-                const std::int64_t stamp = frame->best_effort_timestamp;
-                if (stamp == AV_NOPTS_VALUE) {
-                    m_position = 0;
-                } else {
-                    const double seconds = static_cast<double>(stamp) * av_q2d(stream->time_base)
-                        - static_cast<double>(origin) / AV_TIME_BASE;
-                    m_position = static_cast<std::int64_t>(std::llround(seconds * kSampleRate));
-                }
-                // Silence stands in for what lies before the first sound, so frame numbers stay times.
-                if (m_position > m_part.firstSample) {
-                    const std::vector<std::int16_t> gap(static_cast<std::size_t>(m_position - m_part.firstSample), 0);
-                    m_sink.consume(gap.data(), gap.size());
-                    m_delivered += static_cast<std::int64_t>(gap.size());
-                }
-            }
+            if (!followStamp(frame->best_effort_timestamp, stream->time_base, origin))
+                return std::nullopt;
             const int room = swr_get_out_samples(m_resampler.get(), frame->nb_samples);
             m_buffer.resize(static_cast<std::size_t>(std::max(room, 0)));
             auto *out = reinterpret_cast<std::uint8_t *>(m_buffer.data());

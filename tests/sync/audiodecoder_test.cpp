@@ -25,7 +25,7 @@ protected:
         // Kept in the build folder: encoding two minutes of sound is the slowest part of the test.
         s_folder = VORKA_TEST_MEDIA;
         fs::create_directories(s_folder);
-        if (fs::exists(s_folder / "tones.m4a") && fs::exists(s_folder / "silent.mp4"))
+        if (fs::exists(s_folder / "tones.m4a") && fs::exists(s_folder / "silent.mp4") && fs::exists(s_folder / "hole.mkv"))
             return;
         std::ostringstream bursts;
         for (const double start : kBurstStarts)
@@ -36,9 +36,16 @@ protected:
         const std::string silent = ffmpeg + "-f lavfi -i color=size=64x48:rate=5:duration=1 -c:v mpeg4 -f mp4 " + (s_folder / "silent.mp4.part").string();
         ASSERT_EQ(std::system(tones.c_str()), 0);
         ASSERT_EQ(std::system(silent.c_str()), 0);
+        // The same sound with every packet from 30 s on stamped 10 s later, as a damaged or
+        // cut file leaves it (FLAC has no encoder delay; Matroska stamps in milliseconds).
+        const std::string hole = ffmpeg + "-f lavfi -i \"aevalsrc=exprs='0.5*sin(2*PI*440*t)*(" + bursts.str()
+            + ")':s=48000:d=130\" -c:a flac -bsf:a \"setts=ts=PTS+if(gte(PTS\\,30000)\\,10000\\,0)\" -f matroska "
+            + (s_folder / "hole.mkv.part").string();
+        ASSERT_EQ(std::system(hole.c_str()), 0);
         std::ofstream(s_folder / "broken.mkv") << "this is not a film, only its name says so\n";
         fs::rename(s_folder / "tones.m4a.part", s_folder / "tones.m4a");
         fs::rename(s_folder / "silent.mp4.part", s_folder / "silent.mp4");
+        fs::rename(s_folder / "hole.mkv.part", s_folder / "hole.mkv");
     }
 
     static fs::path s_folder;
@@ -102,6 +109,18 @@ TEST_F(AudioDecoderTest, partsDecodedInParallelJoinWithoutGapOrOverlapAtTheTrueT
         ASSERT_EQ(found.size(), std::size(kBurstStarts)) << decoded->parts << " parts";
         for (std::size_t k = 0; k < found.size(); ++k)
             EXPECT_NEAR(found[k], kBurstStarts[k], 0.005) << decoded->parts << " parts, burst " << k;
+    }
+}
+
+TEST_F(AudioDecoderTest, aHoleInTheTimeStampsBecomesSilenceSoLaterSoundKeepsItsTime)
+{
+    for (const int parts : {1, 2}) {
+        const Decoded decoded = decode(s_folder / "hole.mkv", parts);
+        EXPECT_NEAR(static_cast<double>(decoded.samples.size()), 140.0 * kSampleRate, 0.05 * kSampleRate);
+        const auto found = onsets(decoded.samples);
+        ASSERT_EQ(found.size(), std::size(kBurstStarts)) << parts << " parts";
+        for (std::size_t k = 0; k < found.size(); ++k)
+            EXPECT_NEAR(found[k], kBurstStarts[k] + (kBurstStarts[k] > 30 ? 10 : 0), 0.005) << parts << " parts, burst " << k;
     }
 }
 
