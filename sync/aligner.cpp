@@ -25,8 +25,10 @@ Overlap overlapOf(const SpeechTrack &track, const std::vector<TimeSpan> &subtitl
     Overlap overlap;
     for (int i = first; i <= last; ++i) {
         const FrameSpan span = mapToFrames(subtitles[static_cast<std::size_t>(i)], rate, offset);
+        // Time past either end of the film says nothing either way: a film cut short, or
+        // subtitles for a longer version, must not make a good fit look poor.
         overlap.speech += track.speechFrames(span.first, span.end);
-        overlap.total += span.end - span.first;
+        overlap.total += std::max<std::int64_t>(0, std::min(span.end, track.frames()) - std::max<std::int64_t>(span.first, 0));
     }
     return overlap;
 }

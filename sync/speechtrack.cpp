@@ -13,7 +13,6 @@ SpeechTrack::SpeechTrack(const SpeechActivity &activity)
     for (const std::uint8_t level : activity.level)
         levels += level;
     const std::int64_t mean = activity.level.empty() ? 0 : levels / static_cast<std::int64_t>(activity.level.size());
-    m_silenceWeight = -2 * mean;
     for (std::size_t k = 0; k < activity.level.size(); ++k) {
         const int level = activity.level[k];
         m_weight[k + 1] = m_weight[k] + 2 * (level - mean);
@@ -28,8 +27,7 @@ std::int64_t SpeechTrack::weight(std::int64_t from, std::int64_t to) const
     const std::int64_t count = frames();
     const std::int64_t inFrom = std::clamp<std::int64_t>(from, 0, count);
     const std::int64_t inTo = std::clamp<std::int64_t>(to, 0, count);
-    const std::int64_t outside = (to - from) - (inTo - inFrom);
-    return m_weight[static_cast<std::size_t>(inTo)] - m_weight[static_cast<std::size_t>(inFrom)] + outside * m_silenceWeight;
+    return m_weight[static_cast<std::size_t>(inTo)] - m_weight[static_cast<std::size_t>(inFrom)];
 }
 
 std::int64_t SpeechTrack::speechFrames(std::int64_t from, std::int64_t to) const

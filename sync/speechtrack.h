@@ -12,7 +12,8 @@ namespace vorka::sync {
 // two look-ups. A frame weighs its level less the film's mean level, times two: a subtitle
 // dropped anywhere gains nothing on average, however much of the film is speech, and a long
 // one is not favoured over a short one. Frames before the start or past the end of the film
-// weigh as silence.
+// weigh nothing: a film cut short or subtitles for a longer version are no evidence either
+// way, where counting them as silence would pull the subtitles past the end into the film.
 class SpeechTrack {
 public:
     explicit SpeechTrack(const SpeechActivity &activity);
@@ -24,7 +25,6 @@ public:
     std::int64_t speechFrames(std::int64_t from, std::int64_t to) const;
 
 private:
-    std::int64_t m_silenceWeight = -100;
     std::vector<std::int64_t> m_weight; // m_weight[k]: sum over frames [0, k)
     std::vector<std::int32_t> m_speech;
 };

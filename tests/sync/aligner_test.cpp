@@ -144,5 +144,27 @@ TEST(AlignSubtitlesOutliers, aSubtitleTimedHundredsOfHoursLateLeavesTheRestInPla
     EXPECT_EQ(alignSubtitles(activityFromSpans(film.subtitles), distorted, AlignOptions{}).segments.size(), 1u);
 }
 
+TEST(AlignSubtitlesOutliers, aFilmCutShortStillSyncsTheSubtitlesItHas)
+{
+    auto film = makeSyntheticFilm(3, Milliseconds{10 * 60 * 1000});
+    film.activity.level.resize(film.activity.level.size() * 6 / 10);
+    std::vector<int> breakAt;
+    const auto distorted = distort(film.subtitles, Distortion{"", {1, 1}, -3470, {}}, breakAt);
+    const SyncResult result = alignSubtitles(film.activity, distorted, AlignOptions{});
+    EXPECT_TRUE(result.trustworthy) << "score " << result.scoreAfter;
+    std::vector<TimeSpan> inside, insideTruth;
+    SyncResult insideResult;
+    for (const SyncSegment &segment : result.segments) {
+        for (int i = segment.first; i <= segment.last; ++i) {
+            if (film.subtitles[static_cast<std::size_t>(i)].end >= film.activity.duration())
+                continue;
+            insideResult.segments.push_back({static_cast<int>(inside.size()), static_cast<int>(inside.size()), segment.offset, segment.rate, 0.0});
+            inside.push_back(distorted[static_cast<std::size_t>(i)]);
+            insideTruth.push_back(film.subtitles[static_cast<std::size_t>(i)]);
+        }
+    }
+    EXPECT_GE(shareWithin(insideResult, inside, insideTruth, 100), 0.95);
+}
+
 } // namespace
 } // namespace vorka::sync
