@@ -1,6 +1,8 @@
 #include "sync/breakfit.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 namespace vorka::sync {
 
@@ -57,11 +59,19 @@ BreakFit fitWithBreaks(const SpeechTrack &track, const std::vector<TimeSpan> &su
     }
     const PaddedEvidence evidence(track, low, high);
 
-    // value[k]: best total for subtitles 0..i with subtitle i at offset k; broke marks where
-    // subtitle i took a new offset, leaving from cameFrom[i] of subtitle i - 1.
-    std::vector<std::int64_t> value(offsets), next(offsets);
+    // value[k]: best total for subtitles 0..i with subtitle i at offset k. A break leaves the
+    // previous subtitle's offset for any other, but never so that this subtitle starts before
+    // the previous one (less a little overlap): subtitles keep their order, and subtitles
+    // with nothing to match (past the end of a film cut short) cannot be pulled back over
+    // their neighbours for whatever speech they happen to land on. So a break at offset k
+    // comes from the best previous offset up to k + reach, a prefix maximum; records[i] lists
+    // where that prefix maximum changed, which is all the way back needs. broke marks where
+    // subtitle i took a new offset.
+    std::vector<std::int64_t> value(offsets), next(offsets), prefixBest(offsets);
     std::vector<bool> broke(offsets * static_cast<std::size_t>(count));
-    std::vector<std::size_t> cameFrom(static_cast<std::size_t>(count));
+    std::vector<std::vector<std::uint32_t>> records(static_cast<std::size_t>(count));
+    constexpr std::int64_t kOverlapFrames = 100;
+    const auto offsetCount = static_cast<std::int64_t>(offsets);
     for (int i = 0; i < count; ++i) {
         const FrameSpan span = spans[static_cast<std::size_t>(i)];
         const std::int64_t onset = std::min(span.end - span.first, kOnsetFrames);
@@ -69,19 +79,29 @@ BreakFit fitWithBreaks(const SpeechTrack &track, const std::vector<TimeSpan> &su
         const std::int64_t *onsetEnd = start + onset;
         const std::int64_t *end = start + (span.end - span.first);
         const std::int64_t *before = start - kOnsetFrames;
-        std::size_t bestPrevious = 0;
-        std::int64_t leave = 0;
+        std::int64_t reach = 0;
         if (i > 0) {
-            bestPrevious = static_cast<std::size_t>(std::max_element(value.begin(), value.end()) - value.begin());
-            cameFrom[static_cast<std::size_t>(i)] = bestPrevious;
-            leave = value[bestPrevious] - breakCost;
+            reach = span.first - spans[static_cast<std::size_t>(i) - 1].first + kOverlapFrames;
+            auto &record = records[static_cast<std::size_t>(i)];
+            for (std::size_t k = 0; k < offsets; ++k) {
+                if (k == 0 || value[k] > prefixBest[k - 1]) {
+                    prefixBest[k] = value[k];
+                    record.push_back(static_cast<std::uint32_t>(k));
+                } else {
+                    prefixBest[k] = prefixBest[k - 1];
+                }
+            }
         }
         const std::size_t row = static_cast<std::size_t>(i) * offsets;
         for (std::size_t k = 0; k < offsets; ++k) {
             const std::int64_t gain = end[k] - start[k] + kEdgeWeight * (onsetEnd[k] - 2 * start[k] + before[k]);
             if (i == 0) {
                 next[k] = gain;
-            } else if (leave > value[k]) {
+                continue;
+            }
+            const std::int64_t from = std::min(static_cast<std::int64_t>(k) + reach, offsetCount - 1);
+            const std::int64_t leave = from >= 0 ? prefixBest[static_cast<std::size_t>(from)] - breakCost : std::numeric_limits<std::int64_t>::min();
+            if (leave > value[k]) {
                 next[k] = leave + gain;
                 broke[row + k] = true;
             } else {
@@ -104,7 +124,10 @@ BreakFit fitWithBreaks(const SpeechTrack &track, const std::vector<TimeSpan> &su
             current.first = i;
             segments.push_back(current);
             current.last = i - 1;
-            k = cameFrom[static_cast<std::size_t>(i)];
+            const std::int64_t reach = spans[static_cast<std::size_t>(i)].first - spans[static_cast<std::size_t>(i) - 1].first + kOverlapFrames;
+            const auto from = static_cast<std::uint32_t>(std::min(static_cast<std::int64_t>(k) + reach, offsetCount - 1));
+            const auto &record = records[static_cast<std::size_t>(i)];
+            k = *(std::upper_bound(record.begin(), record.end(), from) - 1);
         }
     }
     current.first = 0;

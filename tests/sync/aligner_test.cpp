@@ -152,6 +152,8 @@ TEST(AlignSubtitlesOutliers, aFilmCutShortStillSyncsTheSubtitlesItHas)
     const auto distorted = distort(film.subtitles, Distortion{"", {1, 1}, -3470, {}}, breakAt);
     const SyncResult result = alignSubtitles(film.activity, distorted, AlignOptions{});
     EXPECT_TRUE(result.trustworthy) << "score " << result.scoreAfter;
+    // Those past the end have nothing to match; they are not pulled back over the others.
+    EXPECT_EQ(result.segments.size(), 1u);
     std::vector<TimeSpan> inside, insideTruth;
     SyncResult insideResult;
     for (const SyncSegment &segment : result.segments) {
