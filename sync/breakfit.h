@@ -15,8 +15,9 @@ struct BreakOptions {
 };
 
 // Lets the offset change between neighbouring subtitles where the evidence pays for the
-// change, never so that a subtitle starts more than a second before the one ahead of it: a dynamic program over the subtitles in order and every offset within the radius of
-// centre at 10 ms steps, O(subtitles x offsets). Returns the runs of subtitles that share an
+// change, never so that a subtitle starts more than a second before the one ahead of it: a
+// dynamic program over the subtitles in order and every offset within the radius of centre at
+// 10 ms steps, O(subtitles x offsets). Returns the runs of subtitles that share an
 // offset, all at the given rate, confidence not yet filled in, and the total evidence less the
 // cost of the breaks taken.
 struct BreakFit {
