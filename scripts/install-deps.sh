@@ -9,6 +9,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth ffmpeg python3-srt time
     clang libclang-rt-14-dev
+    libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
+    libwebrtc-audio-processing-dev espeak-ng python3
 )
 
 missing=()
