@@ -3,7 +3,7 @@
 
 #include <QApplication>
 
-#include "platform/fakemediaplayer.h"
+#include "platform/nullplayer.h"
 #include "platform/qtfiledialog.h"
 #include "platform/qtmessageboxes.h"
 #include "ui/mainwindow.h"
@@ -19,9 +19,10 @@ std::unique_ptr<vorka::MediaPlayer> makePlayer()
     auto player = std::make_unique<vorka::MpvPlayer>();
     if (player->isValid())
         return player;
+    return std::make_unique<vorka::NullPlayer>(player->failureReason());
+#else
+    return std::make_unique<vorka::NullPlayer>(QStringLiteral("this build has no video player"));
 #endif
-    // Without a video backend the window still works; it just never finds a video to show.
-    return std::make_unique<vorka::FakeMediaPlayer>();
 }
 
 } // namespace

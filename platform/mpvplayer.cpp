@@ -5,6 +5,8 @@
 #include <QMetaObject>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 #include <mpv/client.h>
 
@@ -26,6 +28,18 @@ constexpr double kProgramStreamOffset = 0.5;
 constexpr double kMaxProgramStreamOffset = 8.0;
 constexpr double kLateSeek = 0.1;
 
+Milliseconds toMilliseconds(double seconds)
+{
+    // Positions fit 32 bits of milliseconds; mpv's doubles are clamped to them.
+    const double ms = std::clamp(seconds * 1000.0, -2147483648.0, 2147483647.0);
+    return Milliseconds{static_cast<std::int32_t>(std::lround(ms))};
+}
+
+double toSeconds(Milliseconds time)
+{
+    return static_cast<double>(time.count()) / 1000.0;
+}
+
 void setOption(mpv_handle *mpv, const char *name, const char *value)
 {
     if (mpv_set_option_string(mpv, name, value) < 0)
@@ -44,7 +58,7 @@ MpvPlayer::MpvPlayer(Output output, QObject *parent) : MediaPlayer(parent), m_ou
 
     m_mpv = mpv_create();
     if (!m_mpv) {
-        qWarning("mpv: could not create a player");
+        m_failureReason = QStringLiteral("the video player (libmpv) could not be created");
         return;
     }
     const bool headless = output == Output::Headless;
@@ -76,8 +90,9 @@ MpvPlayer::MpvPlayer(Output output, QObject *parent) : MediaPlayer(parent), m_ou
     setOption(m_mpv, "ytdl", "no");
     setOption(m_mpv, "idle", "yes");
 
-    if (mpv_initialize(m_mpv) < 0) {
-        qWarning("mpv: could not initialise the player");
+    if (const int error = mpv_initialize(m_mpv); error < 0) {
+        m_failureReason = QStringLiteral("the video player (libmpv) could not be started: %1")
+                              .arg(QString::fromUtf8(mpv_error_string(error)));
         mpv_terminate_destroy(m_mpv);
         m_mpv = nullptr;
         return;
@@ -139,7 +154,7 @@ bool MpvPlayer::open(const QString &path)
     m_seekSent = false;
     m_firstRestartSeen = false;
     m_lastPosition = 0.0;
-    setState(Stopped);
+    setState(PlayState::Stopped);
     // Loaded before the widget could draw, mpv would find no render context and give up on the
     // file; wait until the widget is shown.
     m_loadDeferred = m_widget && !m_widget->isRendering();
@@ -185,7 +200,7 @@ void MpvPlayer::unload()
     m_seekSent = false;
     m_seekGuard.stop();
     m_lastPosition = 0.0;
-    setState(Stopped);
+    setState(PlayState::Stopped);
 }
 
 bool MpvPlayer::play()
@@ -194,8 +209,8 @@ bool MpvPlayer::play()
         return false;
     int eof = 0;
     if (m_fileLoaded && mpv_get_property(m_mpv, "eof-reached", MPV_FORMAT_FLAG, &eof) >= 0 && eof)
-        setPosition(0.0); // played to the end: start again from the beginning
-    setState(Playing);
+        setPosition(Milliseconds{0}); // played to the end: start again from the beginning
+    setState(PlayState::Playing);
     return true;
 }
 
@@ -203,7 +218,7 @@ bool MpvPlayer::pause()
 {
     if (m_fileName.isEmpty() || !setPaused(true))
         return false;
-    setState(Paused);
+    setState(PlayState::Paused);
     return true;
 }
 
@@ -211,30 +226,30 @@ void MpvPlayer::stop()
 {
     if (!m_fileName.isEmpty())
         setPaused(true);
-    setState(Stopped);
+    setState(PlayState::Stopped);
 }
 
-double MpvPlayer::position() const
+Milliseconds MpvPlayer::position() const
 {
     if (m_fileName.isEmpty())
-        return 0.0;
+        return Milliseconds{0};
     if (m_seekTarget)
-        return *m_seekTarget;
+        return toMilliseconds(*m_seekTarget);
     if (!m_fileLoaded)
-        return m_lastPosition;
+        return toMilliseconds(m_lastPosition);
     double seconds = 0.0;
     if (mpv_get_property(m_mpv, "time-pos", MPV_FORMAT_DOUBLE, &seconds) < 0)
-        return m_lastPosition;
-    return seconds;
+        return toMilliseconds(m_lastPosition);
+    return toMilliseconds(seconds);
 }
 
-bool MpvPlayer::setPosition(double seconds)
+bool MpvPlayer::setPosition(Milliseconds position)
 {
     if (m_fileName.isEmpty() || !m_mpv)
         return false;
     // mpv counts a negative absolute seek from the end of the file; before the start means the
     // start here.
-    m_seekTarget = std::max(0.0, seconds);
+    m_seekTarget = std::max(0.0, toSeconds(position));
     if (!m_fileLoaded || !m_firstRestartSeen)
         return true; // sent once the first frame of the file is on show
     if (m_seekSent) {
@@ -282,7 +297,7 @@ void MpvPlayer::handleEvent(const mpv_event &event)
         const auto *end = static_cast<const mpv_event_end_file *>(event.data);
         if (end->reason != MPV_END_FILE_REASON_ERROR || end->playlist_entry_id != m_entryId)
             break;
-        const QString message = QStringLiteral("cannot play %1: %2")
+        const QString message = QStringLiteral("The video %1 cannot be played: %2.")
                                     .arg(m_fileName, QString::fromUtf8(mpv_error_string(end->error)));
         unload();
         emit errorOccurred(message);
@@ -291,8 +306,8 @@ void MpvPlayer::handleEvent(const mpv_event &event)
     case MPV_EVENT_PROPERTY_CHANGE: {
         const auto *property = static_cast<const mpv_event_property *>(event.data);
         if (event.reply_userdata == kEofReached && property->format == MPV_FORMAT_FLAG
-            && *static_cast<int *>(property->data) && m_state == Playing && !m_seekTarget)
-            setState(Stopped);
+            && *static_cast<int *>(property->data) && m_state == PlayState::Playing && !m_seekTarget)
+            setState(PlayState::Stopped);
         break;
     }
     case MPV_EVENT_LOG_MESSAGE: {
@@ -354,7 +369,7 @@ void MpvPlayer::onPlaybackRestart()
     }
     // The demuxer went past the target's group of pictures: hand it an earlier time. Judged only
     // while the picture stands still; during playback time-pos may have moved on already.
-    if (m_programStream && m_state != Playing && landedLate() && m_demuxerOffset < kMaxProgramStreamOffset) {
+    if (m_programStream && m_state != PlayState::Playing && landedLate() && m_demuxerOffset < kMaxProgramStreamOffset) {
         setDemuxerOffset(m_demuxerOffset * 2);
         startSeek(*m_seekTarget);
         return;
@@ -384,7 +399,7 @@ void MpvPlayer::startSeek(double seconds)
     const int error = mpv_command(m_mpv, args);
     if (error < 0) {
         finishSeek();
-        emit errorOccurred(QStringLiteral("seek to %1 failed: %2")
+        emit errorOccurred(QStringLiteral("The video could not be moved to %1 s: %2.")
                                .arg(seconds)
                                .arg(QString::fromUtf8(mpv_error_string(error))));
     }
@@ -399,10 +414,10 @@ void MpvPlayer::finishSeek()
     double seconds = m_lastPosition;
     if (mpv_get_property(m_mpv, "time-pos", MPV_FORMAT_DOUBLE, &seconds) >= 0)
         m_lastPosition = seconds;
-    emit seekFinished(m_lastPosition);
+    emit seekFinished(toMilliseconds(m_lastPosition));
 }
 
-void MpvPlayer::setState(int state)
+void MpvPlayer::setState(PlayState state)
 {
     if (m_state == state)
         return;
@@ -422,7 +437,7 @@ void MpvPlayer::onRenderingStarted()
 {
     if (m_loadDeferred) {
         if (!startLoad()) {
-            const QString message = QStringLiteral("cannot open ") + m_fileName;
+            const QString message = QStringLiteral("The video %1 cannot be opened.").arg(m_fileName);
             unload();
             emit errorOccurred(message);
         }

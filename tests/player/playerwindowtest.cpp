@@ -18,9 +18,21 @@
 #include "ui/rangeslider.h"
 
 using vorka::MediaPlayer;
+using vorka::Milliseconds;
 using vorka::MpvPlayer;
+using PlayState = vorka::MediaPlayer::PlayState;
 
 namespace {
+
+Milliseconds ms(double seconds)
+{
+    return Milliseconds{qRound(seconds * 1000)};
+}
+
+double seconds(Milliseconds time)
+{
+    return static_cast<double>(time.count()) / 1000.0;
+}
 
 constexpr double kFrame = 0.04; // the test videos run at 25 frames per second
 
@@ -84,15 +96,15 @@ private slots:
         QFETCH(QString, extension);
         PlayerWindow w({extension});
         QCOMPARE(w.player.fileName(), w.videoPath(extension));
-        QVERIFY(w.player.isEnabled());
+        QVERIFY(w.window->isVideoEnabled());
         QVERIFY(w.control("Command16")->isVisible());
         QVERIFY(w.control("Command18")->isVisible());
         QVERIFY(w.window->findChild<QTimer *>(QStringLiteral("Timer1"))->isActive());
         QCOMPARE(w.window->seekTime(), QStringLiteral("2,170"));
         // The first subtitle's start lies between two frames; the player reports a frame next to it.
         QVERIFY(w.settled());
-        QVERIFY2(qAbs(w.player.position() - 2.17) < kFrame, qPrintable(QString::number(w.player.position())));
-        QCOMPARE(w.player.playState(), int(MediaPlayer::Stopped));
+        QVERIFY2(qAbs(seconds(w.player.position()) - 2.17) < kFrame, qPrintable(QString::number(seconds(w.player.position()))));
+        QCOMPARE(w.player.playState(), PlayState::Stopped);
         QTRY_VERIFY(w.label("Label9").startsWith(QStringLiteral("00:00:02,")));
         QCOMPARE(w.label("Label15"), w.label("Label9"));
     }
@@ -108,30 +120,30 @@ private slots:
         PlayerWindow w({QStringLiteral("mp4")});
         QVERIFY(w.settled());
         w.click("Label2");
-        QCOMPARE(w.player.playState(), int(MediaPlayer::Playing));
-        QTRY_VERIFY_WITH_TIMEOUT(w.player.position() > 2.5, 5000);
+        QCOMPARE(w.player.playState(), PlayState::Playing);
+        QTRY_VERIFY_WITH_TIMEOUT(seconds(w.player.position()) > 2.5, 5000);
         w.click("Label2");
-        QCOMPARE(w.player.playState(), int(MediaPlayer::Paused));
-        const double pausedAt = w.player.position();
+        QCOMPARE(w.player.playState(), PlayState::Paused);
+        const double pausedAt = seconds(w.player.position());
         QTest::qWait(300);
-        QVERIFY(qAbs(w.player.position() - pausedAt) < kFrame);
+        QVERIFY(qAbs(seconds(w.player.position()) - pausedAt) < kFrame);
     }
 
     void jumpsMoveFiveSeconds()
     {
         PlayerWindow w({QStringLiteral("mkv")});
         QVERIFY(w.settled());
-        const double start = w.player.position(); // about 2.17
+        const double start = seconds(w.player.position()); // about 2.17
         w.click("Command18");
         QVERIFY(w.settled());
-        QVERIFY(qAbs(w.player.position() - (start + 5.0)) < kFrame);
+        QVERIFY(qAbs(seconds(w.player.position()) - (start + 5.0)) < kFrame);
         w.click("Command16");
         QVERIFY(w.settled());
-        QVERIFY(qAbs(w.player.position() - start) < kFrame);
+        QVERIFY(qAbs(seconds(w.player.position()) - start) < kFrame);
         // Back past the start: the player goes to the start, not an hour on.
         w.click("Command16");
         QVERIFY(w.settled());
-        QVERIFY(w.player.position() < kFrame);
+        QVERIFY(seconds(w.player.position()) < kFrame);
     }
 
     void commandLineOpenShowsThePicture()
@@ -143,7 +155,7 @@ private slots:
         QVERIFY(picture);
         QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
         QVERIFY(w.settled());
-        QVERIFY(qAbs(w.player.position() - 2.17) < kFrame);
+        QVERIFY(qAbs(seconds(w.player.position()) - 2.17) < kFrame);
         // The test pattern's colour bars, not a black or empty picture.
         QTRY_VERIFY_WITH_TIMEOUT(colourfulPixels(picture->grabFramebuffer()) > 1000, 5000);
     }
@@ -158,22 +170,22 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(w.label("Label10"), QStringLiteral("one"), 1500);
         QCOMPARE(w.window->slider()->value(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(w.label("Label10"), QString(), 1500); // the gap after 2.7 s
-        QVERIFY(w.player.position() < 3.5);
+        QVERIFY(seconds(w.player.position()) < 3.5);
         QTRY_COMPARE_WITH_TIMEOUT(w.label("Label10"), QStringLiteral("long"), 1500);
         QCOMPARE(w.window->slider()->value(), 2);
 
         // Back into the gap before "long", then five seconds on into its middle.
-        w.player.setPosition(3.0);
+        w.player.setPosition(ms(3.0));
         QTRY_COMPARE_WITH_TIMEOUT(w.label("Label10"), QString(), 1500);
         w.click("Command18");
         QTRY_COMPARE_WITH_TIMEOUT(w.label("Label10"), QStringLiteral("long"), 1000);
-        QVERIFY(w.player.position() > 7.5);
+        QVERIFY(seconds(w.player.position()) > 7.5);
         QTRY_COMPARE_WITH_TIMEOUT(w.label("Label10"), QStringLiteral("three"), 3000);
         QCOMPARE(w.window->slider()->value(), 3);
 
         // Paused, the preview shows the subtitle under the slider.
         w.click("Label2");
-        QCOMPARE(w.player.playState(), int(MediaPlayer::Paused));
+        QCOMPARE(w.player.playState(), PlayState::Paused);
         w.window->slider()->setValue(1);
         QTRY_COMPARE_WITH_TIMEOUT(w.label("Label10"), QStringLiteral("one"), 1000);
     }
