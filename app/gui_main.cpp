@@ -1,4 +1,5 @@
 // Vorka SRT: the window program. Its one argument is the .srt file to open.
+#include <clocale>
 #include <memory>
 
 #include <QApplication>
@@ -31,6 +32,10 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vorka SRT"));
+    // QApplication hands the desktop's locale to the C library. libmpv refuses to start unless
+    // numbers are read and written the C way, and the program's own numbers (time codes, player
+    // times, offsets) must not change with the desktop's language either.
+    std::setlocale(LC_NUMERIC, "C");
 
     vorka::QtFileDialog fileDialog;
     vorka::QtMessageBoxes messages;

@@ -5,6 +5,7 @@
 #include <QMetaObject>
 
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
 
@@ -56,6 +57,13 @@ MpvPlayer::MpvPlayer(Output output, QObject *parent) : MediaPlayer(parent), m_ou
             finishSeek();
     });
 
+    // libmpv gives up in a process whose C library writes numbers another way.
+    const char *numeric = std::setlocale(LC_NUMERIC, nullptr);
+    if (numeric && qstrcmp(numeric, "C") != 0) {
+        m_failureReason = QStringLiteral("the video player (libmpv) cannot start while numbers are written the %1 way")
+                              .arg(QString::fromLatin1(numeric));
+        return;
+    }
     m_mpv = mpv_create();
     if (!m_mpv) {
         m_failureReason = QStringLiteral("the video player (libmpv) could not be created");

@@ -1,5 +1,6 @@
 // The libmpv player with the generated test videos: 320x240, 25 frames per second, 12 seconds,
 // one file per container the window looks for.
+#include <QApplication>
 #include <QOpenGLWidget>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -7,6 +8,7 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include <clocale>
 #include <memory>
 
 #include "platform/mpvplayer.h"
@@ -327,5 +329,13 @@ private:
     }
 };
 
-QTEST_MAIN(MpvPlayerTest)
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    // As the program does: libmpv and our own number reading need the C number format.
+    std::setlocale(LC_NUMERIC, "C");
+    QTEST_SET_MAIN_SOURCE_PATH
+    MpvPlayerTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "mpvplayertest.moc"

@@ -1,6 +1,7 @@
 // The window with the libmpv player (headless) and the generated videos: finding the video
 // beside the .srt file, the first seek, the picture toggle, the jumps and the preview while the
 // video really plays.
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QOpenGLWidget>
@@ -9,8 +10,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <clocale>
 #include <memory>
 
+#include "core/timecode.h"
 #include "platform/fakefiledialog.h"
 #include "platform/fakemessageboxes.h"
 #include "platform/mpvplayer.h"
@@ -190,6 +193,31 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(w.label("Label10"), QStringLiteral("one"), 1000);
     }
 
+    // Under a desktop language that writes numbers with a decimal comma (CTest runs this one
+    // under de_DE.UTF-8 as player_window_tests_de_DE): the player starts, and every number the
+    // window reads or writes is the same as under the C locale.
+    void worksUnderACommaLocale()
+    {
+        const QByteArray expected = qgetenv("VORKA_TEST_LOCALE");
+        if (expected.isEmpty())
+            QSKIP("runs as player_window_tests_de_DE");
+        QVERIFY2(QByteArray(std::setlocale(LC_CTYPE, nullptr)).startsWith(expected),
+                 "the locale is not installed: scripts/install-deps.sh generates it");
+        QCOMPARE(vorka::numericValue("2.5 s"), 2.5);
+        PlayerWindow w({QStringLiteral("mp4")}, MpvPlayer::Output::Picture);
+        QVERIFY2(w.player.isValid(), qPrintable(w.player.failureReason()));
+        QVERIFY(w.messages.shown().isEmpty());
+        QCOMPARE(w.player.fileName(), w.videoPath(QStringLiteral("mp4")));
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        QCOMPARE(w.window->seekTime(), QStringLiteral("2,170"));
+        QVERIFY(w.settled());
+        QVERIFY(qAbs(seconds(w.player.position()) - 2.17) < kFrame);
+        QTRY_VERIFY(w.label("Label9").startsWith(QStringLiteral("00:00:02,")));
+        w.click("Command18");
+        QVERIFY(w.settled());
+        QVERIFY(qAbs(seconds(w.player.position()) - 7.17) < kFrame);
+    }
+
 private:
     static int colourfulPixels(const QImage &image)
     {
@@ -203,5 +231,13 @@ private:
     }
 };
 
-QTEST_MAIN(PlayerWindowTest)
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    // As the program does: libmpv and our own number reading need the C number format.
+    std::setlocale(LC_NUMERIC, "C");
+    QTEST_SET_MAIN_SOURCE_PATH
+    PlayerWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "playerwindowtest.moc"
