@@ -158,6 +158,7 @@ bool MpvPlayer::open(const QString &path)
     m_fileName = path;
     m_fileLoaded = false;
     m_seekTarget.reset();
+    m_playAfterSeek = false;
     m_seekQueued = false;
     m_seekSent = false;
     m_firstRestartSeen = false;
@@ -207,23 +208,32 @@ void MpvPlayer::unload()
     m_seekQueued = false;
     m_seekSent = false;
     m_seekGuard.stop();
+    m_playAfterSeek = false;
     m_lastPosition = 0.0;
     setState(PlayState::Stopped);
 }
 
 bool MpvPlayer::play()
 {
-    if (m_fileName.isEmpty() || !setPaused(false))
+    if (m_fileName.isEmpty() || !m_mpv)
         return false;
     int eof = 0;
-    if (m_fileLoaded && mpv_get_property(m_mpv, "eof-reached", MPV_FORMAT_FLAG, &eof) >= 0 && eof)
-        setPosition(Milliseconds{0}); // played to the end: start again from the beginning
+    if (m_fileLoaded && mpv_get_property(m_mpv, "eof-reached", MPV_FORMAT_FLAG, &eof) >= 0 && eof) {
+        // Played to the end: mpv keeps the file open paused on its last frame, and unpaused there
+        // it pauses again at once. Go back to the start first; playback resumes once the seek has
+        // landed.
+        m_playAfterSeek = true;
+        setPosition(Milliseconds{0});
+    } else if (!setPaused(false)) {
+        return false;
+    }
     setState(PlayState::Playing);
     return true;
 }
 
 bool MpvPlayer::pause()
 {
+    m_playAfterSeek = false;
     if (m_fileName.isEmpty() || !setPaused(true))
         return false;
     setState(PlayState::Paused);
@@ -232,6 +242,7 @@ bool MpvPlayer::pause()
 
 void MpvPlayer::stop()
 {
+    m_playAfterSeek = false;
     if (!m_fileName.isEmpty())
         setPaused(true);
     setState(PlayState::Stopped);
@@ -422,6 +433,11 @@ void MpvPlayer::finishSeek()
     double seconds = m_lastPosition;
     if (mpv_get_property(m_mpv, "time-pos", MPV_FORMAT_DOUBLE, &seconds) >= 0)
         m_lastPosition = seconds;
+    if (m_playAfterSeek) {
+        m_playAfterSeek = false;
+        if (m_state == PlayState::Playing)
+            setPaused(false);
+    }
     emit seekFinished(toMilliseconds(m_lastPosition));
 }
 

@@ -118,6 +118,8 @@ private:
     bool m_seekQueued = false;
     bool m_seekSent = false;
     bool m_firstRestartSeen = false;
+    // play() at the end of the file: unpause once the seek back to the start has landed.
+    bool m_playAfterSeek = false;
     // mpv's playlist entry of the current file, and of the file whose events arrive now.
     qint64 m_entryId = -1;
     qint64 m_startedEntryId = -1;

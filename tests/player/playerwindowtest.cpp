@@ -193,6 +193,29 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(w.label("Label10"), QStringLiteral("one"), 1000);
     }
 
+    // Played to its end, a click on the picture plays the video again from the start.
+    void clickAfterTheEndPlaysFromTheStart()
+    {
+        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+            QSKIP("needs a display with OpenGL");
+        PlayerWindow w({QStringLiteral("mp4")}, MpvPlayer::Output::Picture);
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        QVERIFY(w.settled());
+        QVERIFY(w.player.setPosition(ms(11.5)));
+        QVERIFY(w.settled());
+        w.click("Label2");
+        QTRY_COMPARE_WITH_TIMEOUT(w.player.playState(), PlayState::Stopped, 5000);
+        // The user clicks a moment after the end, once mpv has paused itself on the last frame
+        // (a click at the very moment of the end does not show the fault).
+        QTest::qWait(500);
+        w.click("Label2");
+        QCOMPARE(w.player.playState(), PlayState::Playing);
+        QTRY_VERIFY_WITH_TIMEOUT(seconds(w.player.position()) > 0.5 && seconds(w.player.position()) < 5.0, 5000);
+        const Milliseconds moving = w.player.position();
+        QTRY_VERIFY_WITH_TIMEOUT(w.player.position() > moving, 2000);
+        QCOMPARE(w.player.playState(), PlayState::Playing);
+    }
+
     // Under a desktop language that writes numbers with a decimal comma (CTest runs this one
     // under de_DE.UTF-8 as player_window_tests_de_DE): the player starts, and every number the
     // window reads or writes is the same as under the C locale.
