@@ -155,6 +155,8 @@ bool MpvPlayer::open(const QString &path)
         return false;
     }
     setPaused(true);
+    if (m_widget)
+        m_widget->setBlank(true);
     m_fileName = path;
     m_fileLoaded = false;
     m_seekTarget.reset();
@@ -210,6 +212,8 @@ void MpvPlayer::unload()
     m_seekGuard.stop();
     m_playAfterSeek = false;
     m_lastPosition = 0.0;
+    if (m_widget)
+        m_widget->setBlank(true);
     setState(PlayState::Stopped);
 }
 
@@ -373,8 +377,11 @@ void MpvPlayer::onPlaybackRestart()
     if (!m_fileLoaded)
         return;
     if (!m_firstRestartSeen) {
-        // The first frame of a new file: now seeks asked for during loading can go out.
+        // The first frame of a new file: it can be shown, and seeks asked for during loading
+        // can go out.
         m_firstRestartSeen = true;
+        if (m_widget)
+            m_widget->setBlank(false);
         if (m_seekTarget)
             startSeek(*m_seekTarget);
         return;

@@ -41,6 +41,14 @@ void MpvVideoWidget::detach()
     update();
 }
 
+void MpvVideoWidget::setBlank(bool blank)
+{
+    if (m_blank == blank)
+        return;
+    m_blank = blank;
+    update();
+}
+
 void MpvVideoWidget::initializeGL()
 {
     // The GL context can be destroyed and created again (a new top-level parent); the render
@@ -69,7 +77,7 @@ void MpvVideoWidget::initializeGL()
 
 void MpvVideoWidget::paintGL()
 {
-    if (!m_render) {
+    if (!m_render || m_blank) {
         QOpenGLFunctions *gl = context()->functions();
         gl->glClearColor(0, 0, 0, 1);
         gl->glClear(GL_COLOR_BUFFER_BIT);

@@ -22,6 +22,8 @@ public:
 
     // Frees the render context and forgets the core; afterwards the widget paints black.
     void detach();
+    // Blank: black instead of the last frame mpv drew, until the next file's first frame.
+    void setBlank(bool blank);
     // True while a render context exists (the widget was shown once and its GL context lives).
     bool isRendering() const { return m_render != nullptr; }
 
@@ -39,6 +41,7 @@ private:
 
     mpv_handle *m_mpv = nullptr;
     mpv_render_context *m_render = nullptr;
+    bool m_blank = true;
 };
 
 } // namespace vorka

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QOpenGLWidget>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -75,6 +76,13 @@ struct PlayerWindow {
         window->show();
     }
 
+    QString write(const QString &name, const QByteArray &content) const
+    {
+        QFile file(folder.filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+            qFatal("cannot write %s", qPrintable(name));
+        return file.fileName();
+    }
     QString videoPath(const QString &extension) const { return folder.filePath(QStringLiteral("film.") + extension); }
     QString label(const char *name) const { return window->findChild<QLabel *>(QLatin1String(name))->text(); }
     QWidget *control(const char *name) const { return window->findChild<QWidget *>(QLatin1String(name)); }
@@ -193,6 +201,37 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(w.label("Label10"), QStringLiteral("one"), 1000);
     }
 
+    // Opening a file without a video, or with one that cannot be played, leaves no old picture.
+    void pictureGoesWithTheVideo()
+    {
+        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+            QSKIP("needs a display with OpenGL");
+        PlayerWindow w({QStringLiteral("mp4")}, MpvPlayer::Output::Picture);
+        auto *picture = w.window->findChild<QOpenGLWidget *>(QStringLiteral("MediaPlayer1"));
+        QVERIFY(picture);
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(colourfulPixels(onScreen(picture)) > 1000, 5000);
+
+        const QString alone = w.write(QStringLiteral("alone.srt"), kSubtitles);
+        w.dialog.answer(alone);
+        w.click("Command14");
+        QCOMPARE(w.player.fileName(), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(colourfulPixels(onScreen(picture)), 0, 2000);
+
+        w.dialog.answer(w.folder.filePath(QStringLiteral("film.srt")));
+        w.click("Command14");
+        QTRY_VERIFY_WITH_TIMEOUT(colourfulPixels(onScreen(picture)) > 1000, 5000);
+        const QString broken = w.write(QStringLiteral("broken.srt"), kSubtitles);
+        w.write(QStringLiteral("broken.mp4"), "not a video");
+        w.dialog.answer(broken);
+        w.click("Command14");
+        QTRY_COMPARE_WITH_TIMEOUT(w.messages.shown().size(), 1, 10000);
+        QVERIFY2(w.messages.shown().first().text.contains(QStringLiteral("broken.mp4")),
+                 qPrintable(w.messages.shown().first().text));
+        QCOMPARE(w.player.fileName(), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(colourfulPixels(onScreen(picture)), 0, 2000);
+    }
+
     // Played to its end, a click on the picture plays the video again from the start.
     void clickAfterTheEndPlaysFromTheStart()
     {
@@ -242,6 +281,15 @@ private slots:
     }
 
 private:
+    // What the display shows of widget; unlike grabbing the widget, this draws nothing anew.
+    static QImage onScreen(QWidget *widget)
+    {
+        const QPoint topLeft = widget->mapTo(widget->window(), QPoint(0, 0));
+        return widget->screen()
+            ->grabWindow(widget->window()->winId(), topLeft.x(), topLeft.y(), widget->width(), widget->height())
+            .toImage();
+    }
+
     static int colourfulPixels(const QImage &image)
     {
         int count = 0;
