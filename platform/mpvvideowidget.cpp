@@ -95,10 +95,22 @@ void MpvVideoWidget::paintGL()
     mpv_render_context_render(m_render, params);
 }
 
-// Called by mpv on one of its threads: only queue a repaint on the GUI thread.
+// Called by mpv on one of its threads: only queue a look on the GUI thread, once for any number
+// of calls before it runs.
 void MpvVideoWidget::onMpvUpdate(void *self)
 {
-    QMetaObject::invokeMethod(static_cast<MpvVideoWidget *>(self), "update", Qt::QueuedConnection);
+    auto *widget = static_cast<MpvVideoWidget *>(self);
+    if (!widget->m_updateQueued.exchange(true))
+        QMetaObject::invokeMethod(widget, "onRenderUpdate", Qt::QueuedConnection);
+}
+
+void MpvVideoWidget::onRenderUpdate()
+{
+    m_updateQueued = false;
+    // mpv also calls for changes that need no drawing; composing the window anew for them costs
+    // as much as a frame.
+    if (m_render && (mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME))
+        update();
 }
 
 void MpvVideoWidget::freeRenderContext()

@@ -2,6 +2,8 @@
 
 #include <QOpenGLWidget>
 
+#include <atomic>
+
 struct mpv_handle;
 struct mpv_render_context;
 
@@ -35,6 +37,9 @@ protected:
     void initializeGL() override;
     void paintGL() override;
 
+private slots:
+    void onRenderUpdate();
+
 private:
     static void onMpvUpdate(void *self);
     void freeRenderContext();
@@ -42,6 +47,7 @@ private:
     mpv_handle *m_mpv = nullptr;
     mpv_render_context *m_render = nullptr;
     bool m_blank = true;
+    std::atomic<bool> m_updateQueued{false};
 };
 
 } // namespace vorka

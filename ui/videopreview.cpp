@@ -23,6 +23,14 @@ std::string playerTimeOf(Milliseconds position)
     return playerTimeText(static_cast<double>(position.count()) / 1000.0);
 }
 
+// Only a text that changes is set: each setting repaints the label, and the window then composes
+// the picture under it anew, five times a second for a preview that stands still.
+void setLabelText(QLabel *label, const QString &text)
+{
+    if (label && label->text() != text)
+        label->setText(text);
+}
+
 } // namespace
 
 VideoPreview::VideoPreview(MainWindow &window)
@@ -73,15 +81,13 @@ VideoPreview::VideoPreview(MainWindow &window)
 void VideoPreview::Timer1Tick()
 {
     const std::string playerTime = playerTimeOf(m_player.position());
+    const QString time = QString::fromStdString(KonvP2GTime(playerTime));
     if (m_positionLabel)
-        m_positionLabel->setText(QString::fromStdString(KonvP2GTime(playerTime)));
-    if (m_videoTimeLabel && m_positionLabel)
-        m_videoTimeLabel->setText(m_positionLabel->text());
-    if (m_player.fileName().isEmpty()) {
-        if (m_positionLabel)
-            m_positionLabel->clear();
+        setLabelText(m_videoTimeLabel, time);
+    const bool noVideo = m_player.fileName().isEmpty();
+    setLabelText(m_positionLabel, noVideo ? QString() : time);
+    if (noVideo)
         return;
-    }
     m_playPositionMs = playerTimeMilliseconds(playerTime).count();
     if (m_window.model().document().rows() < 2)
         return;
@@ -116,7 +122,7 @@ void VideoPreview::showPlaying(std::int64_t positionMs)
     const int row = m_index.rowAt(Milliseconds(positionMs));
     if (row == 0 && m_shownRow == 0 && m_preview) {
         // Playback started in a gap under the text the paused preview left.
-        m_preview->clear();
+        setLabelText(m_preview, QString());
         return;
     }
     if (row == 0 || row == m_shownRow)
@@ -129,8 +135,7 @@ void VideoPreview::showPlaying(std::int64_t positionMs)
     m_shownRow = row;
     m_shownStartMs = start->count();
     m_shownEndMs = end->count();
-    if (m_preview)
-        m_preview->setText(previewText(row));
+    setLabelText(m_preview, previewText(row));
     // The table follows the slider; the video stays where it plays.
     if (m_slider)
         m_slider->setValue(row);
@@ -146,15 +151,14 @@ void VideoPreview::showPaused()
     if (row < 1 || row >= m_window.model().document().rows() || !m_preview)
         return;
     if (m_window.isVideoEnabled() && m_player.playState() != MediaPlayer::PlayState::Stopped)
-        m_preview->setText(previewText(row));
+        setLabelText(m_preview, previewText(row));
     else
-        m_preview->clear();
+        setLabelText(m_preview, QString());
 }
 
 void VideoPreview::clearShown()
 {
-    if (m_preview)
-        m_preview->clear();
+    setLabelText(m_preview, QString());
     m_shownRow = 0;
     if (m_timer2)
         m_timer2->stop();

@@ -50,6 +50,35 @@ QString testVideo(const QString &extension)
     return QStringLiteral(VORKA_TEST_VIDEOS "/test.") + extension;
 }
 
+// Counts the paint events of some widgets, by object name.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(const QList<QWidget *> &widgets)
+    {
+        for (QWidget *widget : widgets)
+            widget->installEventFilter(this);
+    }
+    // "name: n" for every widget painted at least once.
+    QStringList counts() const
+    {
+        QStringList lines;
+        for (auto it = m_counts.begin(); it != m_counts.end(); ++it)
+            lines.append(QStringLiteral("%1: %2").arg(it.key()).arg(it.value()));
+        return lines;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++m_counts[watched->objectName()];
+        return false;
+    }
+
+private:
+    QMap<QString, int> m_counts;
+};
+
 struct PlayerWindow {
     MpvPlayer player;
     vorka::FakeFileDialog dialog;
@@ -230,6 +259,32 @@ private slots:
                  qPrintable(w.messages.shown().first().text));
         QCOMPARE(w.player.fileName(), QString());
         QTRY_COMPARE_WITH_TIMEOUT(colourfulPixels(onScreen(picture)), 0, 2000);
+    }
+
+    // A stopped or paused window with a video draws nothing while the preview timer ticks: no
+    // label is set to the text it already has, and the picture is drawn only for a new frame.
+    void idleWindowDrawsNothing()
+    {
+        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+            QSKIP("needs a display with OpenGL");
+        PlayerWindow w({QStringLiteral("mp4")}, MpvPlayer::Output::Picture);
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        QVERIFY(w.settled());
+        auto *timer1 = w.window->findChild<QTimer *>(QStringLiteral("Timer1"));
+        for (bool paused : {false, true}) {
+            if (paused) {
+                w.click("Label2");
+                w.click("Label2");
+                QCOMPARE(w.player.playState(), PlayState::Paused);
+            }
+            QSignalSpy ticks(timer1, &QTimer::timeout);
+            QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= 2, 2000); // the picture and labels settle
+            PaintCounter paints({w.control("MediaPlayer1"), w.control("Label9"), w.control("Label10"),
+                                 w.control("Label15")});
+            ticks.clear();
+            QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= 5, 3000);
+            QVERIFY2(paints.counts().isEmpty(), qPrintable(paints.counts().join(QStringLiteral(", "))));
+        }
     }
 
     // Played to its end, a click on the picture plays the video again from the start.
