@@ -29,6 +29,10 @@ constexpr double kProgramStreamOffset = 0.5;
 constexpr double kMaxProgramStreamOffset = 8.0;
 constexpr double kLateSeek = 0.1;
 
+// How far past the earliest start of the target's frame a seek aims. mpv's exact seek keeps frames
+// up to 5 ms before the time it is given; half a millisecond more keeps the frame before out.
+constexpr double kSeekMargin = 0.0055;
+
 Milliseconds toMilliseconds(double seconds)
 {
     // Positions fit 32 bits of milliseconds; mpv's doubles are clamped to them.
@@ -366,6 +370,8 @@ void MpvPlayer::onFileLoaded()
     char *format = mpv_get_property_string(m_mpv, "file-format");
     m_programStream = format && qstrcmp(format, "mpeg") == 0;
     mpv_free(format);
+    double fps = 0.0;
+    m_frameSeconds = mpv_get_property(m_mpv, "container-fps", MPV_FORMAT_DOUBLE, &fps) >= 0 && fps > 0 ? 1.0 / fps : 0.0;
     setDemuxerOffset(m_programStream ? kProgramStreamOffset : 0.0);
     emit loaded(m_fileName);
     if (m_autoStart)
@@ -418,7 +424,11 @@ void MpvPlayer::setDemuxerOffset(double seconds)
 
 void MpvPlayer::startSeek(double seconds)
 {
-    const QByteArray target = QByteArray::number(seconds, 'f', 6);
+    // An exact seek lands on the first frame at or after its target, which is the next frame when
+    // the target falls inside one. Asked for just after the start of the frame duration before,
+    // it lands on the frame whose display interval holds the target.
+    const double frameStart = m_frameSeconds > 0 ? std::max(0.0, seconds - m_frameSeconds + kSeekMargin) : seconds;
+    const QByteArray target = QByteArray::number(frameStart, 'f', 6);
     const char *args[] = {"seek", target.constData(), "absolute+exact", nullptr};
     m_seekSent = true;
     m_seekGuard.start(kSeekGuardMs);

@@ -110,6 +110,8 @@ private:
     bool m_loadDeferred = false;
     bool m_programStream = false;
     double m_demuxerOffset = 0.0;
+    // The display time of one frame, when the file tells its frame rate; 0 when not.
+    double m_frameSeconds = 0.0;
     bool m_autoStart = false;
     PlayState m_state = PlayState::Stopped;
     // The target of the seek under way (or waiting for the file's first frame); m_seekQueued

@@ -91,21 +91,22 @@ private slots:
         QVERIFY(seconds(player.position()) < kFrame); // the first frame (MPEG streams do not start at 0)
     }
 
-    // A target between two frames reads back as the time of a frame next to it, in both
-    // directions and across key frames (one every two seconds).
+    // A target between two frames shows the frame on show at that time, the one before it, and
+    // reads back as that frame's time; in both directions and across key frames (one every two
+    // seconds).
     void seekLandsWithinOneFrame_data() { addContainers(); }
     void seekLandsWithinOneFrame()
     {
         QFETCH(QString, path);
         auto player = openedPlayer(path);
         QVERIFY(player);
-        for (double target : {7.37, 3.17, 3.98, 10.51, 0.61}) {
+        for (double target : {7.37, 3.17, 3.98, 10.51, 0.61, 5.13, 6.0}) {
             QVERIFY(player->setPosition(ms(target)));
             QCOMPARE(player->position(), ms(target)); // reads the target until the seek is done
             QSignalSpy finished(player.get(), &MpvPlayer::seekFinished);
             QVERIFY(finished.wait(10000));
             const double landed = seconds(player->position());
-            QVERIFY2(qAbs(landed - target) < kFrame,
+            QVERIFY2(landed <= target + 0.0005 && target - landed < kFrame - 0.0005,
                      qPrintable(QStringLiteral("target %1, landed %2").arg(target).arg(landed)));
             QCOMPARE(seconds(finished.first().first().value<Milliseconds>()), landed);
         }

@@ -141,9 +141,15 @@ private slots:
         QVERIFY(w.control("Command18")->isVisible());
         QVERIFY(w.window->findChild<QTimer *>(QStringLiteral("Timer1"))->isActive());
         QCOMPARE(w.window->seekTime(), QStringLiteral("2,170"));
-        // The first subtitle's start lies between two frames; the player reports a frame next to it.
+        // The first subtitle's start lies between two frames (2.16 and 2.20 s; the MPEG program
+        // stream's frames are 10 ms later): the picture is the frame on show at 2.17 s, and the
+        // player gives that frame's time.
         QVERIFY(w.settled());
-        QVERIFY2(qAbs(seconds(w.player.position()) - 2.17) < kFrame, qPrintable(QString::number(seconds(w.player.position()))));
+        const auto landed = w.player.position().count();
+        QVERIFY2(landed <= 2170 && landed > 2170 - 40, qPrintable(QString::number(landed)));
+        if (extension != QLatin1String("mpg"))
+            QCOMPARE(landed, 2160);
+        QTRY_COMPARE(w.label("Label9"), QString::fromStdString(vorka::ConvertMillisecondsToTime(Milliseconds{landed})));
         QCOMPARE(w.player.playState(), PlayState::Stopped);
         QTRY_VERIFY(w.label("Label9").startsWith(QStringLiteral("00:00:02,")));
         QCOMPARE(w.label("Label15"), w.label("Label9"));
