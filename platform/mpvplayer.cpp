@@ -19,6 +19,7 @@ namespace {
 
 // Observed properties, told apart by their reply id.
 constexpr quint64 kEofReached = 1;
+constexpr quint64 kCurrentAudioOutput = 2;
 
 // A seek whose end mpv never reports (a file closed under it) must not keep position() frozen.
 constexpr int kSeekGuardMs = 3000;
@@ -111,6 +112,8 @@ MpvPlayer::MpvPlayer(Output output, QObject *parent) : MediaPlayer(parent), m_ou
     }
     mpv_request_log_messages(m_mpv, "error");
     mpv_observe_property(m_mpv, kEofReached, "eof-reached", MPV_FORMAT_FLAG);
+    if (!headless)
+        mpv_observe_property(m_mpv, kCurrentAudioOutput, "current-ao", MPV_FORMAT_STRING);
     mpv_set_wakeup_callback(m_mpv, &MpvPlayer::onWakeup, this);
     // The program's window, and with it the picture widget, outlives the event loop; mpv ends
     // before it.
@@ -183,6 +186,13 @@ bool MpvPlayer::open(const QString &path)
 bool MpvPlayer::startLoad()
 {
     m_loadDeferred = false;
+    if (m_silentOutput && !m_silentOutputSet) {
+        // No sound device opened for an earlier file, and mpv fell back to silence. It would try
+        // every device again for this one, and the sound libraries would print their complaints
+        // again; stay silent instead. (Changed while a file plays, the output would be reopened
+        // under it.)
+        m_silentOutputSet = mpv_set_property_string(m_mpv, "options/ao", "null") >= 0;
+    }
     const QByteArray file = QFileInfo(m_fileName).absoluteFilePath().toUtf8();
     const char *args[] = {"loadfile", file.constData(), "replace", nullptr};
     mpv_node result;
@@ -335,6 +345,9 @@ void MpvPlayer::handleEvent(const mpv_event &event)
         if (event.reply_userdata == kEofReached && property->format == MPV_FORMAT_FLAG
             && *static_cast<int *>(property->data) && m_state == PlayState::Playing && !m_seekTarget)
             setState(PlayState::Stopped);
+        if (event.reply_userdata == kCurrentAudioOutput && property->format == MPV_FORMAT_STRING
+            && qstrcmp(*static_cast<char **>(property->data), "null") == 0)
+            m_silentOutput = true;
         break;
     }
     case MPV_EVENT_LOG_MESSAGE: {

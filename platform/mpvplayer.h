@@ -113,6 +113,9 @@ private:
     // The display time of one frame, when the file tells its frame rate; 0 when not.
     double m_frameSeconds = 0.0;
     bool m_autoStart = false;
+    // mpv found no sound device and plays without sound; from the next file on it is told so.
+    bool m_silentOutput = false;
+    bool m_silentOutputSet = false;
     PlayState m_state = PlayState::Stopped;
     // The target of the seek under way (or waiting for the file's first frame); m_seekQueued
     // when it changed after the running seek was sent.

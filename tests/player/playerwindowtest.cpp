@@ -8,10 +8,13 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
 
 #include <clocale>
+#include <cstdio>
+#include <unistd.h>
 #include <memory>
 
 #include "core/timecode.h"
@@ -77,6 +80,48 @@ protected:
 
 private:
     QMap<QString, int> m_counts;
+};
+
+// Everything written to standard error, by us or by the libraries, and every Qt warning, from
+// construction to finish().
+class ErrorOutput {
+public:
+    ErrorOutput()
+    {
+        if (!m_file.open())
+            qFatal("cannot open a temporary file");
+        std::fflush(stderr);
+        m_saved = ::dup(STDERR_FILENO);
+        ::dup2(m_file.handle(), STDERR_FILENO);
+        s_warnings.clear();
+        m_previousHandler = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+            if (type != QtDebugMsg && type != QtInfoMsg)
+                s_warnings.append(text);
+        });
+    }
+    ~ErrorOutput() { finish(); }
+
+    // The lines written meanwhile.
+    QStringList finish()
+    {
+        if (m_saved >= 0) {
+            std::fflush(stderr);
+            ::dup2(m_saved, STDERR_FILENO);
+            ::close(m_saved);
+            m_saved = -1;
+            qInstallMessageHandler(m_previousHandler);
+            m_file.seek(0);
+            m_lines = QString::fromLocal8Bit(m_file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts) + s_warnings;
+        }
+        return m_lines;
+    }
+
+private:
+    static inline QStringList s_warnings;
+    QTemporaryFile m_file;
+    int m_saved = -1;
+    QtMessageHandler m_previousHandler = nullptr;
+    QStringList m_lines;
 };
 
 struct PlayerWindow {
@@ -291,6 +336,44 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= 5, 3000);
             QVERIFY2(paints.counts().isEmpty(), qPrintable(paints.counts().join(QStringLiteral(", "))));
         }
+    }
+
+    // What the libraries say while the window starts its first video (probing for a sound card,
+    // say) may be said once; nothing is said again for each file, play, pause or jump.
+    void nothingRepeatsOnStandardError()
+    {
+        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+            QSKIP("needs a display with OpenGL");
+        PlayerWindow w({QStringLiteral("mp4")}, MpvPlayer::Output::Picture);
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        QVERIFY(w.settled());
+        const QString alone = w.write(QStringLiteral("alone.srt"), kSubtitles);
+        const QString film = w.folder.filePath(QStringLiteral("film.srt"));
+        w.click("Label2");
+        QTRY_VERIFY_WITH_TIMEOUT(w.player.position() > Milliseconds{2400}, 5000);
+        w.click("Label2");
+
+        ErrorOutput output;
+        for (int round = 0; round < 2; ++round) {
+            for (const QString &file : {alone, film}) {
+                w.dialog.answer(file);
+                w.click("Command14");
+            }
+            QSignalSpy loaded(&w.player, &MediaPlayer::loaded);
+            QVERIFY(loaded.wait(10000));
+            QVERIFY(w.settled());
+            w.click("Label2");
+            QTRY_VERIFY_WITH_TIMEOUT(w.player.position() > Milliseconds{2400}, 5000);
+            w.click("Command18");
+            QVERIFY(w.settled());
+            QTRY_VERIFY_WITH_TIMEOUT(w.player.position() > Milliseconds{7500}, 5000);
+            w.click("Label2");
+            QCOMPARE(w.player.playState(), PlayState::Paused);
+            w.click("Command16");
+            QVERIFY(w.settled());
+        }
+        const QStringList lines = output.finish();
+        QVERIFY2(lines.isEmpty(), qPrintable(lines.join(QLatin1Char('\n'))));
     }
 
     // Played to its end, a click on the picture plays the video again from the start.
