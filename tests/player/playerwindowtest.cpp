@@ -1,6 +1,7 @@
-// The window with the libmpv player (headless) and the generated videos: finding the video
-// beside the .srt file, the first seek, the picture toggle, the jumps and the preview while the
-// video really plays.
+// The window with the libmpv player and the generated videos: finding the video beside the .srt
+// file, the first seek, the picture toggle, the jumps and the preview while the video really plays
+// (headless); and, on a display, the picture itself, a replay after the end, an idle window that
+// draws nothing, a quiet standard error, and the window under a decimal-comma locale.
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
@@ -8,19 +9,17 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
 
 #include <clocale>
-#include <cstdio>
-#include <unistd.h>
 #include <memory>
 
 #include "core/timecode.h"
 #include "platform/fakefiledialog.h"
 #include "platform/fakemessageboxes.h"
 #include "platform/mpvplayer.h"
+#include "tests/player/probes.h"
 #include "ui/mainwindow.h"
 #include "ui/rangeslider.h"
 
@@ -52,77 +51,6 @@ QString testVideo(const QString &extension)
 {
     return QStringLiteral(VORKA_TEST_VIDEOS "/test.") + extension;
 }
-
-// Counts the paint events of some widgets, by object name.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(const QList<QWidget *> &widgets)
-    {
-        for (QWidget *widget : widgets)
-            widget->installEventFilter(this);
-    }
-    // "name: n" for every widget painted at least once.
-    QStringList counts() const
-    {
-        QStringList lines;
-        for (auto it = m_counts.begin(); it != m_counts.end(); ++it)
-            lines.append(QStringLiteral("%1: %2").arg(it.key()).arg(it.value()));
-        return lines;
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++m_counts[watched->objectName()];
-        return false;
-    }
-
-private:
-    QMap<QString, int> m_counts;
-};
-
-// Everything written to standard error, by us or by the libraries, and every Qt warning, from
-// construction to finish().
-class ErrorOutput {
-public:
-    ErrorOutput()
-    {
-        if (!m_file.open())
-            qFatal("cannot open a temporary file");
-        std::fflush(stderr);
-        m_saved = ::dup(STDERR_FILENO);
-        ::dup2(m_file.handle(), STDERR_FILENO);
-        s_warnings.clear();
-        m_previousHandler = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
-            if (type != QtDebugMsg && type != QtInfoMsg)
-                s_warnings.append(text);
-        });
-    }
-    ~ErrorOutput() { finish(); }
-
-    // The lines written meanwhile.
-    QStringList finish()
-    {
-        if (m_saved >= 0) {
-            std::fflush(stderr);
-            ::dup2(m_saved, STDERR_FILENO);
-            ::close(m_saved);
-            m_saved = -1;
-            qInstallMessageHandler(m_previousHandler);
-            m_file.seek(0);
-            m_lines = QString::fromLocal8Bit(m_file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts) + s_warnings;
-        }
-        return m_lines;
-    }
-
-private:
-    static inline QStringList s_warnings;
-    QTemporaryFile m_file;
-    int m_saved = -1;
-    QtMessageHandler m_previousHandler = nullptr;
-    QStringList m_lines;
-};
 
 struct PlayerWindow {
     MpvPlayer player;
