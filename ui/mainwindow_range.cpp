@@ -140,7 +140,7 @@ void MainWindow::seekToRow(int row)
     if (!playerTime)
         return;
     m_seekTime = QString::fromStdString(*playerTime);
-    m_player.setPosition(playerTimeSeconds(*playerTime));
+    m_player.setPosition(playerTimeMilliseconds(*playerTime));
 }
 
 } // namespace vorka

@@ -80,8 +80,7 @@ TitleRange TimingCommands::range() const
 
 Milliseconds TimingCommands::videoPosition() const
 {
-    const std::string playerTime = playerTimeText(m_window.player().position());
-    return playerTimeMilliseconds(playerTime);
+    return m_window.player().position();
 }
 
 void TimingCommands::show(const Outcome &outcome)

@@ -270,7 +270,7 @@ private slots:
         f.window->model().setCell(5, Column::End, "later");
         const std::vector<Subtitle> before = f.window->model().document().subtitles();
         setOffset(f, "00", "00", "02", "000");
-        QVERIFY(f.player.setPosition(20.0));
+        QVERIFY(f.player.setPosition(vorka::Milliseconds{20000}));
         if (asks)
             f.messages.answerQuestion(true);
         f.click(button.toLatin1().constData());
@@ -471,12 +471,12 @@ private slots:
         const std::vector<Subtitle> original = f.window->model().document().subtitles();
         selectRange(f, 2, 2);
 
-        QVERIFY(f.player.setPosition(0.0));
+        QVERIFY(f.player.setPosition(vorka::Milliseconds{0}));
         f.click("cmdEndFix");
         QCOMPARE(shownTexts(f), QStringList{QStringLiteral("information:") + QLatin1String(vorka::kFitEndSelectVideoEnd)});
 
         f.messages.clear();
-        QVERIFY(f.player.setPosition(3480.0)); // 00:58:00
+        QVERIFY(f.player.setPosition(vorka::Milliseconds{3480000})); // 00:58:00
         f.click("cmdEndFix");
         QCOMPARE(f.messages.shown().size(), 1);
         QCOMPARE(f.messages.shown().first().kind, QStringLiteral("question"));
@@ -486,7 +486,7 @@ private slots:
         QCOMPARE(f.window->endTitle(), 2);
 
         f.messages.clear();
-        QVERIFY(f.player.setPosition(3480.0));
+        QVERIFY(f.player.setPosition(vorka::Milliseconds{3480000}));
         f.messages.answerQuestion(true);
         f.click("cmdEndFix");
         const QStringList shown = shownTexts(f);
