@@ -6,6 +6,8 @@
 
 #include "core/srtreader.h"
 #include "core/srtwriter.h"
+#include "app/cli_sync.h"
+#include "app/cli_autosync.h"
 #include "app/cli_timing.h"
 
 namespace vorka::cli {
@@ -97,7 +99,7 @@ int copy(const Arguments &arguments, std::ostream &out, std::ostream &err)
 
 bool takesValue(const std::string &option)
 {
-    static const std::set<std::string> valued = {"-o", "--by", "--at", "--range", "--find", "--with"};
+    static const std::set<std::string> valued = {"-o", "--by", "--at", "--range", "--find", "--with", "--point", "--from", "--to", "--video", "--reference", "--max-offset"};
     return valued.count(option) > 0;
 }
 
@@ -111,6 +113,10 @@ bool parseArguments(int argc, const char *const *argv, Arguments &arguments, std
     for (int k = 2; k < argc; ++k) {
         const std::string word = argv[k];
         if (word.size() > 1 && word[0] == '-') {
+            if (word == "--no-breaks") {
+                arguments.options[word] = "";
+                continue;
+            }
             if (!takesValue(word)) {
                 error = "unknown option " + word;
                 return false;
@@ -120,6 +126,7 @@ bool parseArguments(int argc, const char *const *argv, Arguments &arguments, std
                 return false;
             }
             arguments.options[word] = argv[++k];
+            arguments.optionList.emplace_back(word, argv[k]);
             continue;
         }
         arguments.inputs.push_back(word);
@@ -130,12 +137,12 @@ bool parseArguments(int argc, const char *const *argv, Arguments &arguments, std
 int run(int argc, const char *const *argv, std::ostream &out, std::ostream &err)
 {
     if (argc >= 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h" || std::string(argv[1]) == "help")) {
-        out << kUsage << '\n' << kTimingUsage;
+        out << kUsage << '\n' << kTimingUsage << '\n' << kSyncUsage << '\n' << kAutosyncUsage;
         return Success;
     }
     for (int k = 2; k < argc; ++k) {
         if (std::string(argv[k]) == "--help") {
-            out << kUsage << '\n' << kTimingUsage;
+            out << kUsage << '\n' << kTimingUsage << '\n' << kSyncUsage << '\n' << kAutosyncUsage;
             return Success;
         }
     }
@@ -150,6 +157,8 @@ int run(int argc, const char *const *argv, std::ostream &out, std::ostream &err)
         {"copy", copy},
     };
     addTimingCommands(commands);
+    addSyncCommands(commands);
+    addAutosyncCommand(commands);
     const auto command = commands.find(arguments.command);
     if (command == commands.end()) {
         err << "vorka-srt-cli: unknown command " << arguments.command << "\n" << kUsage;

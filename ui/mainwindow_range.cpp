@@ -132,7 +132,7 @@ void MainWindow::seekToRow(int row)
         return;
     const Milliseconds start = document.subtitle(row).start;
     m_seekTime = QString::fromStdString(formatPlayerTime(start.count()));
-    m_player.setPosition(static_cast<double>(start.count()) / 1000.0);
+    m_player.setPosition(start);
 }
 
 } // namespace vorka

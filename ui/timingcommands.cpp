@@ -83,8 +83,7 @@ TitleRange TimingCommands::range() const
 
 Milliseconds TimingCommands::videoPosition() const
 {
-    // The player's seconds to the millisecond, as the player-time text always carried them.
-    return Milliseconds::clamped(std::llround(m_window.player().position() * 1000.0));
+    return m_window.player().position();
 }
 
 void TimingCommands::show(const Outcome &outcome)

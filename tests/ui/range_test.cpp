@@ -133,7 +133,7 @@ private slots:
         QCOMPARE(slider->value(), 2);
         QCOMPARE(table->currentRow(), 2);
         QCOMPARE(table->selectionModel()->selectedRows().size(), 1);
-        QCOMPARE(f.player.position(), 6.0);
+        QCOMPARE(f.player.position(), vorka::Milliseconds{6000});
         QCOMPARE(f.window->seekTime(), QStringLiteral("6,000"));
         QCOMPARE(table->topRow(), 1); // a visible row does not scroll the table
 
@@ -141,12 +141,12 @@ private slots:
         QTest::keyClick(slider, Qt::Key_End);
         QCOMPARE(table->currentRow(), 200);
         QVERIFY(table->rowIsVisible(200));
-        QCOMPARE(f.player.position(), 600.0);
+        QCOMPARE(f.player.position(), vorka::Milliseconds{600000});
 
         // Releasing the mouse over the slider moves the video to the row under the thumb.
-        f.player.setPosition(1.0);
+        f.player.setPosition(vorka::Milliseconds{1000});
         QTest::mouseRelease(slider, Qt::LeftButton, {}, slider->rect().center());
-        QCOMPARE(f.player.position(), 600.0);
+        QCOMPARE(f.player.position(), vorka::Milliseconds{600000});
     }
 
     void theProgramsSliderMovesLeaveTheVideoAlone()

@@ -281,7 +281,7 @@ private slots:
         f.window->undoStack().clear();
         const std::vector<Subtitle> before = f.window->model().document().subtitles();
         setOffset(f, "00", "00", "02", "000");
-        QVERIFY(f.player.setPosition(20.0));
+        QVERIFY(f.player.setPosition(vorka::Milliseconds{20000}));
         if (asks)
             f.messages.answerQuestion(true);
         f.click(button.toLatin1().constData());
@@ -483,12 +483,12 @@ private slots:
         const std::vector<Subtitle> original = f.window->model().document().subtitles();
         selectRange(f, 2, 2);
 
-        QVERIFY(f.player.setPosition(0.0));
+        QVERIFY(f.player.setPosition(vorka::Milliseconds{0}));
         f.click("cmdEndFix");
         QCOMPARE(shownTexts(f), QStringList{QStringLiteral("information:") + QLatin1String("  Please select video end.   ")});
 
         f.messages.clear();
-        QVERIFY(f.player.setPosition(3480.0)); // 00:58:00
+        QVERIFY(f.player.setPosition(vorka::Milliseconds{3480000})); // 00:58:00
         f.click("cmdEndFix");
         QCOMPARE(f.messages.shown().size(), 1);
         QCOMPARE(f.messages.shown().first().kind, QStringLiteral("question"));
@@ -498,7 +498,7 @@ private slots:
         QCOMPARE(f.window->endTitle(), 2);
 
         f.messages.clear();
-        QVERIFY(f.player.setPosition(3480.0));
+        QVERIFY(f.player.setPosition(vorka::Milliseconds{3480000}));
         f.messages.answerQuestion(true);
         f.click("cmdEndFix");
         const QStringList shown = shownTexts(f);

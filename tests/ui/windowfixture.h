@@ -9,7 +9,7 @@
 #include <QTest>
 
 #include "platform/fakefiledialog.h"
-#include "platform/fakemediaplayer.h"
+#include "tests/doubles/fakemediaplayer.h"
 #include "platform/fakemessageboxes.h"
 #include "ui/mainwindow.h"
 #include "ui/picturebutton.h"
