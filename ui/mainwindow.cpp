@@ -13,6 +13,7 @@
 #include "platform/mediaplayer.h"
 #include "platform/messageboxes.h"
 #include "ui/aboutbox.h"
+#include "ui/filebar.h"
 #include "ui/picturebutton.h"
 #include "ui/rangeslider.h"
 #include "ui/subtitlemodel.h"
@@ -71,7 +72,12 @@ MainWindow::MainWindow(MediaPlayer &player, FileDialog &fileDialog, MessageBoxes
     m_scratchModel = new SubtitleModel(this);
     m_undoStack = new QUndoStack(this);
 
-    buildTopBar();
+    m_fileBar = new FileBar(*this);
+    connect(m_fileBar->openButton(), &QAbstractButton::clicked, this, &MainWindow::openCommand);
+    connect(m_fileBar->saveButton(), &QAbstractButton::clicked, this, &MainWindow::saveCommand);
+    connect(m_fileBar->joinButton(), &QAbstractButton::clicked, this, &MainWindow::joinCommand);
+    connect(m_fileBar->aboutButton(), &QAbstractButton::clicked, this, &MainWindow::aboutCommand);
+    connect(m_fileBar->exitButton(), &QAbstractButton::clicked, this, &QWidget::close);
     buildRangeStrip();
     buildToolRow();
     buildPlayerPanel();
@@ -88,7 +94,7 @@ MainWindow::MainWindow(MediaPlayer &player, FileDialog &fileDialog, MessageBoxes
     centreOnScreen();
     m_startTitle = 0;
     m_endTitle = 0;
-    m_fileNameBox->clear();
+    m_fileBar->clearFileName();
     SetupGrid();
 }
 
@@ -121,14 +127,6 @@ void MainWindow::letWindowRepaint()
     repaint();
     // Draw the grown window before the file is read; the user's input waits.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
-void MainWindow::setFileButtonsEnabled(bool enabled)
-{
-    m_openButton->setEnabled(enabled);
-    m_saveButton->setEnabled(enabled);
-    m_joinButton->setEnabled(enabled);
-    m_cutButton->setEnabled(enabled);
 }
 
 void MainWindow::ExpandForm()

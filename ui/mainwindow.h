@@ -17,6 +17,7 @@ class QUndoStack;
 namespace vorka {
 
 class AboutBox;
+class FileBar;
 class FileDialog;
 class MediaPlayer;
 class MessageBoxes;
@@ -83,7 +84,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void buildTopBar();
     void buildRangeStrip();
     void buildToolRow();
     void buildPlayerPanel();
@@ -91,7 +91,6 @@ private:
     void buildActions();
     void centreOnScreen();
     void letWindowRepaint();
-    void setFileButtonsEnabled(bool enabled);
     // The cell editors, the table's popup menu and the stopwatch.
     void attachEditing();
 
@@ -117,12 +116,7 @@ private:
     QUndoStack *m_undoStack = nullptr;
 
     // Controls the commands use most; every control also carries its object name.
-    QWidget *m_topBar = nullptr;
-    PictureButton *m_openButton = nullptr;
-    PictureButton *m_saveButton = nullptr;
-    PictureButton *m_joinButton = nullptr;
-    PictureButton *m_cutButton = nullptr;
-    QLineEdit *m_fileNameBox = nullptr;
+    FileBar *m_fileBar = nullptr;
     RangeSlider *m_slider = nullptr;
     QLabel *m_startPositionLabel = nullptr;
     QLabel *m_startTimeLabel = nullptr;

@@ -8,6 +8,7 @@
 #include "platform/filedialog.h"
 #include "platform/messageboxes.h"
 #include "ui/joincommand.h"
+#include "ui/filebar.h"
 #include "ui/mainwindow.h"
 #include "ui/readnotes.h"
 #include "ui/subtitlemodel.h"

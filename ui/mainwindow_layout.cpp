@@ -73,34 +73,6 @@ QTimer *timer(QObject *parent, const char *name, int intervalMs)
 
 } // namespace
 
-void MainWindow::buildTopBar()
-{
-    m_topBar = frame(this, "Frame1", twipsRect(120, 0, 12975, 1815));
-    auto *logo = place(new QLabel(m_topBar), "Image2", twipsRect(240, 280, 3960, 1035));
-    logo->setPixmap(svgPixmap(QStringLiteral(":/icons/logo.svg"), logo->size(), devicePixelRatioF()));
-
-    m_openButton = pictureButton(m_topBar, "Command14", QStringLiteral("Open .srt"), "open", twipsRect(4680, 360, 1095, 735));
-    m_saveButton = pictureButton(m_topBar, "Command1", QStringLiteral("Save .srt"), "save", twipsRect(6120, 360, 1095, 735));
-    m_joinButton = pictureButton(m_topBar, "Command11", QStringLiteral("Join .srt"), "join", twipsRect(7680, 360, 1095, 735));
-    m_cutButton = pictureButton(m_topBar, "Command12", QStringLiteral("Cut Range"), "cut", twipsRect(8880, 360, 1095, 735));
-    auto *about = pictureButton(m_topBar, "Command9", QStringLiteral("About"), "about", twipsRect(10440, 360, 1095, 735));
-    auto *exit = pictureButton(m_topBar, "Command2", QStringLiteral("Exit"), "exit", twipsRect(11640, 360, 1095, 735));
-    m_saveButton->setEnabled(false);
-    m_joinButton->setEnabled(false);
-    m_cutButton->setEnabled(false);
-
-    m_fileNameBox = place(new QLineEdit(m_topBar), "Text1", twipsRect(240, 1320, 12495, 285));
-    m_fileNameBox->setReadOnly(true);
-    m_fileNameBox->setFont(windowFont(8.25, true));
-    timer(this, "Timer2", 100);
-
-    connect(m_openButton, &QAbstractButton::clicked, this, &MainWindow::openCommand);
-    connect(m_saveButton, &QAbstractButton::clicked, this, &MainWindow::saveCommand);
-    connect(m_joinButton, &QAbstractButton::clicked, this, &MainWindow::joinCommand);
-    connect(about, &QAbstractButton::clicked, this, &MainWindow::aboutCommand);
-    connect(exit, &QAbstractButton::clicked, this, &QWidget::close);
-}
-
 void MainWindow::buildRangeStrip()
 {
     auto *heading = label(this, "Label1", QStringLiteral("S U B T I T L E     R A N G E"),
@@ -203,6 +175,7 @@ void MainWindow::buildPlayerPanel()
     m_forwardButton = pictureButton(this, "Command18", QString(), "forward", twipsRect(4060, 7740, 470, 255));
     m_backButton->hide();
     m_forwardButton->hide();
+    timer(this, "Timer2", 100);
     m_previewTimer = timer(this, "Timer1", 200);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/filedialog.h"
 #include "platform/mediaplayer.h"
 #include "platform/messageboxes.h"
+#include "ui/filebar.h"
 #include "ui/mainwindow.h"
 #include "ui/readnotes.h"
 #include "ui/picturebutton.h"
@@ -46,18 +47,18 @@ void MainWindow::OpenFromCommandLine(const QString &argument)
         return;
     if (path.size() < 5) {
         m_subtitleFile = path;
-        m_fileNameBox->setText(path);
+        m_fileBar->showFileName(path);
         m_slider->setValue(1);
         return;
     }
     m_subtitleFile = QFileInfo(path).absoluteFilePath();
-    m_fileNameBox->setText(m_subtitleFile);
+    m_fileBar->showFileName(m_subtitleFile);
 
     ExpandForm();
     LoadSrt();
     ResetRange();
     OpenMatchingVideo();
-    setFileButtonsEnabled(true);
+    m_fileBar->setFileButtonsEnabled(true);
     m_slider->setValue(1);
     if (!m_player.fileName().isEmpty()) {
         m_previewTimer->start();
@@ -74,7 +75,7 @@ void MainWindow::openCommand()
     m_subtitleFile.clear();
     m_previewLabel->clear();
     m_previewTimer->stop();
-    setFileButtonsEnabled(false);
+    m_fileBar->setFileButtonsEnabled(false);
     m_player.setAutoStart(false);
     m_player.stop();
 
@@ -83,28 +84,28 @@ void MainWindow::openCommand()
     m_fileDialog.setInitDir(QStringLiteral("My Documents"));
     m_fileDialog.setCancelError(true);
     if (!m_fileDialog.showOpen()) {
-        setFileButtonsEnabled(true);
+        m_fileBar->setFileButtonsEnabled(true);
         return;
     }
     m_subtitleFile = m_fileDialog.fileName();
     if (m_subtitleFile.trimmed().isEmpty()) {
         // An empty name leaves the file buttons off until the next opening.
-        m_fileNameBox->clear();
+        m_fileBar->clearFileName();
         return;
     }
 
     ExpandForm();
-    m_fileNameBox->setText(m_subtitleFile);
+    m_fileBar->showFileName(m_subtitleFile);
     letWindowRepaint();
     clearOffset();
     if (!LoadSrt()) {
-        setFileButtonsEnabled(true);
+        m_fileBar->setFileButtonsEnabled(true);
         return;
     }
     ResetRange();
     m_table->setCurrentRow(0);
     OpenMatchingVideo();
-    setFileButtonsEnabled(true);
+    m_fileBar->setFileButtonsEnabled(true);
     m_slider->setValue(1);
     if (m_player.fileName().isEmpty()) {
         m_previewTimer->stop();

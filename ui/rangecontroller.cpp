@@ -1,0 +1,182 @@
+#include "ui/rangecontroller.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+
+#include "core/timecode.h"
+#include "platform/messageboxes.h"
+#include "ui/rangeslider.h"
+#include "ui/rangestrip.h"
+#include "ui/subtitlemodel.h"
+#include "ui/subtitletableview.h"
+
+namespace vorka {
+
+namespace {
+
+const QString kZeroTime = QStringLiteral("00:00:00,000");
+const QString kPositionPrefix = QStringLiteral("Position : ");
+
+} // namespace
+
+RangeController::RangeController(RangeStrip &strip, SubtitleTableView &table, const SubtitleModel &model,
+                                 MessageBoxes &messages, QObject *parent)
+    : QObject(parent),
+      m_table(table),
+      m_model(model),
+      m_messages(messages),
+      m_slider(strip.slider()),
+      m_startPositionLabel(strip.startPositionLabel()),
+      m_startTimeLabel(strip.startTimeLabel()),
+      m_endPositionLabel(strip.endPositionLabel()),
+      m_endTimeLabel(strip.endTimeLabel())
+{
+    setObjectName(QStringLiteral("RangeController"));
+    connect(strip.selectStartButton(), &QAbstractButton::clicked, this, &RangeController::selectStart);
+    connect(strip.selectEndButton(), &QAbstractButton::clicked, this, &RangeController::selectEnd);
+    connect(m_slider, &RangeSlider::changed, this, [this] { followSlider(false); });
+    connect(m_slider, &RangeSlider::scrolled, this, [this] { followSlider(true); });
+    connect(m_slider, &RangeSlider::released, this, [this] { followSlider(true); });
+}
+
+int RangeController::highlightedRow() const
+{
+    return m_slider->value();
+}
+
+void RangeController::highlightRow(int row)
+{
+    m_slider->setValue(row);
+}
+
+QString RangeController::timeLabel(int row) const
+{
+    const auto milliseconds = KonvG2Msec(m_model.document().cell(row, Column::Start));
+    if (!milliseconds)
+        return {};
+    bool ok = false;
+    const qlonglong value = QString::fromStdString(*milliseconds).toLongLong(&ok);
+    if (!ok)
+        return {};
+    return QString::fromStdString(ConvertMillisecondsToTime(Milliseconds(value), true));
+}
+
+QString RangeController::positionLabel(int row) const
+{
+    return kPositionPrefix + QString::fromStdString(m_model.document().cell(row, Column::Number));
+}
+
+void RangeController::ResetRange()
+{
+    const int rows = m_model.document().rows();
+    if (rows <= 0)
+        return;
+    const int last = rows - 1;
+    const QString firstTime = rows >= 2 ? timeLabel(1) : QString();
+    const QString lastTime = rows >= 2 ? timeLabel(last) : QString();
+    if (firstTime.isNull() || lastTime.isNull()) {
+        // No subtitle row, or a start that is not a time: nothing changes.
+        m_messages.beep();
+        return;
+    }
+    m_startTimeLabel->setText(firstTime);
+    m_endTimeLabel->setText(lastTime);
+    m_startPositionLabel->setText(positionLabel(1));
+    m_endPositionLabel->setText(positionLabel(last));
+
+    m_slider->setValue(1);
+    m_slider->setMaximum(last);
+    m_slider->setMinimum(1);
+    m_slider->repaint();
+    m_slider->setValue(1);
+    selectStart();
+    m_slider->repaint();
+    m_slider->setValue(last);
+    selectEnd();
+    m_slider->repaint();
+}
+
+void RangeController::ShowRange()
+{
+    if (m_model.document().rows() <= 0)
+        return;
+    // Called only with a range selected; a start that is not a time ends it where it is.
+    const QString startTime = timeLabel(m_startTitle);
+    if (startTime.isNull())
+        return;
+    m_startTimeLabel->setText(startTime);
+    const QString endTime = timeLabel(m_endTitle);
+    if (endTime.isNull())
+        return;
+    m_endTimeLabel->setText(endTime);
+    m_startPositionLabel->setText(positionLabel(m_startTitle));
+    m_endPositionLabel->setText(positionLabel(m_endTitle));
+}
+
+void RangeController::clearRange()
+{
+    m_startTitle = 0;
+    m_endTitle = 0;
+    m_startTimeLabel->setText(kZeroTime);
+    m_endTimeLabel->setText(kZeroTime);
+    m_startPositionLabel->setText(QStringLiteral("Position"));
+    m_endPositionLabel->setText(QStringLiteral("Position"));
+    m_slider->setSelStart(0);
+    m_slider->setSelLength(0);
+    m_slider->setRange(0, 10);
+    m_slider->setValue(0);
+}
+
+void RangeController::selectStart()
+{
+    if (m_model.document().rows() < 2)
+        return;
+    const int row = m_slider->value();
+    m_slider->setSelStart(row);
+    m_slider->setSelLength(0);
+    m_table.setCurrentRow(row);
+    const QString time = timeLabel(row);
+    if (!time.isNull())
+        m_startTimeLabel->setText(time);
+    m_endTimeLabel->setText(kZeroTime);
+    m_startPositionLabel->setText(positionLabel(row));
+    m_endPositionLabel->setText(kPositionPrefix);
+    m_startTitle = row;
+    m_endTitle = 0;
+}
+
+void RangeController::selectEnd()
+{
+    if (m_model.document().rows() < 2)
+        return;
+    if (m_slider->value() < m_slider->selStart()) {
+        // An end before the start: the range runs from the first subtitle to the chosen one.
+        const int chosen = m_slider->value();
+        m_slider->setValue(1);
+        selectStart();
+        m_slider->repaint();
+        m_slider->setValue(chosen);
+    }
+    const int row = m_slider->value();
+    m_slider->setSelLength(row - m_slider->selStart());
+    m_table.setCurrentRow(row);
+    const QString time = timeLabel(row);
+    if (!time.isNull())
+        m_endTimeLabel->setText(time);
+    m_endPositionLabel->setText(positionLabel(row));
+    m_endTitle = row;
+}
+
+void RangeController::followSlider(bool moveVideo)
+{
+    if (m_model.document().rows() < 2)
+        return;
+    const int row = m_slider->value();
+    m_table.setCurrentRow(row);
+    if (!m_table.rowIsVisible(row))
+        m_table.setTopRow(row);
+    if (moveVideo)
+        emit rowChosen(row);
+}
+
+} // namespace vorka
