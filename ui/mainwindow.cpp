@@ -15,7 +15,9 @@
 #include "ui/aboutbox.h"
 #include "ui/filebar.h"
 #include "ui/picturebutton.h"
+#include "ui/rangecontroller.h"
 #include "ui/rangeslider.h"
+#include "ui/rangestrip.h"
 #include "ui/subtitlemodel.h"
 #include "ui/subtitletableview.h"
 #include "ui/svgicon.h"
@@ -78,10 +80,13 @@ MainWindow::MainWindow(MediaPlayer &player, FileDialog &fileDialog, MessageBoxes
     connect(m_fileBar->joinButton(), &QAbstractButton::clicked, this, &MainWindow::joinCommand);
     connect(m_fileBar->aboutButton(), &QAbstractButton::clicked, this, &MainWindow::aboutCommand);
     connect(m_fileBar->exitButton(), &QAbstractButton::clicked, this, &QWidget::close);
-    buildRangeStrip();
+    m_rangeStrip = new RangeStrip(*this);
+    m_videoTimeLabel = m_rangeStrip->videoTimeLabel();
     buildToolRow();
     buildPlayerPanel();
     buildTablePanel();
+    m_range = new RangeController(*m_rangeStrip, *m_table, *m_model, m_messages, this);
+    connect(m_range, &RangeController::rowChosen, this, &MainWindow::seekToRow);
     buildActions();
     new VideoPreview(*this);
     new TimingCommands(*this);
@@ -92,8 +97,6 @@ MainWindow::MainWindow(MediaPlayer &player, FileDialog &fileDialog, MessageBoxes
     // row would be saved as a broken subtitle and would stop a join.)
     setFixedSize(compactSize());
     centreOnScreen();
-    m_startTitle = 0;
-    m_endTitle = 0;
     m_fileBar->clearFileName();
     SetupGrid();
 }
@@ -163,6 +166,36 @@ void MainWindow::clearOffset()
     m_offsetMinutes->setText(QStringLiteral("00"));
     m_offsetSeconds->setText(QStringLiteral("00"));
     m_offsetMilliseconds->setText(QStringLiteral("000"));
+}
+
+int MainWindow::startTitle() const
+{
+    return m_range->startTitle();
+}
+
+int MainWindow::endTitle() const
+{
+    return m_range->endTitle();
+}
+
+RangeSlider *MainWindow::slider() const
+{
+    return m_rangeStrip->slider();
+}
+
+void MainWindow::ResetRange()
+{
+    m_range->ResetRange();
+}
+
+void MainWindow::ShowRange()
+{
+    m_range->ShowRange();
+}
+
+void MainWindow::clearRange()
+{
+    m_range->clearRange();
 }
 
 bool MainWindow::hasUnsavedChanges() const

@@ -22,7 +22,9 @@ class FileDialog;
 class MediaPlayer;
 class MessageBoxes;
 class PictureButton;
+class RangeController;
 class RangeSlider;
+class RangeStrip;
 class SubtitleModel;
 class SubtitleTableView;
 
@@ -46,7 +48,6 @@ public:
     void ResetRange();
     void ShowRange();
     void OpenMatchingVideo();
-    // No range and the strip back to its start-up state, for a list left without subtitles.
     void clearRange();
     // Moves the video to a row's start and remembers it as SeekTime.
     void seekToRow(int row);
@@ -56,22 +57,21 @@ public:
     void saveCommand();
     void joinCommand();
     void aboutCommand();
-    void selectStart();
-    void selectEnd();
     // Zeroes the four offset fields.
     void clearOffset();
 
     // State that the commands share.
     QString subtitleFile() const { return m_subtitleFile; }
-    int startTitle() const { return m_startTitle; }
-    int endTitle() const { return m_endTitle; }
+    int startTitle() const;
+    int endTitle() const;
     QString seekTime() const { return m_seekTime; }
     bool isExpanded() const { return m_expanded; }
     bool hasUnsavedChanges() const;
 
     SubtitleModel &model() { return *m_model; }
     SubtitleTableView *table() const { return m_table; }
-    RangeSlider *slider() const { return m_slider; }
+    RangeSlider *slider() const;
+    RangeController &range() { return *m_range; }
     QUndoStack &undoStack() { return *m_undoStack; }
     MediaPlayer &player() { return m_player; }
     MessageBoxes &messages() { return m_messages; }
@@ -84,7 +84,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void buildRangeStrip();
     void buildToolRow();
     void buildPlayerPanel();
     void buildTablePanel();
@@ -93,12 +92,6 @@ private:
     void letWindowRepaint();
     // The cell editors, the table's popup menu and the stopwatch.
     void attachEditing();
-
-    // The table and the video follow the slider; moveVideo for the user's own moves.
-    void followSlider(bool moveVideo);
-    // "HH:MM:SS,mmm" of a row's start as the range labels show it; empty when it is not a time.
-    QString timeLabel(int row) const;
-    QString positionLabel(int row) const;
 
     // Asks about unsaved changes; true when the caller may go on (saved or discarded).
     bool settleUnsavedChanges();
@@ -117,11 +110,8 @@ private:
 
     // Controls the commands use most; every control also carries its object name.
     FileBar *m_fileBar = nullptr;
-    RangeSlider *m_slider = nullptr;
-    QLabel *m_startPositionLabel = nullptr;
-    QLabel *m_startTimeLabel = nullptr;
-    QLabel *m_endPositionLabel = nullptr;
-    QLabel *m_endTimeLabel = nullptr;
+    RangeStrip *m_rangeStrip = nullptr;
+    RangeController *m_range = nullptr;
     QLabel *m_videoTimeLabel = nullptr;
     QLineEdit *m_offsetHours = nullptr;
     QLineEdit *m_offsetMinutes = nullptr;
@@ -138,8 +128,6 @@ private:
     // The file the document came from or was last saved to; named in the unsaved-work question.
     QString m_documentFile;
     QString m_seekTime;
-    int m_startTitle = 0;
-    int m_endTitle = 0;
     bool m_expanded = false;
     QStringList m_pendingNotes;
     QString m_pendingNotesFile;

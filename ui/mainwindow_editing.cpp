@@ -17,19 +17,4 @@ void MainWindow::attachEditing()
     new Stopwatch(*this);
 }
 
-void MainWindow::clearRange()
-{
-    const QString zero = QStringLiteral("00:00:00,000");
-    m_startTitle = 0;
-    m_endTitle = 0;
-    m_startTimeLabel->setText(zero);
-    m_endTimeLabel->setText(zero);
-    m_startPositionLabel->setText(QStringLiteral("Position"));
-    m_endPositionLabel->setText(QStringLiteral("Position"));
-    m_slider->setSelStart(0);
-    m_slider->setSelLength(0);
-    m_slider->setRange(0, 10);
-    m_slider->setValue(0);
-}
-
 } // namespace vorka

@@ -73,47 +73,6 @@ QTimer *timer(QObject *parent, const char *name, int intervalMs)
 
 } // namespace
 
-void MainWindow::buildRangeStrip()
-{
-    auto *heading = label(this, "Label1", QStringLiteral("S U B T I T L E     R A N G E"),
-                          twipsRect(360, 1920, 12615, 255), Qt::AlignCenter);
-    heading->setFont(windowFont(8.25, true, QStringLiteral("Tahoma")));
-    auto *selectStart = pictureButton(this, "Command4", QStringLiteral("Select Start"), "select-start",
-                                      twipsRect(240, 2160, 735, 885));
-    m_slider = place(new RangeSlider(this), "Slider1", twipsRect(1080, 2160, 11055, 555));
-    // The slider paints its background in the window's grey rather than the standard control colour.
-    m_slider->setAutoFillBackground(true);
-    QPalette sliderPalette = m_slider->palette();
-    sliderPalette.setColor(QPalette::Window, palette().color(QPalette::Window));
-    m_slider->setPalette(sliderPalette);
-    m_slider->setRange(0, 10);
-    auto *selectEnd = pictureButton(this, "Command5", QStringLiteral("Select End"), "select-end",
-                                    twipsRect(12240, 2160, 735, 885));
-    m_startPositionLabel = label(this, "Label4", QStringLiteral("Position"), twipsRect(1200, 2880, 1335, 255));
-    m_startTimeLabel = label(this, "LabelStart", kZeroTime, twipsRect(2400, 2880, 1095, 255));
-    m_videoTimeLabel = label(this, "Label15", kZeroTime, twipsRect(6120, 2880, 1095, 255));
-    m_endPositionLabel = label(this, "Label5", QStringLiteral("Position"), twipsRect(9720, 2880, 1335, 255));
-    m_endTimeLabel = label(this, "LabelEnd", kZeroTime, twipsRect(11040, 2880, 1095, 255));
-
-    // Line1 and Line2: a grey line two pixels wide with a white one over it, an etched rule.
-    auto *grey = place(new QFrame(this), "Line1", QRect(twips(240), twips(3360), twips(12960 - 240), 2));
-    grey->setAutoFillBackground(true);
-    QPalette greyPalette = grey->palette();
-    greyPalette.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
-    grey->setPalette(greyPalette);
-    auto *white = place(new QFrame(this), "Line2", QRect(twips(240), twips(3360) + 1, twips(12960 - 240), 1));
-    white->setAutoFillBackground(true);
-    QPalette whitePalette = white->palette();
-    whitePalette.setColor(QPalette::Window, Qt::white);
-    white->setPalette(whitePalette);
-
-    connect(selectStart, &QAbstractButton::clicked, this, &MainWindow::selectStart);
-    connect(selectEnd, &QAbstractButton::clicked, this, &MainWindow::selectEnd);
-    connect(m_slider, &RangeSlider::changed, this, [this] { followSlider(false); });
-    connect(m_slider, &RangeSlider::scrolled, this, [this] { followSlider(true); });
-    connect(m_slider, &RangeSlider::released, this, [this] { followSlider(true); });
-}
-
 void MainWindow::buildToolRow()
 {
     auto *picture = place(new QLabel(this), "Image1", twipsRect(240, 3720, 720, 720));

@@ -7,6 +7,7 @@
 #include <QUndoStack>
 
 #include "core/srtreader.h"
+#include "core/timecode.h"
 #include "platform/filedialog.h"
 #include "platform/mediaplayer.h"
 #include "platform/messageboxes.h"
@@ -14,7 +15,7 @@
 #include "ui/mainwindow.h"
 #include "ui/readnotes.h"
 #include "ui/picturebutton.h"
-#include "ui/rangeslider.h"
+#include "ui/rangecontroller.h"
 #include "ui/subtitlemodel.h"
 #include "ui/subtitletableview.h"
 #include "ui/twips.h"
@@ -40,7 +41,7 @@ void MainWindow::OpenFromCommandLine(const QString &argument)
     if (path.size() >= 2 && path.startsWith(QLatin1Char('"')) && path.endsWith(QLatin1Char('"')))
         path = path.mid(1, path.size() - 2);
     if (path.isEmpty()) {
-        m_slider->setValue(1);
+        m_range->highlightRow(1);
         return;
     }
     if (!path.endsWith(QLatin1String(".srt"), Qt::CaseInsensitive))
@@ -48,7 +49,7 @@ void MainWindow::OpenFromCommandLine(const QString &argument)
     if (path.size() < 5) {
         m_subtitleFile = path;
         m_fileBar->showFileName(path);
-        m_slider->setValue(1);
+        m_range->highlightRow(1);
         return;
     }
     m_subtitleFile = QFileInfo(path).absoluteFilePath();
@@ -59,7 +60,7 @@ void MainWindow::OpenFromCommandLine(const QString &argument)
     ResetRange();
     OpenMatchingVideo();
     m_fileBar->setFileButtonsEnabled(true);
-    m_slider->setValue(1);
+    m_range->highlightRow(1);
     if (!m_player.fileName().isEmpty()) {
         m_previewTimer->start();
         seekToRow(1);
@@ -106,7 +107,7 @@ void MainWindow::openCommand()
     m_table->setCurrentRow(0);
     OpenMatchingVideo();
     m_fileBar->setFileButtonsEnabled(true);
-    m_slider->setValue(1);
+    m_range->highlightRow(1);
     if (m_player.fileName().isEmpty()) {
         m_previewTimer->stop();
     } else {
@@ -179,6 +180,15 @@ void MainWindow::OpenMatchingVideo()
     m_player.clearSettings();
     if (m_player.fileName().isEmpty() && !m_player.isEnabled())
         m_videoTimeLabel->setText(QStringLiteral("00:00:00,000"));
+}
+
+void MainWindow::seekToRow(int row)
+{
+    const auto playerTime = KonvG2PTime(m_model->document().cell(row, Column::Start));
+    if (!playerTime)
+        return;
+    m_seekTime = QString::fromStdString(*playerTime);
+    m_player.setPosition(playerTimeSeconds(*playerTime));
 }
 
 } // namespace vorka

@@ -5,6 +5,7 @@
 
 #include "core/timecode.h"
 #include "platform/messageboxes.h"
+#include "ui/picturebutton.h"
 #include "ui/rangeslider.h"
 #include "ui/rangestrip.h"
 #include "ui/subtitlemodel.h"
