@@ -14,10 +14,12 @@
 #include "platform/messageboxes.h"
 #include "ui/aboutbox.h"
 #include "ui/filebar.h"
+#include "ui/offsetpanel.h"
 #include "ui/picturebutton.h"
 #include "ui/rangecontroller.h"
 #include "ui/rangeslider.h"
 #include "ui/rangestrip.h"
+#include "ui/stopwatch.h"
 #include "ui/subtitlemodel.h"
 #include "ui/subtitletableview.h"
 #include "ui/svgicon.h"
@@ -82,7 +84,18 @@ MainWindow::MainWindow(MediaPlayer &player, FileDialog &fileDialog, MessageBoxes
     connect(m_fileBar->exitButton(), &QAbstractButton::clicked, this, &QWidget::close);
     m_rangeStrip = new RangeStrip(*this);
     m_videoTimeLabel = m_rangeStrip->videoTimeLabel();
-    buildToolRow();
+    m_offset = new OffsetPanel(*this);
+    auto *stopwatch = new Stopwatch(*this);
+    connect(stopwatch, &Stopwatch::readingTaken, m_offset, &OffsetPanel::takeReading);
+    connect(stopwatch, &Stopwatch::startedTiming, this, [this] {
+        if (!m_player.fileName().isEmpty() && m_player.playState() != MediaPlayer::Playing)
+            m_player.play();
+    });
+    connect(stopwatch, &Stopwatch::stoppedTiming, this, [this] {
+        if (m_player.playState() == MediaPlayer::Playing)
+            m_player.pause();
+    });
+    buildTimingButtons();
     buildPlayerPanel();
     buildTablePanel();
     m_range = new RangeController(*m_rangeStrip, *m_table, *m_model, m_messages, this);
@@ -158,14 +171,6 @@ void MainWindow::aboutCommand()
     }
     m_aboutBox->show();
     m_aboutBox->raise();
-}
-
-void MainWindow::clearOffset()
-{
-    m_offsetHours->setText(QStringLiteral("00"));
-    m_offsetMinutes->setText(QStringLiteral("00"));
-    m_offsetSeconds->setText(QStringLiteral("00"));
-    m_offsetMilliseconds->setText(QStringLiteral("000"));
 }
 
 int MainWindow::startTitle() const

@@ -21,6 +21,7 @@ class FileBar;
 class FileDialog;
 class MediaPlayer;
 class MessageBoxes;
+class OffsetPanel;
 class PictureButton;
 class RangeController;
 class RangeSlider;
@@ -57,8 +58,6 @@ public:
     void saveCommand();
     void joinCommand();
     void aboutCommand();
-    // Zeroes the four offset fields.
-    void clearOffset();
 
     // State that the commands share.
     QString subtitleFile() const { return m_subtitleFile; }
@@ -72,6 +71,7 @@ public:
     SubtitleTableView *table() const { return m_table; }
     RangeSlider *slider() const;
     RangeController &range() { return *m_range; }
+    OffsetPanel &offsetPanel() { return *m_offset; }
     QUndoStack &undoStack() { return *m_undoStack; }
     MediaPlayer &player() { return m_player; }
     MessageBoxes &messages() { return m_messages; }
@@ -84,7 +84,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void buildToolRow();
+    void buildTimingButtons();
     void buildPlayerPanel();
     void buildTablePanel();
     void buildActions();
@@ -113,10 +113,7 @@ private:
     RangeStrip *m_rangeStrip = nullptr;
     RangeController *m_range = nullptr;
     QLabel *m_videoTimeLabel = nullptr;
-    QLineEdit *m_offsetHours = nullptr;
-    QLineEdit *m_offsetMinutes = nullptr;
-    QLineEdit *m_offsetSeconds = nullptr;
-    QLineEdit *m_offsetMilliseconds = nullptr;
+    OffsetPanel *m_offset = nullptr;
     QLabel *m_previewLabel = nullptr;
     PictureButton *m_backButton = nullptr;
     PictureButton *m_forwardButton = nullptr;

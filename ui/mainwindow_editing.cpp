@@ -14,7 +14,6 @@ void MainWindow::attachEditing()
 {
     new CellEditors(*this);
     new RowMenu(*this);
-    new Stopwatch(*this);
 }
 
 } // namespace vorka

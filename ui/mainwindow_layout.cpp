@@ -54,15 +54,6 @@ QGroupBox *frame(QWidget *parent, const char *name, QRect where)
     return box;
 }
 
-QLineEdit *offsetField(QWidget *parent, const char *name, const QString &text, int maxLength, QRect where)
-{
-    auto *field = place(new QLineEdit(text, parent), name, where);
-    field->setMaxLength(maxLength);
-    field->setAlignment(Qt::AlignCenter);
-    field->setFont(windowFont(9.75, true));
-    return field;
-}
-
 QTimer *timer(QObject *parent, const char *name, int intervalMs)
 {
     auto *result = new QTimer(parent);
@@ -73,26 +64,8 @@ QTimer *timer(QObject *parent, const char *name, int intervalMs)
 
 } // namespace
 
-void MainWindow::buildToolRow()
+void MainWindow::buildTimingButtons()
 {
-    auto *picture = place(new QLabel(this), "Image1", twipsRect(240, 3720, 720, 720));
-    picture->setPixmap(svgPixmap(QStringLiteral(":/icons/clock.svg"), picture->size(), devicePixelRatioF()));
-    label(this, "Label7", QStringLiteral("  H    :    M   :    S   :   mS"), twipsRect(1440, 3765, 2535, 255))
-        ->setFont(windowFont(8.25, true));
-    m_offsetHours = offsetField(this, "Text15", QStringLiteral("00"), 2, twipsRect(1440, 4125, 495, 315));
-    m_offsetMinutes = offsetField(this, "Text14", QStringLiteral("00"), 2, twipsRect(2040, 4125, 495, 315));
-    m_offsetSeconds = offsetField(this, "Text13", QStringLiteral("00"), 2, twipsRect(2640, 4125, 495, 315));
-    m_offsetMilliseconds = offsetField(this, "Text16", QStringLiteral("000"), 3, twipsRect(3240, 4125, 615, 315));
-    auto *clear = pictureButton(this, "Command10", QStringLiteral("Clear"), "clear", twipsRect(3960, 3840, 735, 645));
-    connect(clear, &QAbstractButton::clicked, this, &MainWindow::clearOffset);
-
-    label(this, "Label12", QStringLiteral("STOPWATCH"), twipsRect(5040, 3600, 1095, 255), Qt::AlignCenter)
-        ->setFont(windowFont(8.25, false, QStringLiteral("Tahoma")));
-    label(this, "Label11", QStringLiteral("00:00:00,000"), twipsRect(5040, 3840, 1095, 255), Qt::AlignCenter);
-    place(new QPushButton(QStringLiteral("Start"), this), "cmdStart", twipsRect(5040, 4080, 1095, 375));
-    pictureButton(this, "Command13", QString(), "copy-reading", twipsRect(5040, 4440, 1095, 255));
-    timer(this, "Timer3", 100);
-
     pictureButton(this, "Command3", QStringLiteral("Subtitle  Earlier (-)"), "earlier", twipsRect(6360, 3600, 855, 1095));
     pictureButton(this, "Command6", QStringLiteral("Subtitle  Later (+)"), "later", twipsRect(7320, 3600, 855, 1095));
     pictureButton(this, "Command7", QStringLiteral("   Shrink                "), "shrink", twipsRect(8280, 3600, 855, 1095));

@@ -13,6 +13,7 @@
 #include "platform/messageboxes.h"
 #include "ui/filebar.h"
 #include "ui/mainwindow.h"
+#include "ui/offsetpanel.h"
 #include "ui/readnotes.h"
 #include "ui/picturebutton.h"
 #include "ui/rangecontroller.h"
@@ -98,7 +99,7 @@ void MainWindow::openCommand()
     ExpandForm();
     m_fileBar->showFileName(m_subtitleFile);
     letWindowRepaint();
-    clearOffset();
+    m_offset->clear();
     if (!LoadSrt()) {
         m_fileBar->setFileButtonsEnabled(true);
         return;

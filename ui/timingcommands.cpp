@@ -17,7 +17,7 @@
 #include "timing/stretch.h"
 #include "ui/documentcommands.h"
 #include "ui/mainwindow.h"
-#include "ui/offsetfield.h"
+#include "ui/offsetpanel.h"
 #include "ui/replacedialog.h"
 #include "ui/subtitlemodel.h"
 #include "ui/windowcontrol.h"
@@ -33,13 +33,10 @@ QString timeText(Milliseconds time)
 
 } // namespace
 
-TimingCommands::TimingCommands(MainWindow &window) : QObject(&window), m_window(window)
+TimingCommands::TimingCommands(MainWindow &window)
+    : QObject(&window), m_window(window), m_offset(window.offsetPanel())
 {
     setObjectName(QStringLiteral("TimingCommands"));
-    m_hours = new OffsetField(windowControl<QLineEdit>(window, "Text15"), 23, 2);
-    m_minutes = new OffsetField(windowControl<QLineEdit>(window, "Text14"), 59, 2);
-    m_seconds = new OffsetField(windowControl<QLineEdit>(window, "Text13"), 59, 2);
-    m_milliseconds = new OffsetField(windowControl<QLineEdit>(window, "Text16"), 999, 3);
 
     const auto onClick = [this, &window](const char *name, void (TimingCommands::*handler)()) {
         if (auto *button = windowControl<QAbstractButton>(window, name))
@@ -70,7 +67,7 @@ TimingCommands::TimingCommands(MainWindow &window) : QObject(&window), m_window(
 
 Milliseconds TimingCommands::offset()
 {
-    return offsetOf(*m_hours, *m_minutes, *m_seconds, *m_milliseconds);
+    return m_offset.offset();
 }
 
 TitleRange TimingCommands::range() const

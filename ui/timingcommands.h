@@ -16,7 +16,7 @@ class QMenu;
 namespace vorka {
 
 class MainWindow;
-class OffsetField;
+class OffsetPanel;
 class SubtitleDocument;
 
 // The offset panel and the timing buttons of the main window: the four offset fields, "Subtitle
@@ -76,10 +76,7 @@ private:
                      std::function<void()> afterUndo);
 
     MainWindow &m_window;
-    OffsetField *m_hours = nullptr;
-    OffsetField *m_minutes = nullptr;
-    OffsetField *m_seconds = nullptr;
-    OffsetField *m_milliseconds = nullptr;
+    OffsetPanel &m_offset;
     QMenu *m_editMenu = nullptr;
     QPointer<ReplaceDialog> m_replaceDialog;
 };
