@@ -15,6 +15,7 @@
 #include "ui/aboutbox.h"
 #include "ui/filebar.h"
 #include "ui/offsetpanel.h"
+#include "ui/playerpanel.h"
 #include "ui/picturebutton.h"
 #include "ui/rangecontroller.h"
 #include "ui/rangeslider.h"
@@ -83,25 +84,19 @@ MainWindow::MainWindow(MediaPlayer &player, FileDialog &fileDialog, MessageBoxes
     connect(m_fileBar->aboutButton(), &QAbstractButton::clicked, this, &MainWindow::aboutCommand);
     connect(m_fileBar->exitButton(), &QAbstractButton::clicked, this, &QWidget::close);
     m_rangeStrip = new RangeStrip(*this);
-    m_videoTimeLabel = m_rangeStrip->videoTimeLabel();
     m_offset = new OffsetPanel(*this);
     auto *stopwatch = new Stopwatch(*this);
     connect(stopwatch, &Stopwatch::readingTaken, m_offset, &OffsetPanel::takeReading);
-    connect(stopwatch, &Stopwatch::startedTiming, this, [this] {
-        if (!m_player.fileName().isEmpty() && m_player.playState() != MediaPlayer::Playing)
-            m_player.play();
-    });
-    connect(stopwatch, &Stopwatch::stoppedTiming, this, [this] {
-        if (m_player.playState() == MediaPlayer::Playing)
-            m_player.pause();
-    });
     buildTimingButtons();
-    buildPlayerPanel();
+    m_playerPanel = new PlayerPanel(*this, m_player);
     buildTablePanel();
     m_range = new RangeController(*m_rangeStrip, *m_table, *m_model, m_messages, this);
-    connect(m_range, &RangeController::rowChosen, this, &MainWindow::seekToRow);
+    m_preview = new VideoPreview(*m_playerPanel, *m_rangeStrip->videoTimeLabel(), *m_model, *m_range, m_player, this);
+    connect(m_range, &RangeController::rowChosen, m_preview, &VideoPreview::seekToRow);
+    connect(m_preview, &VideoPreview::subtitleOnShow, m_range, &RangeController::highlightRow);
+    connect(stopwatch, &Stopwatch::startedTiming, m_preview, &VideoPreview::startPlayback);
+    connect(stopwatch, &Stopwatch::stoppedTiming, m_preview, &VideoPreview::pausePlayback);
     buildActions();
-    new VideoPreview(*this);
     new TimingCommands(*this);
     attachEditing();
 
@@ -173,6 +168,16 @@ void MainWindow::aboutCommand()
     m_aboutBox->raise();
 }
 
+QString MainWindow::seekTime() const
+{
+    return m_preview->seekTime();
+}
+
+void MainWindow::seekToRow(int row)
+{
+    m_preview->seekToRow(row);
+}
+
 int MainWindow::startTitle() const
 {
     return m_range->startTitle();
@@ -229,7 +234,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    m_player.stop();
+    m_preview->stopPlayer();
     if (m_aboutBox)
         m_aboutBox->close();
     event->accept();

@@ -23,11 +23,13 @@ class MediaPlayer;
 class MessageBoxes;
 class OffsetPanel;
 class PictureButton;
+class PlayerPanel;
 class RangeController;
 class RangeSlider;
 class RangeStrip;
 class SubtitleModel;
 class SubtitleTableView;
+class VideoPreview;
 
 // The main window, Form1: the file commands of the top bar, the range strip, the tool row,
 // the player panel and the subtitle table. Every change to the document goes through undoStack().
@@ -48,7 +50,6 @@ public:
     bool LoadSrt();
     void ResetRange();
     void ShowRange();
-    void OpenMatchingVideo();
     void clearRange();
     // Moves the video to a row's start and remembers it as SeekTime.
     void seekToRow(int row);
@@ -63,7 +64,7 @@ public:
     QString subtitleFile() const { return m_subtitleFile; }
     int startTitle() const;
     int endTitle() const;
-    QString seekTime() const { return m_seekTime; }
+    QString seekTime() const;
     bool isExpanded() const { return m_expanded; }
     bool hasUnsavedChanges() const;
 
@@ -85,7 +86,6 @@ protected:
 
 private:
     void buildTimingButtons();
-    void buildPlayerPanel();
     void buildTablePanel();
     void buildActions();
     void centreOnScreen();
@@ -112,19 +112,15 @@ private:
     FileBar *m_fileBar = nullptr;
     RangeStrip *m_rangeStrip = nullptr;
     RangeController *m_range = nullptr;
-    QLabel *m_videoTimeLabel = nullptr;
     OffsetPanel *m_offset = nullptr;
-    QLabel *m_previewLabel = nullptr;
-    PictureButton *m_backButton = nullptr;
-    PictureButton *m_forwardButton = nullptr;
+    PlayerPanel *m_playerPanel = nullptr;
+    VideoPreview *m_preview = nullptr;
     SubtitleTableView *m_table = nullptr;
-    QTimer *m_previewTimer = nullptr;
     QPointer<AboutBox> m_aboutBox;
 
     QString m_subtitleFile;
     // The file the document came from or was last saved to; named in the unsaved-work question.
     QString m_documentFile;
-    QString m_seekTime;
     bool m_expanded = false;
     QStringList m_pendingNotes;
     QString m_pendingNotesFile;

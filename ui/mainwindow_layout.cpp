@@ -54,14 +54,6 @@ QGroupBox *frame(QWidget *parent, const char *name, QRect where)
     return box;
 }
 
-QTimer *timer(QObject *parent, const char *name, int intervalMs)
-{
-    auto *result = new QTimer(parent);
-    result->setObjectName(QString::fromLatin1(name));
-    result->setInterval(intervalMs);
-    return result;
-}
-
 } // namespace
 
 void MainWindow::buildTimingButtons()
@@ -73,42 +65,6 @@ void MainWindow::buildTimingButtons()
     pictureButton(this, "cmdEndFix", QStringLiteral("Video pos =   End "), "end-fix", twipsRect(10200, 3600, 855, 1095));
     pictureButton(this, "Command17", QStringLiteral("Fix Overlaps"), "fix-overlaps", twipsRect(11160, 3600, 825, 1095));
     pictureButton(this, "Command15", QStringLiteral(" Replace text"), "replace", twipsRect(12120, 3600, 825, 1095));
-}
-
-void MainWindow::buildPlayerPanel()
-{
-    auto *panel = frame(this, "Frame4", twipsRect(120, 4760, 4575, 4695));
-    if (QWidget *video = m_player.videoWidget(panel)) {
-        place(video, "MediaPlayer1", twipsRect(120, 240, 4290, 3765));
-        video->show();
-    }
-    // Label2 lies over the upper part of the picture; a click on it plays or pauses.
-    label(panel, "Label2", QStringLiteral(" "), twipsRect(120, 240, 4335, 3015))
-        ->setAttribute(Qt::WA_TranslucentBackground);
-    // The position sits on the lower edge of the picture, where the video is dark as often as
-    // light: white on its own black band reads on both.
-    QLabel *position = label(panel, "Label9", kZeroTime, twipsRect(1560, 3720, 1215, 255), Qt::AlignCenter);
-    position->setAutoFillBackground(true);
-    QPalette positionColours = position->palette();
-    positionColours.setColor(QPalette::Window, Qt::black);
-    positionColours.setColor(QPalette::WindowText, Qt::white);
-    position->setPalette(positionColours);
-    m_previewLabel = label(panel, "Label10", QString(), twipsRect(120, 4080, 4335, 495), Qt::AlignCenter);
-    m_previewLabel->setFont(windowFont(8.25, true));
-    m_previewLabel->setFrameShape(QFrame::Box);
-    m_previewLabel->setAutoFillBackground(true);
-    QPalette preview = m_previewLabel->palette();
-    preview.setColor(QPalette::Window, Qt::black);
-    preview.setColor(QPalette::WindowText, Qt::yellow);
-    m_previewLabel->setPalette(preview);
-    label(panel, "Label8", QStringLiteral("Label8"), twipsRect(960, 360, 3135, 255))->hide();
-
-    m_backButton = pictureButton(this, "Command16", QString(), "back", twipsRect(300, 7740, 470, 255));
-    m_forwardButton = pictureButton(this, "Command18", QString(), "forward", twipsRect(4060, 7740, 470, 255));
-    m_backButton->hide();
-    m_forwardButton->hide();
-    timer(this, "Timer2", 100);
-    m_previewTimer = timer(this, "Timer1", 200);
 }
 
 void MainWindow::buildTablePanel()

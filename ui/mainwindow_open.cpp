@@ -14,6 +14,7 @@
 #include "ui/filebar.h"
 #include "ui/mainwindow.h"
 #include "ui/offsetpanel.h"
+#include "ui/videopreview.h"
 #include "ui/readnotes.h"
 #include "ui/picturebutton.h"
 #include "ui/rangecontroller.h"
@@ -26,12 +27,6 @@ namespace vorka {
 namespace {
 
 constexpr int kMaxNotesShown = 10;
-
-bool fileExists(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.exists() && info.isFile() && !info.isHidden();
-}
 
 } // namespace
 
@@ -59,12 +54,12 @@ void MainWindow::OpenFromCommandLine(const QString &argument)
     ExpandForm();
     LoadSrt();
     ResetRange();
-    OpenMatchingVideo();
+    m_preview->OpenMatchingVideo(m_subtitleFile);
     m_fileBar->setFileButtonsEnabled(true);
     m_range->highlightRow(1);
-    if (!m_player.fileName().isEmpty()) {
-        m_previewTimer->start();
-        seekToRow(1);
+    if (m_preview->hasVideo()) {
+        m_preview->startPreview();
+        m_preview->seekToRow(1);
     }
     // The command line is read before the window is first shown; the notes wait for it.
     QTimer::singleShot(0, this, &MainWindow::showReadNotes);
@@ -75,11 +70,10 @@ void MainWindow::openCommand()
     if (!settleUnsavedChanges())
         return;
     m_subtitleFile.clear();
-    m_previewLabel->clear();
-    m_previewTimer->stop();
+    m_preview->clearPreview();
+    m_preview->stopPreview();
     m_fileBar->setFileButtonsEnabled(false);
-    m_player.setAutoStart(false);
-    m_player.stop();
+    m_preview->stopForOpening();
 
     m_fileDialog.setDialogTitle(QStringLiteral("Select .srt file"));
     m_fileDialog.setFilter(QStringLiteral("List Files|*.srt"));
@@ -106,14 +100,14 @@ void MainWindow::openCommand()
     }
     ResetRange();
     m_table->setCurrentRow(0);
-    OpenMatchingVideo();
+    m_preview->OpenMatchingVideo(m_subtitleFile);
     m_fileBar->setFileButtonsEnabled(true);
     m_range->highlightRow(1);
-    if (m_player.fileName().isEmpty()) {
-        m_previewTimer->stop();
+    if (!m_preview->hasVideo()) {
+        m_preview->stopPreview();
     } else {
-        m_previewTimer->start();
-        seekToRow(1);
+        m_preview->startPreview();
+        m_preview->seekToRow(1);
     }
     showReadNotes();
 }
@@ -150,46 +144,6 @@ void MainWindow::showReadNotes()
     const QString heading = QStringLiteral("%1 was read with %2 repair(s):").arg(m_pendingNotesFile).arg(m_pendingNotes.size());
     m_pendingNotes.clear();
     m_messages.list(heading, shown);
-}
-
-void MainWindow::OpenMatchingVideo()
-{
-    m_player.stop();
-    m_player.clearSettings();
-    if (QWidget *video = findChild<QWidget *>(QStringLiteral("MediaPlayer1")))
-        video->setGeometry(twipsRect(120, 240, 4335, 3735));
-    const QString base = m_subtitleFile.left(m_subtitleFile.size() - 4);
-    bool found = false;
-    for (const char *extension : {".avi", ".mpg", ".mp4", ".mkv"}) {
-        const QString candidate = base + QLatin1String(extension);
-        if (fileExists(candidate)) {
-            m_player.setEnabled(true);
-            if (!m_player.open(candidate))
-                return;
-            m_backButton->show();
-            m_forwardButton->show();
-            found = true;
-            break;
-        }
-        m_player.unload();
-        m_player.setEnabled(false);
-    }
-    if (!found) {
-        m_backButton->hide();
-        m_forwardButton->hide();
-    }
-    m_player.clearSettings();
-    if (m_player.fileName().isEmpty() && !m_player.isEnabled())
-        m_videoTimeLabel->setText(QStringLiteral("00:00:00,000"));
-}
-
-void MainWindow::seekToRow(int row)
-{
-    const auto playerTime = KonvG2PTime(m_model->document().cell(row, Column::Start));
-    if (!playerTime)
-        return;
-    m_seekTime = QString::fromStdString(*playerTime);
-    m_player.setPosition(playerTimeSeconds(*playerTime));
 }
 
 } // namespace vorka

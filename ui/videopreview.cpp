@@ -1,65 +1,161 @@
 #include "ui/videopreview.h"
 
 #include <QAbstractButton>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTimer>
 
 #include "core/timecode.h"
 #include "platform/mediaplayer.h"
-#include "ui/mainwindow.h"
-#include "ui/rangeslider.h"
+#include "ui/picturebutton.h"
+#include "ui/placement.h"
+#include "ui/playerpanel.h"
+#include "ui/rangecontroller.h"
 #include "ui/subtitlemodel.h"
-#include "ui/windowcontrol.h"
+#include "ui/twips.h"
 
 namespace vorka {
 
-VideoPreview::VideoPreview(MainWindow &window)
-    : QObject(&window), m_window(window), m_player(window.player()), m_slider(window.slider())
+namespace {
+
+bool fileExists(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() && info.isFile() && !info.isHidden();
+}
+
+} // namespace
+
+VideoPreview::VideoPreview(PlayerPanel &panel, QLabel &videoTimeLabel, const SubtitleModel &model,
+                           const RangeController &range, MediaPlayer &player, QObject *parent)
+    : QObject(parent),
+      m_panel(panel),
+      m_model(model),
+      m_range(range),
+      m_player(player),
+      m_picture(panel.pictureLabel()),
+      m_positionLabel(panel.positionLabel()),
+      m_preview(panel.previewLabel()),
+      m_videoTimeLabel(&videoTimeLabel)
 {
     setObjectName(QStringLiteral("VideoPreview"));
-    m_picture = windowControl<QLabel>(window, "Label2");
-    m_positionLabel = windowControl<QLabel>(window, "Label9");
-    m_preview = windowControl<QLabel>(window, "Label10");
-    m_videoTimeLabel = windowControl<QLabel>(window, "Label15");
-    m_timer1 = windowControl<QTimer>(window, "Timer1");
-    m_timer2 = windowControl<QTimer>(window, "Timer2");
-
-    if (m_timer1)
-        connect(m_timer1, &QTimer::timeout, this, &VideoPreview::Timer1Tick);
-    if (m_timer2)
-        connect(m_timer2, &QTimer::timeout, this, &VideoPreview::Timer2Tick);
-    if (m_picture)
-        m_picture->installEventFilter(this);
-    if (auto *back = windowControl<QAbstractButton>(window, "Command16"))
-        connect(back, &QAbstractButton::clicked, this, &VideoPreview::JumpBack);
-    if (auto *forward = windowControl<QAbstractButton>(window, "Command18"))
-        connect(forward, &QAbstractButton::clicked, this, &VideoPreview::JumpForward);
+    m_timer2 = namedTimer(this, "Timer2", 100);
+    m_timer1 = namedTimer(this, "Timer1", 200);
+    connect(m_timer1, &QTimer::timeout, this, &VideoPreview::Timer1Tick);
+    connect(m_timer2, &QTimer::timeout, this, &VideoPreview::Timer2Tick);
+    m_picture->installEventFilter(this);
+    connect(panel.backButton(), &QAbstractButton::clicked, this, &VideoPreview::JumpBack);
+    connect(panel.forwardButton(), &QAbstractButton::clicked, this, &VideoPreview::JumpForward);
 
     // Any change of the document may move spans; the index is rebuilt at the next look-up.
-    const SubtitleModel *model = &window.model();
     auto stale = [this] { m_indexStale = true; };
-    connect(model, &QAbstractItemModel::dataChanged, this, stale);
-    connect(model, &QAbstractItemModel::rowsInserted, this, stale);
-    connect(model, &QAbstractItemModel::rowsRemoved, this, stale);
-    connect(model, &QAbstractItemModel::modelReset, this, stale);
-    connect(model, &QAbstractItemModel::layoutChanged, this, stale);
+    connect(&model, &QAbstractItemModel::dataChanged, this, stale);
+    connect(&model, &QAbstractItemModel::rowsInserted, this, stale);
+    connect(&model, &QAbstractItemModel::rowsRemoved, this, stale);
+    connect(&model, &QAbstractItemModel::modelReset, this, stale);
+    connect(&model, &QAbstractItemModel::layoutChanged, this, stale);
+}
+
+void VideoPreview::OpenMatchingVideo(const QString &subtitleFile)
+{
+    m_player.stop();
+    m_player.clearSettings();
+    if (QWidget *video = m_panel.video())
+        video->setGeometry(twipsRect(120, 240, 4335, 3735));
+    const QString base = subtitleFile.left(subtitleFile.size() - 4);
+    bool found = false;
+    for (const char *extension : {".avi", ".mpg", ".mp4", ".mkv"}) {
+        const QString candidate = base + QLatin1String(extension);
+        if (fileExists(candidate)) {
+            m_player.setEnabled(true);
+            if (!m_player.open(candidate))
+                return;
+            m_panel.backButton()->show();
+            m_panel.forwardButton()->show();
+            found = true;
+            break;
+        }
+        m_player.unload();
+        m_player.setEnabled(false);
+    }
+    if (!found) {
+        m_panel.backButton()->hide();
+        m_panel.forwardButton()->hide();
+    }
+    m_player.clearSettings();
+    if (m_player.fileName().isEmpty() && !m_player.isEnabled())
+        m_videoTimeLabel->setText(QStringLiteral("00:00:00,000"));
+}
+
+bool VideoPreview::hasVideo() const
+{
+    return !m_player.fileName().isEmpty();
+}
+
+void VideoPreview::startPreview()
+{
+    m_timer1->start();
+}
+
+void VideoPreview::stopPreview()
+{
+    m_timer1->stop();
+}
+
+void VideoPreview::clearPreview()
+{
+    m_preview->clear();
+}
+
+void VideoPreview::stopForOpening()
+{
+    m_player.setAutoStart(false);
+    m_player.stop();
+}
+
+void VideoPreview::stopPlayer()
+{
+    m_player.stop();
+}
+
+void VideoPreview::seekToRow(int row)
+{
+    const auto playerTime = KonvG2PTime(m_model.document().cell(row, Column::Start));
+    if (!playerTime)
+        return;
+    m_seekTime = QString::fromStdString(*playerTime);
+    m_player.setPosition(playerTimeSeconds(*playerTime));
+}
+
+Milliseconds VideoPreview::videoPosition() const
+{
+    return playerTimeMilliseconds(playerTimeText(m_player.position()));
+}
+
+void VideoPreview::startPlayback()
+{
+    if (!m_player.fileName().isEmpty() && m_player.playState() != MediaPlayer::Playing)
+        m_player.play();
+}
+
+void VideoPreview::pausePlayback()
+{
+    if (m_player.playState() == MediaPlayer::Playing)
+        m_player.pause();
 }
 
 void VideoPreview::Timer1Tick()
 {
     const std::string playerTime = playerTimeText(m_player.position());
-    if (m_positionLabel)
-        m_positionLabel->setText(QString::fromStdString(KonvP2GTime(playerTime)));
-    if (m_videoTimeLabel && m_positionLabel)
-        m_videoTimeLabel->setText(m_positionLabel->text());
+    m_positionLabel->setText(QString::fromStdString(KonvP2GTime(playerTime)));
+    m_videoTimeLabel->setText(m_positionLabel->text());
     if (m_player.fileName().isEmpty()) {
-        if (m_positionLabel)
-            m_positionLabel->clear();
+        m_positionLabel->clear();
         return;
     }
     m_playPositionMs = playerTimeMilliseconds(playerTime).count();
-    if (m_window.model().document().rows() < 2)
+    if (m_model.document().rows() < 2)
         return;
     if (m_player.playState() == MediaPlayer::Playing)
         showPlaying(m_playPositionMs);
@@ -73,8 +169,7 @@ void VideoPreview::Timer2Tick()
     // under the slider instead.
     if (m_player.playState() != MediaPlayer::Playing) {
         m_shownRow = 0;
-        if (m_timer2)
-            m_timer2->stop();
+        m_timer2->stop();
         return;
     }
     if (m_shownRow != 0 && m_playPositionMs >= m_shownStartMs && m_playPositionMs < m_shownEndMs)
@@ -85,19 +180,19 @@ void VideoPreview::Timer2Tick()
 void VideoPreview::showPlaying(std::int64_t positionMs)
 {
     if (m_indexStale) {
-        m_index.rebuild(m_window.model().document());
+        m_index.rebuild(m_model.document());
         m_indexStale = false;
         m_shownRow = 0; // rows may have moved: show afresh
     }
     const int row = m_index.rowAt(Milliseconds(positionMs));
-    if (row == 0 && m_shownRow == 0 && m_preview) {
+    if (row == 0 && m_shownRow == 0) {
         // Playback started in a gap under the text the paused preview left.
         m_preview->clear();
         return;
     }
     if (row == 0 || row == m_shownRow)
         return; // Timer2 clears a shown subtitle once the position has left it
-    const SubtitleDocument &document = m_window.model().document();
+    const SubtitleDocument &document = m_model.document();
     const auto start = parseTimeCode(document.cell(row, Column::Start));
     const auto end = parseTimeCode(document.cell(row, Column::End));
     if (!start || !end)
@@ -105,21 +200,17 @@ void VideoPreview::showPlaying(std::int64_t positionMs)
     m_shownRow = row;
     m_shownStartMs = start->count();
     m_shownEndMs = end->count();
-    if (m_preview)
-        m_preview->setText(previewText(row));
+    m_preview->setText(previewText(row));
     // The table follows the slider; the video stays where it plays.
-    if (m_slider)
-        m_slider->setValue(row);
-    if (m_timer2)
-        m_timer2->start();
+    emit subtitleOnShow(row);
+    m_timer2->start();
 }
 
 void VideoPreview::showPaused()
 {
     m_shownRow = 0;
-    // The row under the slider is the slider's value (the row the table highlights).
-    const int row = m_slider ? m_slider->value() : 0;
-    if (row < 1 || row >= m_window.model().document().rows() || !m_preview)
+    const int row = m_range.highlightedRow();
+    if (row < 1 || row >= m_model.document().rows())
         return;
     if (m_player.isEnabled() && m_player.playState() != MediaPlayer::Stopped)
         m_preview->setText(previewText(row));
@@ -129,11 +220,9 @@ void VideoPreview::showPaused()
 
 void VideoPreview::clearShown()
 {
-    if (m_preview)
-        m_preview->clear();
+    m_preview->clear();
     m_shownRow = 0;
-    if (m_timer2)
-        m_timer2->stop();
+    m_timer2->stop();
 }
 
 void VideoPreview::PictureClick()
@@ -163,7 +252,7 @@ void VideoPreview::jump(std::int64_t offsetMs)
 
 QString VideoPreview::previewText(int row) const
 {
-    QString text = QString::fromStdString(m_window.model().document().cell(row, Column::Text));
+    QString text = QString::fromStdString(m_model.document().cell(row, Column::Text));
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     return text;
 }
