@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScreen>
 #include <QTimer>
 #include <QUndoStack>
@@ -24,6 +25,7 @@
 #include "ui/subtitlemodel.h"
 #include "ui/subtitletableview.h"
 #include "ui/svgicon.h"
+#include "ui/timingbuttons.h"
 #include "ui/timingcommands.h"
 #include "ui/twips.h"
 #include "ui/videopreview.h"
@@ -87,7 +89,7 @@ MainWindow::MainWindow(MediaPlayer &player, FileDialog &fileDialog, MessageBoxes
     m_offset = new OffsetPanel(*this);
     auto *stopwatch = new Stopwatch(*this);
     connect(stopwatch, &Stopwatch::readingTaken, m_offset, &OffsetPanel::takeReading);
-    buildTimingButtons();
+    m_timingButtons = new TimingButtons(*this);
     m_playerPanel = new PlayerPanel(*this, m_player);
     buildTablePanel();
     m_range = new RangeController(*m_rangeStrip, *m_table, *m_model, m_messages, this);
@@ -96,8 +98,8 @@ MainWindow::MainWindow(MediaPlayer &player, FileDialog &fileDialog, MessageBoxes
     connect(m_preview, &VideoPreview::subtitleOnShow, m_range, &RangeController::highlightRow);
     connect(stopwatch, &Stopwatch::startedTiming, m_preview, &VideoPreview::startPlayback);
     connect(stopwatch, &Stopwatch::stoppedTiming, m_preview, &VideoPreview::pausePlayback);
+    wireTimingCommands();
     buildActions();
-    new TimingCommands(*this);
     attachEditing();
 
     // Start-up: compact, centred, no range, the table set up with its header alone. (No blank
@@ -111,6 +113,24 @@ MainWindow::MainWindow(MediaPlayer &player, FileDialog &fileDialog, MessageBoxes
 
 MainWindow::~MainWindow() = default;
 
+void MainWindow::wireTimingCommands()
+{
+    m_timing = new TimingCommands(*this, *m_model, *m_undoStack, m_messages, *m_offset, *m_range, *m_preview);
+    const auto onClick = [this](QAbstractButton *button, void (TimingCommands::*handler)()) {
+        connect(button, &QAbstractButton::clicked, m_timing, handler);
+    };
+    onClick(m_timingButtons->earlier(), &TimingCommands::earlierClicked);
+    onClick(m_timingButtons->later(), &TimingCommands::laterClicked);
+    onClick(m_timingButtons->shrink(), &TimingCommands::shrinkClicked);
+    onClick(m_timingButtons->stretch(), &TimingCommands::stretchClicked);
+    onClick(m_fileBar->cutButton(), &TimingCommands::cutClicked);
+    onClick(m_timingButtons->fixOverlaps(), &TimingCommands::fixOverlapsClicked);
+    onClick(m_timingButtons->fitEnd(), &TimingCommands::fitEndClicked);
+    onClick(m_timingButtons->replace(), &TimingCommands::replaceClicked);
+    connect(m_timing, &TimingCommands::timesChanged, m_range, &RangeController::ShowRange);
+    connect(m_timing, &TimingCommands::rowsChanged, m_range, &RangeController::ResetRange);
+}
+
 void MainWindow::buildActions()
 {
     QAction *undo = m_undoStack->createUndoAction(this);
@@ -119,6 +139,19 @@ void MainWindow::buildActions()
     QAction *redo = m_undoStack->createRedoAction(this);
     redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     addAction(redo);
+
+    // The Edit menu: a right click on the window where no control takes it.
+    auto *editMenu = new QMenu(QStringLiteral("Edit"), this);
+    editMenu->setObjectName(QStringLiteral("mnuEdit"));
+    QAction *menuUndo = m_undoStack->createUndoAction(editMenu);
+    menuUndo->setObjectName(QStringLiteral("mnuUndo"));
+    QAction *menuRedo = m_undoStack->createRedoAction(editMenu);
+    menuRedo->setObjectName(QStringLiteral("mnuRedo"));
+    editMenu->addAction(menuUndo);
+    editMenu->addAction(menuRedo);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, editMenu,
+            [this, editMenu](const QPoint &where) { editMenu->popup(mapToGlobal(where)); });
 }
 
 void MainWindow::centreOnScreen()

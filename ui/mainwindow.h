@@ -29,6 +29,8 @@ class RangeSlider;
 class RangeStrip;
 class SubtitleModel;
 class SubtitleTableView;
+class TimingButtons;
+class TimingCommands;
 class VideoPreview;
 
 // The main window, Form1: the file commands of the top bar, the range strip, the tool row,
@@ -85,9 +87,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void buildTimingButtons();
     void buildTablePanel();
     void buildActions();
+    void wireTimingCommands();
     void centreOnScreen();
     void letWindowRepaint();
     // The cell editors, the table's popup menu and the stopwatch.
@@ -113,8 +115,10 @@ private:
     RangeStrip *m_rangeStrip = nullptr;
     RangeController *m_range = nullptr;
     OffsetPanel *m_offset = nullptr;
+    TimingButtons *m_timingButtons = nullptr;
     PlayerPanel *m_playerPanel = nullptr;
     VideoPreview *m_preview = nullptr;
+    TimingCommands *m_timing = nullptr;
     SubtitleTableView *m_table = nullptr;
     QPointer<AboutBox> m_aboutBox;
 

@@ -56,17 +56,6 @@ QGroupBox *frame(QWidget *parent, const char *name, QRect where)
 
 } // namespace
 
-void MainWindow::buildTimingButtons()
-{
-    pictureButton(this, "Command3", QStringLiteral("Subtitle  Earlier (-)"), "earlier", twipsRect(6360, 3600, 855, 1095));
-    pictureButton(this, "Command6", QStringLiteral("Subtitle  Later (+)"), "later", twipsRect(7320, 3600, 855, 1095));
-    pictureButton(this, "Command7", QStringLiteral("   Shrink                "), "shrink", twipsRect(8280, 3600, 855, 1095));
-    pictureButton(this, "Command8", QStringLiteral("  Stretch            "), "stretch", twipsRect(9240, 3600, 855, 1095));
-    pictureButton(this, "cmdEndFix", QStringLiteral("Video pos =   End "), "end-fix", twipsRect(10200, 3600, 855, 1095));
-    pictureButton(this, "Command17", QStringLiteral("Fix Overlaps"), "fix-overlaps", twipsRect(11160, 3600, 825, 1095));
-    pictureButton(this, "Command15", QStringLiteral(" Replace text"), "replace", twipsRect(12120, 3600, 825, 1095));
-}
-
 void MainWindow::buildTablePanel()
 {
     auto *panel = frame(this, "Frame2", twipsRect(4800, 4740, 8295, 4695));

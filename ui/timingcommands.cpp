@@ -2,9 +2,6 @@
 
 #include <exception>
 
-#include <QAbstractButton>
-#include <QLineEdit>
-#include <QMenu>
 #include <QUndoStack>
 
 #include "platform/mediaplayer.h"
@@ -16,11 +13,11 @@
 #include "timing/shift.h"
 #include "timing/stretch.h"
 #include "ui/documentcommands.h"
-#include "ui/mainwindow.h"
 #include "ui/offsetpanel.h"
 #include "ui/replacedialog.h"
+#include "ui/rangecontroller.h"
 #include "ui/subtitlemodel.h"
-#include "ui/windowcontrol.h"
+#include "ui/videopreview.h"
 
 namespace vorka {
 
@@ -33,36 +30,18 @@ QString timeText(Milliseconds time)
 
 } // namespace
 
-TimingCommands::TimingCommands(MainWindow &window)
-    : QObject(&window), m_window(window), m_offset(window.offsetPanel())
+TimingCommands::TimingCommands(QWidget &window, SubtitleModel &model, QUndoStack &undoStack, MessageBoxes &messages,
+                               OffsetPanel &offset, const RangeController &range, const VideoPreview &preview)
+    : QObject(&window),
+      m_window(window),
+      m_model(model),
+      m_undoStack(undoStack),
+      m_messages(messages),
+      m_offset(offset),
+      m_range(range),
+      m_preview(preview)
 {
     setObjectName(QStringLiteral("TimingCommands"));
-
-    const auto onClick = [this, &window](const char *name, void (TimingCommands::*handler)()) {
-        if (auto *button = windowControl<QAbstractButton>(window, name))
-            connect(button, &QAbstractButton::clicked, this, handler);
-    };
-    onClick("Command3", &TimingCommands::earlierClicked);
-    onClick("Command6", &TimingCommands::laterClicked);
-    onClick("Command7", &TimingCommands::shrinkClicked);
-    onClick("Command8", &TimingCommands::stretchClicked);
-    onClick("Command12", &TimingCommands::cutClicked);
-    onClick("Command17", &TimingCommands::fixOverlapsClicked);
-    onClick("cmdEndFix", &TimingCommands::fitEndClicked);
-    onClick("Command15", &TimingCommands::replaceClicked);
-
-    // The Edit menu: a right click on the window where no control takes it.
-    m_editMenu = new QMenu(QStringLiteral("Edit"), &window);
-    m_editMenu->setObjectName(QStringLiteral("mnuEdit"));
-    QAction *undo = window.undoStack().createUndoAction(m_editMenu);
-    undo->setObjectName(QStringLiteral("mnuUndo"));
-    QAction *redo = window.undoStack().createRedoAction(m_editMenu);
-    redo->setObjectName(QStringLiteral("mnuRedo"));
-    m_editMenu->addAction(undo);
-    m_editMenu->addAction(redo);
-    window.setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(&window, &QWidget::customContextMenuRequested, this,
-            [this, &window](const QPoint &where) { m_editMenu->popup(window.mapToGlobal(where)); });
 }
 
 Milliseconds TimingCommands::offset()
@@ -72,18 +51,17 @@ Milliseconds TimingCommands::offset()
 
 TitleRange TimingCommands::range() const
 {
-    return {m_window.startTitle(), m_window.endTitle()};
+    return m_range.range();
 }
 
 Milliseconds TimingCommands::videoPosition() const
 {
-    const std::string playerTime = playerTimeText(m_window.player().position());
-    return playerTimeMilliseconds(playerTime);
+    return m_preview.videoPosition();
 }
 
 void TimingCommands::show(const Outcome &outcome)
 {
-    MessageBoxes &messages = m_window.messages();
+    MessageBoxes &messages = m_messages;
     if (outcome.isFailed()) {
         messages.information(QStringLiteral("Nothing was changed: %1.").arg(QString::fromStdString(outcome.message())));
         return;
@@ -101,7 +79,7 @@ bool TimingCommands::changeCells(const QString &label, unsigned columns, int fir
                                  const std::function<Outcome(SubtitleDocument &)> &operation,
                                  std::function<void()> afterUndo)
 {
-    SubtitleModel &model = m_window.model();
+    SubtitleModel &model = m_model;
     CellStore before = CellStore::capture(model.document(), first, last, columns);
     if (extraRow > last)
         before.appendRow(model.document(), extraRow);
@@ -120,7 +98,7 @@ bool TimingCommands::changeCells(const QString &label, unsigned columns, int fir
         CellStore other = before.changedIn(model.document());
         before = CellStore();
         if (!other.isEmpty())
-            m_window.undoStack().push(new CellsCommand(model, label, std::move(other), std::move(afterUndo)));
+            m_undoStack.push(new CellsCommand(model, label, std::move(other), std::move(afterUndo)));
     }
     show(outcome);
     return outcome.isApplied();
@@ -147,8 +125,8 @@ void TimingCommands::ShiftEarlier()
     if (changeCells(QStringLiteral("Shift earlier %1").arg(timeText(by)), kTimeColumns, selected.startTitle,
                     selected.endTitle, 0,
                     [&](SubtitleDocument &document) { return vorka::ShiftEarlier(document, selected, by); },
-                    [this] { m_window.ShowRange(); }))
-        m_window.ShowRange();
+                    [this] { emit timesChanged(); }))
+        emit timesChanged();
 }
 
 void TimingCommands::ShiftLater()
@@ -158,8 +136,8 @@ void TimingCommands::ShiftLater()
     if (changeCells(QStringLiteral("Shift later %1").arg(timeText(by)), kTimeColumns, selected.startTitle,
                     selected.endTitle, 0,
                     [&](SubtitleDocument &document) { return vorka::ShiftLater(document, selected, by); },
-                    [this] { m_window.ShowRange(); }))
-        m_window.ShowRange();
+                    [this] { emit timesChanged(); }))
+        emit timesChanged();
 }
 
 // --- Stretch and shrink ----------------------------------------------------------------------
@@ -184,8 +162,8 @@ void TimingCommands::StretchRange(Milliseconds by)
     if (changeCells(QStringLiteral("Stretch %1").arg(timeText(by)), kTimeColumns, selected.startTitle,
                     selected.endTitle, 0,
                     [&](SubtitleDocument &document) { return vorka::StretchRange(document, selected, by); },
-                    [this] { m_window.ShowRange(); }))
-        m_window.ShowRange();
+                    [this] { emit timesChanged(); }))
+        emit timesChanged();
 }
 
 void TimingCommands::ShrinkRange(Milliseconds by)
@@ -194,28 +172,28 @@ void TimingCommands::ShrinkRange(Milliseconds by)
     if (changeCells(QStringLiteral("Shrink %1").arg(timeText(by)), kTimeColumns, selected.startTitle,
                     selected.endTitle, 0,
                     [&](SubtitleDocument &document) { return vorka::ShrinkRange(document, selected, by); },
-                    [this] { m_window.ShowRange(); }))
-        m_window.ShowRange();
+                    [this] { emit timesChanged(); }))
+        emit timesChanged();
 }
 
 // --- Cut -------------------------------------------------------------------------------------
 
 void TimingCommands::cutClicked()
 {
-    const CutCheck check = checkCut(m_window.model().document(), range());
+    const CutCheck check = checkCut(m_model.document(), range());
     if (check.refusal) {
         show(*check.refusal);
         return;
     }
     if (check.needsConfirmation
-        && !m_window.messages().question(QString::fromLatin1(kCutQuestion), QString::fromLatin1(kCutQuestionTitle)))
+        && !m_messages.question(QString::fromLatin1(kCutQuestion), QString::fromLatin1(kCutQuestionTitle)))
         return;
     CutTitles();
 }
 
 void TimingCommands::CutTitles()
 {
-    SubtitleModel &model = m_window.model();
+    SubtitleModel &model = m_model;
     const SubtitleDocument &document = model.document();
     const TitleRange selected = range();
     if (const CutCheck check = checkCut(document, selected); check.refusal) {
@@ -235,15 +213,15 @@ void TimingCommands::CutTitles()
     const Outcome outcome = vorka::CutTitles(model.documentForEdit(), selected);
     if (outcome.isApplied()) {
         model.rowCountEdited();
-        const auto afterUndo = [this] { m_window.ResetRange(); };
+        const auto afterUndo = [this] { emit rowsChanged(); };
         auto *step = new ChangeGroup(QStringLiteral("Cut range %1 to %2").arg(first).arg(last), true, afterUndo);
         RowSpanCommand::alreadyApplied(model, QString(), first, std::move(removed), 0, std::move(tail), {}, step);
         new CellsCommand(model, QString(), tailTimes.changedIn(model.document(), -removedCount), {}, step);
-        m_window.undoStack().push(step);
+        m_undoStack.push(step);
     }
     show(outcome);
     if (outcome.isApplied())
-        m_window.ResetRange();
+        emit rowsChanged();
 }
 
 // --- Fix overlaps ----------------------------------------------------------------------------
@@ -256,13 +234,13 @@ void TimingCommands::fixOverlapsClicked()
 void TimingCommands::FixOverlaps()
 {
     const TitleRange selected = range();
-    const int last = m_window.model().document().subtitleCount();
+    const int last = m_model.document().subtitleCount();
     // The end of the list's last subtitle may change too, also when the range stops earlier.
     if (changeCells(QStringLiteral("Fix overlaps"), columnBit(Column::End), selected.startTitle, selected.endTitle,
                     selected.isSelected() ? last : 0,
                     [&](SubtitleDocument &document) { return vorka::FixOverlaps(document, selected); },
-                    [this] { m_window.ShowRange(); }))
-        m_window.ShowRange();
+                    [this] { emit timesChanged(); }))
+        emit timesChanged();
 }
 
 // --- Fit end to video ------------------------------------------------------------------------
@@ -273,21 +251,21 @@ void TimingCommands::fitEndClicked()
         show(*refusal);
         return;
     }
-    if (!m_window.messages().question(QString::fromLatin1(kFitEndQuestion), QString::fromLatin1(kFitEndQuestionTitle)))
+    if (!m_messages.question(QString::fromLatin1(kFitEndQuestion), QString::fromLatin1(kFitEndQuestionTitle)))
         return;
     FitEndToVideo();
 }
 
 void TimingCommands::FitEndToVideo()
 {
-    const int last = m_window.model().document().subtitleCount();
+    const int last = m_model.document().subtitleCount();
     changeCells(QStringLiteral("Fit end to video %1").arg(timeText(videoPosition())), kTimeColumns, 1, last, 0,
                 [this](SubtitleDocument &document) {
                     return vorka::FitEndToVideo(document, [this] { return videoPosition(); });
                 },
-                [this] { m_window.ResetRange(); });
+                [this] { emit rowsChanged(); });
     // The whole list is the range afterwards, whatever came of the fit.
-    m_window.ResetRange();
+    emit rowsChanged();
 }
 
 // --- Replace ---------------------------------------------------------------------------------
@@ -295,7 +273,7 @@ void TimingCommands::FitEndToVideo()
 void TimingCommands::replaceClicked()
 {
     if (!range().isSelected()) {
-        m_window.messages().information(QString::fromLatin1(kReplaceSelectRange));
+        m_messages.information(QString::fromLatin1(kReplaceSelectRange));
         return;
     }
     auto *dialog = new ReplaceDialog(
