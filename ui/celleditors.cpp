@@ -10,8 +10,6 @@
 
 #include "platform/messageboxes.h"
 #include "ui/documentcommands.h"
-#include "ui/mainwindow.h"
-#include "ui/rangeslider.h"
 #include "ui/subtitlemodel.h"
 #include "ui/subtitletableview.h"
 #include "ui/texteditor.h"
@@ -60,12 +58,17 @@ private:
 
 } // namespace
 
-CellEditors::CellEditors(MainWindow &window) : QObject(&window), m_window(window), m_table(window.table())
+CellEditors::CellEditors(SubtitleTableView &table, TimeEditor &timeEditor, TextEditor &textEditor, SubtitleModel &model,
+                         QUndoStack &undoStack, MessageBoxes &messages, QObject *parent)
+    : QObject(parent),
+      m_model(model),
+      m_undoStack(undoStack),
+      m_messages(messages),
+      m_table(&table),
+      m_time(&timeEditor),
+      m_text(&textEditor)
 {
     setObjectName(QStringLiteral("CellEditors"));
-    QWidget *panel = m_table->parentWidget();
-    m_time = new TimeEditor(*panel);
-    m_text = new TextEditor(*panel);
 
     connect(m_table, &QAbstractItemView::clicked, this, &CellEditors::tableClick);
     connect(m_table->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -73,17 +76,13 @@ CellEditors::CellEditors(MainWindow &window) : QObject(&window), m_window(window
     connect(m_table->verticalScrollBar(), &QAbstractSlider::valueChanged, this, &CellEditors::tableScroll);
     connect(m_table->horizontalScrollBar(), &QAbstractSlider::valueChanged, this, &CellEditors::tableScroll);
     // Rows that come or go under an open editor take its cell with them.
-    const SubtitleModel *model = &window.model();
-    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, &CellEditors::closeBoth);
-    connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, &CellEditors::closeBoth);
+    connect(&model, &QAbstractItemModel::modelAboutToBeReset, this, &CellEditors::closeBoth);
+    connect(&model, &QAbstractItemModel::rowsAboutToBeRemoved, this, &CellEditors::closeBoth);
 
-    if (m_time->strip()) {
-        m_time->strip()->installEventFilter(this);
-        for (int k = 0; k < 4; ++k)
-            m_time->field(k)->installEventFilter(this);
-    }
-    if (m_text->field())
-        m_text->field()->installEventFilter(this);
+    m_time->strip()->installEventFilter(this);
+    for (int k = 0; k < 4; ++k)
+        m_time->field(k)->installEventFilter(this);
+    m_text->field()->installEventFilter(this);
     // The panel deletes the table before the editors; the focus leaving a dying editor after
     // that is no user's doing.
     connect(m_table, &QObject::destroyed, this, [this] { m_table = nullptr; });
@@ -121,9 +120,8 @@ void CellEditors::tableClick(const QModelIndex &clicked)
     if (clicked.column() == static_cast<int>(Column::Number)) {
         // The whole subtitle, with the slider and the video following it.
         m_table->setCurrentRow(row);
-        m_window.slider()->setValue(row);
+        emit rowPicked(row);
         m_text->clear();
-        m_window.seekToRow(row);
         return;
     }
     switch (static_cast<Column>(current.column())) {
@@ -161,7 +159,7 @@ void CellEditors::ShowTimeEditor()
     if (!current.isValid())
         return;
     bringIntoView(current);
-    const std::string &text = m_window.model().document().cell(SubtitleModel::documentRow(current),
+    const std::string &text = m_model.document().cell(SubtitleModel::documentRow(current),
                                                                  static_cast<Column>(current.column()));
     m_time->open(currentCellRect(), QString::fromStdString(text));
 }
@@ -173,13 +171,13 @@ void CellEditors::ShowTextEditor()
         return;
     bringIntoView(current);
     m_text->open(currentCellRect(),
-                 m_window.model().document().cell(SubtitleModel::documentRow(current), Column::Text));
+                 m_model.document().cell(SubtitleModel::documentRow(current), Column::Text));
 }
 
 void CellEditors::leaveCell(const QModelIndex &left)
 {
     const bool hadFocus = m_time->strip()->isAncestorOf(QApplication::focusWidget())
-                          || m_time->strip()->hasFocus() || (m_text->field() && m_text->field()->hasFocus());
+                          || m_time->strip()->hasFocus() || m_text->field()->hasFocus();
     Closing closing(m_closing);
     if (hadFocus && (m_time->isOpen() || m_text->isOpen()))
         m_table->setFocus(Qt::OtherFocusReason);
@@ -252,12 +250,12 @@ void CellEditors::timeFocusLost(QObject *lost, QWidget *now)
 void CellEditors::writeCell(int row, int column, const std::string &text)
 {
     try {
-        auto *command = CellsCommand::editCell(m_window.model(), row, static_cast<Column>(column), text,
+        auto *command = CellsCommand::editCell(m_model, row, static_cast<Column>(column), text,
                                                editLabel(row, column));
         if (command)
-            m_window.undoStack().push(command);
+            m_undoStack.push(command);
     } catch (const std::exception &error) {
-        m_window.messages().information(
+        m_messages.information(
             QStringLiteral("The cell was left as it was: %1").arg(QString::fromLocal8Bit(error.what())));
     }
 }

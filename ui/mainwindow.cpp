@@ -1,4 +1,4 @@
-// The window itself: start-up, its sizes, About, Exit and shutdown.
+// The window itself: its panels and how they meet, start-up, its sizes, About, Exit and shutdown.
 #include "ui/mainwindow.h"
 
 #include <QAction>
@@ -14,6 +14,7 @@
 #include "platform/mediaplayer.h"
 #include "platform/messageboxes.h"
 #include "ui/aboutbox.h"
+#include "ui/celleditors.h"
 #include "ui/filebar.h"
 #include "ui/offsetpanel.h"
 #include "ui/playerpanel.h"
@@ -21,10 +22,12 @@
 #include "ui/rangecontroller.h"
 #include "ui/rangeslider.h"
 #include "ui/rangestrip.h"
+#include "ui/rowmenu.h"
 #include "ui/stopwatch.h"
 #include "ui/subtitlemodel.h"
 #include "ui/subtitletableview.h"
 #include "ui/svgicon.h"
+#include "ui/tablepanel.h"
 #include "ui/timingbuttons.h"
 #include "ui/timingcommands.h"
 #include "ui/twips.h"
@@ -79,28 +82,9 @@ MainWindow::MainWindow(MediaPlayer &player, FileDialog &fileDialog, MessageBoxes
     m_scratchModel = new SubtitleModel(this);
     m_undoStack = new QUndoStack(this);
 
-    m_fileBar = new FileBar(*this);
-    connect(m_fileBar->openButton(), &QAbstractButton::clicked, this, &MainWindow::openCommand);
-    connect(m_fileBar->saveButton(), &QAbstractButton::clicked, this, &MainWindow::saveCommand);
-    connect(m_fileBar->joinButton(), &QAbstractButton::clicked, this, &MainWindow::joinCommand);
-    connect(m_fileBar->aboutButton(), &QAbstractButton::clicked, this, &MainWindow::aboutCommand);
-    connect(m_fileBar->exitButton(), &QAbstractButton::clicked, this, &QWidget::close);
-    m_rangeStrip = new RangeStrip(*this);
-    m_offset = new OffsetPanel(*this);
-    auto *stopwatch = new Stopwatch(*this);
-    connect(stopwatch, &Stopwatch::readingTaken, m_offset, &OffsetPanel::takeReading);
-    m_timingButtons = new TimingButtons(*this);
-    m_playerPanel = new PlayerPanel(*this, m_player);
-    buildTablePanel();
-    m_range = new RangeController(*m_rangeStrip, *m_table, *m_model, m_messages, this);
-    m_preview = new VideoPreview(*m_playerPanel, *m_rangeStrip->videoTimeLabel(), *m_model, *m_range, m_player, this);
-    connect(m_range, &RangeController::rowChosen, m_preview, &VideoPreview::seekToRow);
-    connect(m_preview, &VideoPreview::subtitleOnShow, m_range, &RangeController::highlightRow);
-    connect(stopwatch, &Stopwatch::startedTiming, m_preview, &VideoPreview::startPlayback);
-    connect(stopwatch, &Stopwatch::stoppedTiming, m_preview, &VideoPreview::pausePlayback);
-    wireTimingCommands();
+    buildPanels();
+    wirePanels();
     buildActions();
-    attachEditing();
 
     // Start-up: compact, centred, no range, the table set up with its header alone. (No blank
     // subtitle row: the file buttons come on even when the first Open is cancelled, and such a
@@ -108,14 +92,54 @@ MainWindow::MainWindow(MediaPlayer &player, FileDialog &fileDialog, MessageBoxes
     setFixedSize(compactSize());
     centreOnScreen();
     m_fileBar->clearFileName();
-    SetupGrid();
+    m_tablePanel->SetupGrid();
 }
 
 MainWindow::~MainWindow() = default;
 
+// The order of building is the order of the window's tab chain.
+void MainWindow::buildPanels()
+{
+    m_fileBar = new FileBar(*this);
+    m_rangeStrip = new RangeStrip(*this);
+    m_offset = new OffsetPanel(*this);
+    m_stopwatch = new Stopwatch(*this);
+    m_timingButtons = new TimingButtons(*this);
+    m_playerPanel = new PlayerPanel(*this, m_player);
+    m_tablePanel = new TablePanel(*this, *m_model, *m_scratchModel);
+    m_rowMenu = new RowMenu(*this, *m_tablePanel->table(), *m_model, *m_undoStack, m_messages);
+
+    m_range = new RangeController(*m_rangeStrip, *m_tablePanel->table(), *m_model, m_messages, this);
+    m_preview = new VideoPreview(*m_playerPanel, *m_rangeStrip->videoTimeLabel(), *m_model, *m_range, m_player, this);
+    m_timing = new TimingCommands(*this, *m_model, *m_undoStack, m_messages, *m_offset, *m_range, *m_preview);
+    m_cellEditors = new CellEditors(*m_tablePanel->table(), m_tablePanel->timeEditor(), m_tablePanel->textEditor(),
+                                    *m_model, *m_undoStack, m_messages, this);
+}
+
+void MainWindow::wirePanels()
+{
+    connect(m_fileBar->openButton(), &QAbstractButton::clicked, this, &MainWindow::openCommand);
+    connect(m_fileBar->saveButton(), &QAbstractButton::clicked, this, &MainWindow::saveCommand);
+    connect(m_fileBar->joinButton(), &QAbstractButton::clicked, this, &MainWindow::joinCommand);
+    connect(m_fileBar->aboutButton(), &QAbstractButton::clicked, this, &MainWindow::aboutCommand);
+    connect(m_fileBar->exitButton(), &QAbstractButton::clicked, this, &QWidget::close);
+
+    // The slider, the table and the video follow one another.
+    connect(m_range, &RangeController::rowChosen, m_preview, &VideoPreview::seekToRow);
+    connect(m_preview, &VideoPreview::subtitleOnShow, m_range, &RangeController::highlightRow);
+    connect(m_cellEditors, &CellEditors::rowPicked, m_range, &RangeController::highlightRow);
+    connect(m_cellEditors, &CellEditors::rowPicked, m_preview, &VideoPreview::seekToRow);
+
+    connect(m_stopwatch, &Stopwatch::readingTaken, m_offset, &OffsetPanel::takeReading);
+    connect(m_stopwatch, &Stopwatch::startedTiming, m_preview, &VideoPreview::startPlayback);
+    connect(m_stopwatch, &Stopwatch::stoppedTiming, m_preview, &VideoPreview::pausePlayback);
+
+    connect(m_rowMenu, &RowMenu::rowsChanged, m_range, &RangeController::resetAfterRowChange);
+    wireTimingCommands();
+}
+
 void MainWindow::wireTimingCommands()
 {
-    m_timing = new TimingCommands(*this, *m_model, *m_undoStack, m_messages, *m_offset, *m_range, *m_preview);
     const auto onClick = [this](QAbstractButton *button, void (TimingCommands::*handler)()) {
         connect(button, &QAbstractButton::clicked, m_timing, handler);
     };
@@ -181,13 +205,6 @@ void MainWindow::ExpandForm()
     letWindowRepaint();
 }
 
-void MainWindow::SetupGrid()
-{
-    const int widths[] = {700, 1200, 1200, 4900};
-    for (int column = 0; column < 4; ++column)
-        m_table->setColumnWidth(column, twips(widths[column]));
-}
-
 void MainWindow::aboutCommand()
 {
     if (!m_aboutBox) {
@@ -206,11 +223,6 @@ QString MainWindow::seekTime() const
     return m_preview->seekTime();
 }
 
-void MainWindow::seekToRow(int row)
-{
-    m_preview->seekToRow(row);
-}
-
 int MainWindow::startTitle() const
 {
     return m_range->startTitle();
@@ -221,24 +233,14 @@ int MainWindow::endTitle() const
     return m_range->endTitle();
 }
 
+SubtitleTableView *MainWindow::table() const
+{
+    return m_tablePanel->table();
+}
+
 RangeSlider *MainWindow::slider() const
 {
     return m_rangeStrip->slider();
-}
-
-void MainWindow::ResetRange()
-{
-    m_range->ResetRange();
-}
-
-void MainWindow::ShowRange()
-{
-    m_range->ShowRange();
-}
-
-void MainWindow::clearRange()
-{
-    m_range->clearRange();
 }
 
 bool MainWindow::hasUnsavedChanges() const

@@ -5,36 +5,34 @@
 #include <QStringList>
 #include <QWidget>
 
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-class QTableView;
-class QTimer;
 class QUndoStack;
 
 namespace vorka {
 
 class AboutBox;
+class CellEditors;
 class FileBar;
 class FileDialog;
 class MediaPlayer;
 class MessageBoxes;
 class OffsetPanel;
-class PictureButton;
 class PlayerPanel;
 class RangeController;
 class RangeSlider;
 class RangeStrip;
+class RowMenu;
+class Stopwatch;
 class SubtitleModel;
 class SubtitleTableView;
+class TablePanel;
 class TimingButtons;
 class TimingCommands;
 class VideoPreview;
 
-// The main window, Form1: the file commands of the top bar, the range strip, the tool row,
-// the player panel and the subtitle table. Every change to the document goes through undoStack().
+// The main window, Form1. It builds its panels (the top bar, the range strip, the offset panel,
+// the stopwatch, the timing buttons, the player panel and the table), wires what they report to
+// the panel that acts on it, and runs the file commands: opening, saving, joining, About, Exit.
+// Every change to the document goes through undoStack().
 class MainWindow : public QWidget {
     Q_OBJECT
 
@@ -45,39 +43,30 @@ public:
     // Opens the file named by the program's first argument, when it names an .srt file.
     void OpenFromCommandLine(const QString &argument);
 
-    // Procedures the other commands of the window call.
+    // Gives the window its full height and centres it.
     void ExpandForm();
-    void SetupGrid();
     // Reads subtitleFile() into the table; false (with the reason shown) when it cannot be read.
     bool LoadSrt();
-    void ResetRange();
-    void ShowRange();
-    void clearRange();
-    // Moves the video to a row's start and remembers it as SeekTime.
-    void seekToRow(int row);
 
-    // The commands of the top bar and the range strip, as their buttons run them.
+    // The commands of the top bar, as their buttons run them.
     void openCommand();
     void saveCommand();
     void joinCommand();
     void aboutCommand();
 
-    // State that the commands share.
     QString subtitleFile() const { return m_subtitleFile; }
-    int startTitle() const;
-    int endTitle() const;
-    QString seekTime() const;
     bool isExpanded() const { return m_expanded; }
     bool hasUnsavedChanges() const;
 
+    // The window's parts, and what they hold, as the tests and the benchmarks reach them.
     SubtitleModel &model() { return *m_model; }
-    SubtitleTableView *table() const { return m_table; }
-    RangeSlider *slider() const;
-    RangeController &range() { return *m_range; }
-    OffsetPanel &offsetPanel() { return *m_offset; }
     QUndoStack &undoStack() { return *m_undoStack; }
-    MediaPlayer &player() { return m_player; }
-    MessageBoxes &messages() { return m_messages; }
+    RangeController &range() { return *m_range; }
+    SubtitleTableView *table() const;
+    RangeSlider *slider() const;
+    int startTitle() const;
+    int endTitle() const;
+    QString seekTime() const;
 
     // Window sizes, device-independent pixels.
     static QSize compactSize();
@@ -87,20 +76,18 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void buildTablePanel();
-    void buildActions();
+    void buildPanels();
+    void wirePanels();
     void wireTimingCommands();
+    void buildActions();
     void centreOnScreen();
     void letWindowRepaint();
-    // The cell editors, the table's popup menu and the stopwatch.
-    void attachEditing();
 
     // Asks about unsaved changes; true when the caller may go on (saved or discarded).
     bool settleUnsavedChanges();
     // The save command's work; true when the document was written.
     bool saveDocument();
     void showReadNotes();
-    void documentRowsChanged();
 
     MediaPlayer &m_player;
     FileDialog &m_fileDialog;
@@ -110,16 +97,18 @@ private:
     SubtitleModel *m_scratchModel = nullptr;
     QUndoStack *m_undoStack = nullptr;
 
-    // Controls the commands use most; every control also carries its object name.
     FileBar *m_fileBar = nullptr;
     RangeStrip *m_rangeStrip = nullptr;
-    RangeController *m_range = nullptr;
     OffsetPanel *m_offset = nullptr;
+    Stopwatch *m_stopwatch = nullptr;
     TimingButtons *m_timingButtons = nullptr;
     PlayerPanel *m_playerPanel = nullptr;
+    TablePanel *m_tablePanel = nullptr;
+    RowMenu *m_rowMenu = nullptr;
+    RangeController *m_range = nullptr;
     VideoPreview *m_preview = nullptr;
     TimingCommands *m_timing = nullptr;
-    SubtitleTableView *m_table = nullptr;
+    CellEditors *m_cellEditors = nullptr;
     QPointer<AboutBox> m_aboutBox;
 
     QString m_subtitleFile;

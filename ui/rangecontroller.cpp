@@ -128,6 +128,14 @@ void RangeController::clearRange()
     m_slider->setValue(0);
 }
 
+void RangeController::resetAfterRowChange()
+{
+    if (m_model.document().isEmpty())
+        clearRange();
+    else
+        ResetRange();
+}
+
 void RangeController::selectStart()
 {
     if (m_model.document().rows() < 2)

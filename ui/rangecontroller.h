@@ -40,6 +40,8 @@ public:
     void ShowRange();
     // No range and the strip back to its start-up state, for a list left without subtitles.
     void clearRange();
+    // After subtitles came or went: the whole list is the range, or no range when none is left.
+    void resetAfterRowChange();
 
     // The Click handlers of "Select Start" and "Select End".
     void selectStart();

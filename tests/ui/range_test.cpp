@@ -4,6 +4,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include "ui/rangecontroller.h"
 #include "windowfixture.h"
 
 using vorka::Column;
@@ -113,7 +114,7 @@ private slots:
         f.window->OpenFromCommandLine(f.write("f.srt", "1\r\n00:00:01,000 --> 00:00:02,000\r\nA\r\n\r\n"
                                                        "2\r\n00:00:03,000 --> 00:00:04,000\r\nB\r\n\r\n"));
         f.window->model().setCell(2, Column::Number, "7");
-        f.window->ResetRange();
+        f.window->range().ResetRange();
         QCOMPARE(f.text("Label5"), QStringLiteral("Position : 7"));
     }
 
