@@ -4,21 +4,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
-#include <QTimer>
 #include <QUndoStack>
 
-#include "platform/mediaplayer.h"
 #include "platform/messageboxes.h"
 #include "ui/aboutbox.h"
 #include "ui/celleditors.h"
 #include "ui/filebar.h"
 #include "ui/offsetpanel.h"
-#include "ui/playerpanel.h"
 #include "ui/picturebutton.h"
+#include "ui/playerpanel.h"
 #include "ui/rangecontroller.h"
 #include "ui/rangeslider.h"
 #include "ui/rangestrip.h"

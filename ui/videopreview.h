@@ -24,8 +24,8 @@ class SubtitleModel;
 //
 // While the video plays, the preview shows the subtitle whose span holds the position, also
 // after a seek into the middle of it, and clears it once the position leaves that span; the
-// slider (and with it the table) follows (subtitleOnShow). The subtitle is found through a TitleIndex, rebuilt
-// only when the document changed. While the video is paused the preview shows the subtitle
+// slider (and with it the table) follows (subtitleOnShow). The subtitle is found through a
+// TitleIndex, rebuilt only when the document changed. While the video is paused the preview shows the subtitle
 // under the slider; while it is stopped the preview is blank.
 class VideoPreview : public QObject {
     Q_OBJECT
