@@ -15,6 +15,7 @@
 #include "tests/doubles/fakemediaplayer.h"
 #include "platform/fakemessageboxes.h"
 #include "ui/mainwindow.h"
+#include "ui/rangecontroller.h"
 #include "ui/rangeslider.h"
 #include "ui/subtitlemodel.h"
 #include "ui/timingcommands.h"
@@ -107,8 +108,8 @@ void cutNearStartOfMillion(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         w.window.slider()->setValue(2);
-        w.window.selectStart();
-        w.window.selectEnd();
+        w.window.range().selectStart();
+        w.window.range().selectEnd();
         state.ResumeTiming();
         w.commands->CutTitles();
         state.PauseTiming();

@@ -10,8 +10,6 @@
 
 #include "platform/messageboxes.h"
 #include "ui/editcommand.h"
-#include "ui/mainwindow.h"
-#include "ui/rangeslider.h"
 #include "ui/subtitlemodel.h"
 #include "ui/subtitletableview.h"
 #include "ui/texteditor.h"
@@ -34,18 +32,6 @@ bool isEscape(const QEvent *event)
     return event->type() == QEvent::KeyPress && static_cast<const QKeyEvent *>(event)->key() == Qt::Key_Escape;
 }
 
-QString editLabel(int row, int column)
-{
-    switch (static_cast<Column>(column)) {
-    case Column::Start:
-        return QStringLiteral("Edit start of subtitle %1").arg(row);
-    case Column::End:
-        return QStringLiteral("Edit end of subtitle %1").arg(row);
-    default:
-        return QStringLiteral("Edit text of subtitle %1").arg(row);
-    }
-}
-
 // Holds a flag up while the editors are closed by the program, so that the focus moving away
 // from them at that moment is not taken for the user leaving them.
 class Closing {
@@ -60,12 +46,17 @@ private:
 
 } // namespace
 
-CellEditors::CellEditors(MainWindow &window) : QObject(&window), m_window(window), m_table(window.table())
+CellEditors::CellEditors(SubtitleTableView &table, TimeEditor &timeEditor, TextEditor &textEditor, SubtitleModel &model,
+                         QUndoStack &undoStack, MessageBoxes &messages, QObject *parent)
+    : QObject(parent),
+      m_model(model),
+      m_undoStack(undoStack),
+      m_messages(messages),
+      m_table(&table),
+      m_time(&timeEditor),
+      m_text(&textEditor)
 {
     setObjectName(QStringLiteral("CellEditors"));
-    QWidget *panel = m_table->parentWidget();
-    m_time = new TimeEditor(*panel);
-    m_text = new TextEditor(*panel);
 
     connect(m_table, &QAbstractItemView::clicked, this, &CellEditors::tableClick);
     connect(m_table->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -73,17 +64,13 @@ CellEditors::CellEditors(MainWindow &window) : QObject(&window), m_window(window
     connect(m_table->verticalScrollBar(), &QAbstractSlider::valueChanged, this, &CellEditors::tableScroll);
     connect(m_table->horizontalScrollBar(), &QAbstractSlider::valueChanged, this, &CellEditors::tableScroll);
     // Rows that come or go under an open editor take its cell with them.
-    const SubtitleModel *model = &window.model();
-    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, &CellEditors::closeBoth);
-    connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, &CellEditors::closeBoth);
+    connect(&model, &QAbstractItemModel::modelAboutToBeReset, this, &CellEditors::closeBoth);
+    connect(&model, &QAbstractItemModel::rowsAboutToBeRemoved, this, &CellEditors::closeBoth);
 
-    if (m_time->strip()) {
-        m_time->strip()->installEventFilter(this);
-        for (int k = 0; k < 4; ++k)
-            m_time->field(k)->installEventFilter(this);
-    }
-    if (m_text->field())
-        m_text->field()->installEventFilter(this);
+    m_time->strip()->installEventFilter(this);
+    for (int k = 0; k < 4; ++k)
+        m_time->field(k)->installEventFilter(this);
+    m_text->field()->installEventFilter(this);
     // The panel deletes the table before the editors; the focus leaving a dying editor after
     // that is no user's doing.
     connect(m_table, &QObject::destroyed, this, [this] { m_table = nullptr; });
@@ -121,9 +108,8 @@ void CellEditors::tableClick(const QModelIndex &clicked)
     if (clicked.column() == static_cast<int>(Column::Number)) {
         // The whole subtitle, with the slider and the video following it.
         m_table->setCurrentRow(row);
-        m_window.slider()->setValue(row);
+        emit rowPicked(row);
         m_text->clear();
-        m_window.seekToRow(row);
         return;
     }
     switch (static_cast<Column>(current.column())) {
@@ -161,7 +147,7 @@ void CellEditors::ShowTimeEditor()
     if (!current.isValid())
         return;
     bringIntoView(current);
-    m_time->open(currentCellRect(), m_window.model().data(current, Qt::EditRole).toString());
+    m_time->open(currentCellRect(), m_model.data(current, Qt::EditRole).toString());
 }
 
 void CellEditors::ShowTextEditor()
@@ -170,13 +156,13 @@ void CellEditors::ShowTextEditor()
     if (!current.isValid())
         return;
     bringIntoView(current);
-    m_text->open(currentCellRect(), m_window.model().document().subtitle(SubtitleModel::documentRow(current)).text);
+    m_text->open(currentCellRect(), m_model.document().subtitle(SubtitleModel::documentRow(current)).text);
 }
 
 void CellEditors::leaveCell(const QModelIndex &left)
 {
     const bool hadFocus = m_time->strip()->isAncestorOf(QApplication::focusWidget())
-                          || m_time->strip()->hasFocus() || (m_text->field() && m_text->field()->hasFocus());
+                          || m_time->strip()->hasFocus() || m_text->field()->hasFocus();
     Closing closing(m_closing);
     if (hadFocus && (m_time->isOpen() || m_text->isOpen()))
         m_table->setFocus(Qt::OtherFocusReason);
@@ -249,8 +235,7 @@ void CellEditors::timeFocusLost(QObject *lost, QWidget *now)
 void CellEditors::writeCell(int row, int column, const std::string &text)
 {
     // The model makes the change one undo step; an unchanged cell makes none.
-    SubtitleModel &model = m_window.model();
-    model.setData(model.indexOf(row, static_cast<Column>(column)), QString::fromStdString(text));
+    m_model.setData(m_model.indexOf(row, static_cast<Column>(column)), QString::fromStdString(text));
 }
 
 } // namespace vorka

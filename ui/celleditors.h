@@ -4,17 +4,19 @@
 #include <QPersistentModelIndex>
 
 class QModelIndex;
+class QUndoStack;
 
 namespace vorka {
 
-class MainWindow;
+class MessageBoxes;
+class SubtitleModel;
 class SubtitleTableView;
 class TextEditor;
 class TimeEditor;
 
 // Editing in place: a click on a "Start" or "End" cell opens the time editor over it, a click
 // on a "Title text" cell the text editor, and a click on a subtitle number selects that
-// subtitle and moves the slider and the video to it.
+// subtitle and asks for the slider and the video to follow (rowPicked).
 //
 // What was typed is written into the cell when the table's current cell moves on while the
 // editor is still open, or when Escape is pressed in it; each write is one undo step. Scrolling
@@ -25,7 +27,8 @@ class CellEditors : public QObject {
     Q_OBJECT
 
 public:
-    explicit CellEditors(MainWindow &window);
+    CellEditors(SubtitleTableView &table, TimeEditor &timeEditor, TextEditor &textEditor, SubtitleModel &model,
+                QUndoStack &undoStack, MessageBoxes &messages, QObject *parent);
 
     TimeEditor &timeEditor() const { return *m_time; }
     TextEditor &textEditor() const { return *m_text; }
@@ -36,6 +39,10 @@ public:
     void tableScroll();
     void ShowTimeEditor();
     void ShowTextEditor();
+
+signals:
+    // A click on a subtitle number chose row.
+    void rowPicked(int row);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -51,10 +58,12 @@ private:
     void writeCell(int row, int column, const std::string &text);
     void closeBoth();
 
-    MainWindow &m_window;
-    SubtitleTableView *m_table = nullptr;
-    TimeEditor *m_time = nullptr;
-    TextEditor *m_text = nullptr;
+    SubtitleModel &m_model;
+    QUndoStack &m_undoStack;
+    MessageBoxes &m_messages;
+    SubtitleTableView *m_table;
+    TimeEditor *m_time;
+    TextEditor *m_text;
     // Up while the program itself closes an editor: the focus leaving it then is not the user's.
     bool m_closing = false;
 };

@@ -1,23 +1,30 @@
-// The window itself: start-up, its sizes, About, Exit and shutdown.
+// The window itself: its panels and how they meet, start-up, its sizes, About, Exit and shutdown.
 #include "ui/mainwindow.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QLabel>
-#include <QLineEdit>
+#include <QMenu>
 #include <QScreen>
-#include <QTimer>
 #include <QUndoStack>
 
-#include "platform/mediaplayer.h"
 #include "platform/messageboxes.h"
 #include "ui/aboutbox.h"
+#include "ui/celleditors.h"
+#include "ui/filebar.h"
+#include "ui/offsetpanel.h"
 #include "ui/picturebutton.h"
+#include "ui/playerpanel.h"
+#include "ui/rangecontroller.h"
 #include "ui/rangeslider.h"
+#include "ui/rangestrip.h"
+#include "ui/rowmenu.h"
+#include "ui/stopwatch.h"
 #include "ui/subtitlemodel.h"
 #include "ui/subtitletableview.h"
 #include "ui/svgicon.h"
+#include "ui/tablepanel.h"
+#include "ui/timingbuttons.h"
 #include "ui/timingcommands.h"
 #include "ui/twips.h"
 #include "ui/videopreview.h"
@@ -72,28 +79,78 @@ MainWindow::MainWindow(MediaPlayer &player, FileDialog &fileDialog, MessageBoxes
     m_undoStack = new QUndoStack(this);
     m_model->setUndoStack(m_undoStack);
 
-    buildTopBar();
-    buildRangeStrip();
-    buildToolRow();
-    buildPlayerPanel();
-    buildTablePanel();
+    buildPanels();
+    wirePanels();
     buildActions();
-    new VideoPreview(*this);
-    new TimingCommands(*this);
-    attachEditing();
 
     // Start-up: compact, centred, no range, the table set up with its header alone. (No blank
     // subtitle row: the file buttons come on even when the first Open is cancelled, and such a
     // row would be saved as a broken subtitle and would stop a join.)
     setFixedSize(compactSize());
     centreOnScreen();
-    m_startTitle = 0;
-    m_endTitle = 0;
-    m_fileNameBox->clear();
-    SetupGrid();
+    m_fileBar->clearFileName();
+    m_tablePanel->SetupGrid();
 }
 
 MainWindow::~MainWindow() = default;
+
+// The order of building is the order of the window's tab chain.
+void MainWindow::buildPanels()
+{
+    m_fileBar = new FileBar(*this);
+    m_rangeStrip = new RangeStrip(*this);
+    m_offset = new OffsetPanel(*this);
+    m_stopwatch = new Stopwatch(*this);
+    m_timingButtons = new TimingButtons(*this);
+    m_playerPanel = new PlayerPanel(*this, m_player);
+    m_tablePanel = new TablePanel(*this, *m_model, *m_scratchModel);
+    m_rowMenu = new RowMenu(*this, *m_tablePanel->table(), *m_model, *m_undoStack, m_messages);
+
+    m_range = new RangeController(*m_rangeStrip, *m_tablePanel->table(), *m_model, m_messages, this);
+    m_preview = new VideoPreview(*m_playerPanel, *m_rangeStrip->videoTimeLabel(), *m_model, *m_range, m_player, m_messages, this);
+    m_timing = new TimingCommands(*this, *m_model, *m_undoStack, m_messages, *m_offset, *m_range, *m_preview);
+    m_cellEditors = new CellEditors(*m_tablePanel->table(), m_tablePanel->timeEditor(), m_tablePanel->textEditor(),
+                                    *m_model, *m_undoStack, m_messages, this);
+}
+
+void MainWindow::wirePanels()
+{
+    connect(m_fileBar->openButton(), &QAbstractButton::clicked, this, &MainWindow::openCommand);
+    connect(m_fileBar->saveButton(), &QAbstractButton::clicked, this, &MainWindow::saveCommand);
+    connect(m_fileBar->joinButton(), &QAbstractButton::clicked, this, &MainWindow::joinCommand);
+    connect(m_fileBar->aboutButton(), &QAbstractButton::clicked, this, &MainWindow::aboutCommand);
+    connect(m_fileBar->exitButton(), &QAbstractButton::clicked, this, &QWidget::close);
+
+    // The slider, the table and the video follow one another.
+    connect(m_range, &RangeController::rowChosen, m_preview, &VideoPreview::seekToRow);
+    connect(m_preview, &VideoPreview::subtitleOnShow, m_range, &RangeController::highlightRow);
+    connect(m_cellEditors, &CellEditors::rowPicked, m_range, &RangeController::highlightRow);
+    connect(m_cellEditors, &CellEditors::rowPicked, m_preview, &VideoPreview::seekToRow);
+
+    connect(m_stopwatch, &Stopwatch::readingTaken, m_offset, &OffsetPanel::takeReading);
+    connect(m_stopwatch, &Stopwatch::startedTiming, m_preview, &VideoPreview::startPlayback);
+    connect(m_stopwatch, &Stopwatch::stoppedTiming, m_preview, &VideoPreview::pausePlayback);
+
+    connect(m_rowMenu, &RowMenu::rowsChanged, m_range, &RangeController::resetAfterRowChange);
+    wireTimingCommands();
+}
+
+void MainWindow::wireTimingCommands()
+{
+    const auto onClick = [this](QAbstractButton *button, void (TimingCommands::*handler)()) {
+        connect(button, &QAbstractButton::clicked, m_timing, handler);
+    };
+    onClick(m_timingButtons->earlier(), &TimingCommands::earlierClicked);
+    onClick(m_timingButtons->later(), &TimingCommands::laterClicked);
+    onClick(m_timingButtons->shrink(), &TimingCommands::shrinkClicked);
+    onClick(m_timingButtons->stretch(), &TimingCommands::stretchClicked);
+    onClick(m_fileBar->cutButton(), &TimingCommands::cutClicked);
+    onClick(m_timingButtons->fixOverlaps(), &TimingCommands::fixOverlapsClicked);
+    onClick(m_timingButtons->fitEnd(), &TimingCommands::fitEndClicked);
+    onClick(m_timingButtons->replace(), &TimingCommands::replaceClicked);
+    connect(m_timing, &TimingCommands::timesChanged, m_range, &RangeController::ShowRange);
+    connect(m_timing, &TimingCommands::rowsChanged, m_range, &RangeController::ResetRange);
+}
 
 void MainWindow::buildActions()
 {
@@ -103,6 +160,19 @@ void MainWindow::buildActions()
     QAction *redo = m_undoStack->createRedoAction(this);
     redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     addAction(redo);
+
+    // The Edit menu: a right click on the window where no control takes it.
+    auto *editMenu = new QMenu(QStringLiteral("Edit"), this);
+    editMenu->setObjectName(QStringLiteral("mnuEdit"));
+    QAction *menuUndo = m_undoStack->createUndoAction(editMenu);
+    menuUndo->setObjectName(QStringLiteral("mnuUndo"));
+    QAction *menuRedo = m_undoStack->createRedoAction(editMenu);
+    menuRedo->setObjectName(QStringLiteral("mnuRedo"));
+    editMenu->addAction(menuUndo);
+    editMenu->addAction(menuRedo);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, editMenu,
+            [this, editMenu](const QPoint &where) { editMenu->popup(mapToGlobal(where)); });
 }
 
 void MainWindow::centreOnScreen()
@@ -124,27 +194,12 @@ void MainWindow::letWindowRepaint()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void MainWindow::setFileButtonsEnabled(bool enabled)
-{
-    m_openButton->setEnabled(enabled);
-    m_saveButton->setEnabled(enabled);
-    m_joinButton->setEnabled(enabled);
-    m_cutButton->setEnabled(enabled);
-}
-
 void MainWindow::ExpandForm()
 {
     setFixedSize(fullSize());
     m_expanded = true;
     centreOnScreen();
     letWindowRepaint();
-}
-
-void MainWindow::SetupGrid()
-{
-    const int widths[] = {700, 1200, 1200, 4900};
-    for (int column = 0; column < 4; ++column)
-        m_table->setColumnWidth(column, twips(widths[column]));
 }
 
 void MainWindow::aboutCommand()
@@ -160,12 +215,34 @@ void MainWindow::aboutCommand()
     m_aboutBox->raise();
 }
 
-void MainWindow::clearOffset()
+QString MainWindow::seekTime() const
 {
-    m_offsetHours->setText(QStringLiteral("00"));
-    m_offsetMinutes->setText(QStringLiteral("00"));
-    m_offsetSeconds->setText(QStringLiteral("00"));
-    m_offsetMilliseconds->setText(QStringLiteral("000"));
+    return m_preview->seekTime();
+}
+
+bool MainWindow::isVideoEnabled() const
+{
+    return m_preview->isVideoEnabled();
+}
+
+int MainWindow::startTitle() const
+{
+    return m_range->startTitle();
+}
+
+int MainWindow::endTitle() const
+{
+    return m_range->endTitle();
+}
+
+SubtitleTableView *MainWindow::table() const
+{
+    return m_tablePanel->table();
+}
+
+RangeSlider *MainWindow::slider() const
+{
+    return m_rangeStrip->slider();
 }
 
 bool MainWindow::hasUnsavedChanges() const
@@ -194,7 +271,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    m_player.stop();
+    m_preview->stopPlayer();
     if (m_aboutBox)
         m_aboutBox->close();
     event->accept();

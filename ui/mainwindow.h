@@ -5,28 +5,34 @@
 #include <QStringList>
 #include <QWidget>
 
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-class QTableView;
-class QTimer;
 class QUndoStack;
 
 namespace vorka {
 
 class AboutBox;
+class CellEditors;
+class FileBar;
 class FileDialog;
 class MediaPlayer;
 class MessageBoxes;
-class PictureButton;
+class OffsetPanel;
+class PlayerPanel;
+class RangeController;
 class RangeSlider;
+class RangeStrip;
+class RowMenu;
+class Stopwatch;
 class SubtitleModel;
 class SubtitleTableView;
+class TablePanel;
+class TimingButtons;
+class TimingCommands;
+class VideoPreview;
 
-// The main window, Form1: the file commands of the top bar, the range strip, the tool row,
-// the player panel and the subtitle table. Every change to the document goes through undoStack().
+// The main window, Form1. It builds its panels (the top bar, the range strip, the offset panel,
+// the stopwatch, the timing buttons, the player panel and the table), wires what they report to
+// the panel that acts on it, and runs the file commands: opening, saving, joining, About, Exit.
+// Every change to the document goes through undoStack().
 class MainWindow : public QWidget {
     Q_OBJECT
 
@@ -37,45 +43,32 @@ public:
     // Opens the file named by the program's first argument, when it names an .srt file.
     void OpenFromCommandLine(const QString &argument);
 
-    // Procedures the other commands of the window call.
+    // Gives the window its full height and centres it.
     void ExpandForm();
-    void SetupGrid();
     // Reads subtitleFile() into the table; false (with the reason shown) when it cannot be read.
     bool LoadSrt();
-    void ResetRange();
-    void ShowRange();
-    void OpenMatchingVideo();
-    // No range and the strip back to its start-up state, for a list left without subtitles.
-    void clearRange();
-    // Moves the video to a row's start and remembers it as SeekTime.
-    void seekToRow(int row);
 
-    // The commands of the top bar and the range strip, as their buttons run them.
+    // The commands of the top bar, as their buttons run them.
     void openCommand();
     void saveCommand();
     void joinCommand();
     void aboutCommand();
-    void selectStart();
-    void selectEnd();
-    // Zeroes the four offset fields.
-    void clearOffset();
 
-    // State that the commands share.
     QString subtitleFile() const { return m_subtitleFile; }
-    int startTitle() const { return m_startTitle; }
-    int endTitle() const { return m_endTitle; }
-    QString seekTime() const { return m_seekTime; }
     bool isExpanded() const { return m_expanded; }
     // The window's own mark that OpenMatchingVideo found and loaded a video.
-    bool isVideoEnabled() const { return m_videoEnabled; }
+    bool isVideoEnabled() const;
     bool hasUnsavedChanges() const;
 
+    // The window's parts, and what they hold, as the tests and the benchmarks reach them.
     SubtitleModel &model() { return *m_model; }
-    SubtitleTableView *table() const { return m_table; }
-    RangeSlider *slider() const { return m_slider; }
     QUndoStack &undoStack() { return *m_undoStack; }
-    MediaPlayer &player() { return m_player; }
-    MessageBoxes &messages() { return m_messages; }
+    RangeController &range() { return *m_range; }
+    SubtitleTableView *table() const;
+    RangeSlider *slider() const;
+    int startTitle() const;
+    int endTitle() const;
+    QString seekTime() const;
 
     // Window sizes, device-independent pixels.
     static QSize compactSize();
@@ -85,30 +78,18 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void buildTopBar();
-    void buildRangeStrip();
-    void buildToolRow();
-    void buildPlayerPanel();
-    void buildTablePanel();
+    void buildPanels();
+    void wirePanels();
+    void wireTimingCommands();
     void buildActions();
     void centreOnScreen();
     void letWindowRepaint();
-    void setFileButtonsEnabled(bool enabled);
-    // The cell editors, the table's popup menu and the stopwatch.
-    void attachEditing();
-
-    // The table and the video follow the slider; moveVideo for the user's own moves.
-    void followSlider(bool moveVideo);
-    // "HH:MM:SS,mmm" of a row's start as the range labels show it; empty when it is not a time.
-    QString timeLabel(int row) const;
-    QString positionLabel(int row) const;
 
     // Asks about unsaved changes; true when the caller may go on (saved or discarded).
     bool settleUnsavedChanges();
     // The save command's work; true when the document was written.
     bool saveDocument();
     void showReadNotes();
-    void documentRowsChanged();
 
     MediaPlayer &m_player;
     FileDialog &m_fileDialog;
@@ -118,38 +99,24 @@ private:
     SubtitleModel *m_scratchModel = nullptr;
     QUndoStack *m_undoStack = nullptr;
 
-    // Controls the commands use most; every control also carries its object name.
-    QWidget *m_topBar = nullptr;
-    PictureButton *m_openButton = nullptr;
-    PictureButton *m_saveButton = nullptr;
-    PictureButton *m_joinButton = nullptr;
-    PictureButton *m_cutButton = nullptr;
-    QLineEdit *m_fileNameBox = nullptr;
-    RangeSlider *m_slider = nullptr;
-    QLabel *m_startPositionLabel = nullptr;
-    QLabel *m_startTimeLabel = nullptr;
-    QLabel *m_endPositionLabel = nullptr;
-    QLabel *m_endTimeLabel = nullptr;
-    QLabel *m_videoTimeLabel = nullptr;
-    QLineEdit *m_offsetHours = nullptr;
-    QLineEdit *m_offsetMinutes = nullptr;
-    QLineEdit *m_offsetSeconds = nullptr;
-    QLineEdit *m_offsetMilliseconds = nullptr;
-    QLabel *m_previewLabel = nullptr;
-    PictureButton *m_backButton = nullptr;
-    PictureButton *m_forwardButton = nullptr;
-    SubtitleTableView *m_table = nullptr;
-    QTimer *m_previewTimer = nullptr;
+    FileBar *m_fileBar = nullptr;
+    RangeStrip *m_rangeStrip = nullptr;
+    OffsetPanel *m_offset = nullptr;
+    Stopwatch *m_stopwatch = nullptr;
+    TimingButtons *m_timingButtons = nullptr;
+    PlayerPanel *m_playerPanel = nullptr;
+    TablePanel *m_tablePanel = nullptr;
+    RowMenu *m_rowMenu = nullptr;
+    RangeController *m_range = nullptr;
+    VideoPreview *m_preview = nullptr;
+    TimingCommands *m_timing = nullptr;
+    CellEditors *m_cellEditors = nullptr;
     QPointer<AboutBox> m_aboutBox;
 
     QString m_subtitleFile;
     // The file the document came from or was last saved to; named in the unsaved-work question.
     QString m_documentFile;
-    QString m_seekTime;
-    int m_startTitle = 0;
-    int m_endTitle = 0;
     bool m_expanded = false;
-    bool m_videoEnabled = false;
     QStringList m_pendingNotes;
     QString m_pendingNotesFile;
 };

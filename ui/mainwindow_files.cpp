@@ -1,5 +1,7 @@
-// Saving the table to an .srt file and joining a second file to its end.
+// The file commands: opening (from the command line and with "Open .srt"), saving and joining.
 #include <QFile>
+#include <QFileInfo>
+#include <QTimer>
 #include <QUndoStack>
 
 #include "core/join.h"
@@ -7,13 +9,142 @@
 #include "core/srtwriter.h"
 #include "platform/filedialog.h"
 #include "platform/messageboxes.h"
+#include "ui/filebar.h"
 #include "ui/editcommand.h"
 #include "ui/mainwindow.h"
+#include "ui/offsetpanel.h"
+#include "ui/rangecontroller.h"
 #include "ui/readnotes.h"
 #include "ui/subtitlemodel.h"
 #include "ui/subtitletableview.h"
+#include "ui/tablepanel.h"
+#include "ui/videopreview.h"
 
 namespace vorka {
+
+
+namespace {
+
+constexpr int kMaxNotesShown = 10;
+
+} // namespace
+
+void MainWindow::OpenFromCommandLine(const QString &argument)
+{
+    QString path = argument;
+    // The shell has removed the quotes around the path; a pair that got through is dropped here.
+    if (path.size() >= 2 && path.startsWith(QLatin1Char('"')) && path.endsWith(QLatin1Char('"')))
+        path = path.mid(1, path.size() - 2);
+    if (path.isEmpty()) {
+        m_range->highlightRow(1);
+        return;
+    }
+    if (!path.endsWith(QLatin1String(".srt"), Qt::CaseInsensitive))
+        return;
+    if (path.size() < 5) {
+        m_subtitleFile = path;
+        m_fileBar->showFileName(path);
+        m_range->highlightRow(1);
+        return;
+    }
+    m_subtitleFile = QFileInfo(path).absoluteFilePath();
+    m_fileBar->showFileName(m_subtitleFile);
+
+    ExpandForm();
+    LoadSrt();
+    m_range->ResetRange();
+    m_preview->OpenMatchingVideo(m_subtitleFile);
+    m_fileBar->setFileButtonsEnabled(true);
+    m_range->highlightRow(1);
+    if (m_preview->hasVideo()) {
+        m_preview->startPreview();
+        m_preview->seekToRow(1);
+    }
+    // The command line is read before the window is first shown; the notes wait for it.
+    QTimer::singleShot(0, this, &MainWindow::showReadNotes);
+}
+
+void MainWindow::openCommand()
+{
+    if (!settleUnsavedChanges())
+        return;
+    m_subtitleFile.clear();
+    m_preview->clearPreview();
+    m_preview->stopPreview();
+    m_fileBar->setFileButtonsEnabled(false);
+    m_preview->stopForOpening();
+
+    m_fileDialog.setDialogTitle(QStringLiteral("Select .srt file"));
+    m_fileDialog.setFilter(QStringLiteral("List Files|*.srt"));
+    m_fileDialog.setInitDir(QStringLiteral("My Documents"));
+    m_fileDialog.setCancelError(true);
+    if (!m_fileDialog.showOpen()) {
+        m_fileBar->setFileButtonsEnabled(true);
+        return;
+    }
+    m_subtitleFile = m_fileDialog.fileName();
+    if (m_subtitleFile.trimmed().isEmpty()) {
+        // An empty name leaves the file buttons off until the next opening.
+        m_fileBar->clearFileName();
+        return;
+    }
+
+    ExpandForm();
+    m_fileBar->showFileName(m_subtitleFile);
+    letWindowRepaint();
+    m_offset->clear();
+    if (!LoadSrt()) {
+        m_fileBar->setFileButtonsEnabled(true);
+        return;
+    }
+    m_range->ResetRange();
+    table()->setCurrentRow(0);
+    m_preview->OpenMatchingVideo(m_subtitleFile);
+    m_fileBar->setFileButtonsEnabled(true);
+    m_range->highlightRow(1);
+    if (!m_preview->hasVideo()) {
+        m_preview->stopPreview();
+    } else {
+        m_preview->startPreview();
+        m_preview->seekToRow(1);
+    }
+    showReadNotes();
+}
+
+bool MainWindow::LoadSrt()
+{
+    table()->hide();
+    m_tablePanel->SetupGrid();
+    m_pendingNotes.clear();
+    auto result = vorka::LoadSrt(QFile::encodeName(m_subtitleFile).toStdString());
+    m_undoStack->clear();
+    if (!result) {
+        m_model->setDocument(SubtitleDocument());
+        m_documentFile = m_subtitleFile;
+        m_messages.information(QString::fromStdString(result.error().message()));
+        return false;
+    }
+    m_model->setDocument(std::move(result->document));
+    m_documentFile = m_subtitleFile;
+    m_pendingNotes = readNoteLines(*result);
+    m_pendingNotesFile = m_subtitleFile;
+    table()->show();
+    table()->setTopRow(m_model->document().subtitleCount());
+    return true;
+}
+
+void MainWindow::showReadNotes()
+{
+    if (m_pendingNotes.isEmpty())
+        return;
+    QStringList shown = m_pendingNotes.mid(0, kMaxNotesShown);
+    if (m_pendingNotes.size() > kMaxNotesShown)
+        shown.append(QStringLiteral("... and %1 more.").arg(m_pendingNotes.size() - kMaxNotesShown));
+    const QString heading = QStringLiteral("%1 was read with %2 repair(s):").arg(m_pendingNotesFile).arg(m_pendingNotes.size());
+    m_pendingNotes.clear();
+    m_messages.list(heading, shown);
+}
+
 
 void MainWindow::saveCommand()
 {
@@ -49,7 +180,7 @@ bool MainWindow::saveDocument()
     m_subtitleFile = target;
     m_documentFile = target;
     m_undoStack->setClean();
-    m_table->setCurrentRow(0);
+    table()->setCurrentRow(0);
     return true;
 }
 
@@ -84,21 +215,17 @@ void MainWindow::joinCommand()
         } else if (!joined->empty()) {
             const int count = m_model->document().subtitleCount();
             m_undoStack->push(new EditCommand(*m_model, QStringLiteral("Join .srt"),
-                                              std::make_unique<SpanEdit>(count + 1, 0, std::move(*joined)),
-                                              [this] { documentRowsChanged(); }));
-            m_table->show();
-            m_table->setTopRow(m_model->document().subtitleCount());
+                                              std::make_unique<SpanEdit>(count + 1, 0, std::move(*joined)), [this] {
+                                                  m_range->ResetRange();
+                                                  table()->setCurrentRow(0);
+                                              }));
+            table()->show();
+            table()->setTopRow(m_model->document().subtitleCount());
         }
     }
-    ResetRange();
-    m_table->setCurrentRow(0);
+    m_range->ResetRange();
+    table()->setCurrentRow(0);
     showReadNotes();
-}
-
-void MainWindow::documentRowsChanged()
-{
-    ResetRange();
-    m_table->setCurrentRow(0);
 }
 
 } // namespace vorka

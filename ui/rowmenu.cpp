@@ -9,7 +9,6 @@
 #include "core/document.h"
 #include "platform/messageboxes.h"
 #include "ui/editcommand.h"
-#include "ui/mainwindow.h"
 #include "ui/subtitlemodel.h"
 #include "ui/subtitletableview.h"
 
@@ -21,23 +20,24 @@ const std::string kNewTitle = "--- new title ---";
 
 } // namespace
 
-RowMenu::RowMenu(MainWindow &window) : QObject(&window), m_window(window), m_table(window.table())
+RowMenu::RowMenu(QWidget &window, SubtitleTableView &table, SubtitleModel &model, QUndoStack &undoStack,
+                 MessageBoxes &messages)
+    : QObject(&window), m_model(model), m_undoStack(undoStack), m_messages(messages), m_table(&table)
 {
     setObjectName(QStringLiteral("RowMenu"));
-    m_menu = window.findChild<QMenu *>(QStringLiteral("mnuMenu"));
-    if (!m_menu) {
-        qWarning("RowMenu: the window has no mnuMenu");
-        return;
-    }
+    m_menu = new QMenu(&window);
+    m_menu->setObjectName(QStringLiteral("mnuMenu"));
     const struct {
         const char *name;
+        const char *caption;
         void (RowMenu::*command)();
-    } items[] = {{"mnuDelete", &RowMenu::deleteTitle}, {"mnuAddBefore", &RowMenu::addBefore}, {"mnuAddAfter", &RowMenu::addAfter}};
+    } items[] = {{"mnuDelete", "Delete title", &RowMenu::deleteTitle},
+                 {"mnuAddBefore", "Add before", &RowMenu::addBefore},
+                 {"mnuAddAfter", "Add after ", &RowMenu::addAfter}};
     for (const auto &item : items) {
-        if (auto *action = m_menu->findChild<QAction *>(QLatin1String(item.name)))
-            connect(action, &QAction::triggered, this, item.command);
-        else
-            qWarning("RowMenu: mnuMenu has no %s", item.name);
+        QAction *action = m_menu->addAction(QString::fromLatin1(item.caption));
+        action->setObjectName(QString::fromLatin1(item.name));
+        connect(action, &QAction::triggered, this, item.command);
     }
     m_table->viewport()->installEventFilter(this);
     m_table->horizontalHeader()->viewport()->installEventFilter(this);
@@ -47,7 +47,7 @@ bool RowMenu::eventFilter(QObject *watched, QEvent *event)
 {
     // The context-menu request that follows the right press belongs to the row menu when it
     // opened; the window would otherwise put its own menu over it.
-    if (event->type() == QEvent::ContextMenu && watched == m_table->viewport() && m_menu && m_menu->isVisible())
+    if (event->type() == QEvent::ContextMenu && watched == m_table->viewport() && m_menu->isVisible())
         return true;
     const bool press = event->type() == QEvent::MouseButtonPress;
     const bool release = event->type() == QEvent::MouseButtonRelease;
@@ -71,7 +71,7 @@ bool RowMenu::eventFilter(QObject *watched, QEvent *event)
 void RowMenu::tableMouseDown(int button, const QPoint &position)
 {
     const QModelIndex under = m_table->indexAt(position);
-    if (!under.isValid() || !m_menu)
+    if (!under.isValid())
         return;
     if (under.column() == static_cast<int>(Column::Number) && m_menuRow > 0 && button == Qt::RightButton)
         m_menu->popup(m_table->viewport()->mapToGlobal(position));
@@ -87,15 +87,7 @@ void RowMenu::tableMouseUp(int button)
 
 bool RowMenu::menuRowValid() const
 {
-    return m_menuRow >= 1 && m_menuRow <= m_window.model().document().subtitleCount();
-}
-
-void RowMenu::rowsChanged()
-{
-    if (m_window.model().document().isEmpty())
-        m_window.clearRange();
-    else
-        m_window.ResetRange();
+    return m_menuRow >= 1 && m_menuRow <= m_model.document().subtitleCount();
 }
 
 template <typename Change>
@@ -109,7 +101,7 @@ void RowMenu::runCommand(const QString &failure, Change change)
     try {
         change(row);
     } catch (const std::exception &error) {
-        m_window.messages().information(failure.arg(row).arg(QString::fromLocal8Bit(error.what())));
+        m_messages.information(failure.arg(row).arg(QString::fromLocal8Bit(error.what())));
     }
     // Row 0 would be the header, which is always in view: the first subtitle comes to the top.
     m_table->setTopRow(std::max(row - 1, 1));
@@ -119,22 +111,22 @@ void RowMenu::runCommand(const QString &failure, Change change)
 void RowMenu::deleteTitle()
 {
     runCommand(QStringLiteral("Subtitle %1 was not deleted: %2"), [this](int row) {
-        push(new EditCommand(m_window.model(), QStringLiteral("Delete title %1").arg(row),
-                             std::make_unique<SpanEdit>(row, 1, std::vector<Subtitle>{}), [this] { rowsChanged(); }));
+        push(new EditCommand(m_model, QStringLiteral("Delete title %1").arg(row),
+                             std::make_unique<SpanEdit>(row, 1, std::vector<Subtitle>{}), [this] { emit rowsChanged(); }));
     });
 }
 
 void RowMenu::insert(int row, Subtitle subtitle, const QString &label)
 {
     subtitle.text = kNewTitle;
-    push(new EditCommand(m_window.model(), label, std::make_unique<SpanEdit>(row, 0, std::vector<Subtitle>{std::move(subtitle)}),
-                         [this] { rowsChanged(); }));
+    push(new EditCommand(m_model, label, std::make_unique<SpanEdit>(row, 0, std::vector<Subtitle>{std::move(subtitle)}),
+                         [this] { emit rowsChanged(); }));
 }
 
 void RowMenu::push(QUndoCommand *command)
 {
     try {
-        m_window.undoStack().push(command);
+        m_undoStack.push(command);
     } catch (...) {
         // The push applies the change first and keeps the step only once that succeeded.
         delete command;
@@ -145,7 +137,7 @@ void RowMenu::push(QUndoCommand *command)
 void RowMenu::addBefore()
 {
     runCommand(QStringLiteral("No subtitle was added before %1: %2"), [this](int row) {
-        const SubtitleDocument &document = m_window.model().document();
+        const SubtitleDocument &document = m_model.document();
         // The new subtitle fills the gap from the end of the one above to the start of this one.
         Subtitle added;
         added.start = row > 1 ? document.subtitle(row - 1).end : Milliseconds(0);
@@ -157,7 +149,7 @@ void RowMenu::addBefore()
 void RowMenu::addAfter()
 {
     runCommand(QStringLiteral("No subtitle was added after %1: %2"), [this](int row) {
-        const SubtitleDocument &document = m_window.model().document();
+        const SubtitleDocument &document = m_model.document();
         // From the end of this subtitle to the start of the next; after the last one it has no length.
         Subtitle added;
         added.start = document.subtitle(row).end;

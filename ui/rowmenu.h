@@ -8,18 +8,21 @@ class QAction;
 class QMenu;
 class QPoint;
 class QUndoCommand;
+class QUndoStack;
+class QWidget;
 
 namespace vorka {
 
-class MainWindow;
+class MessageBoxes;
+class SubtitleModel;
 class SubtitleTableView;
 struct Subtitle;
 
 // The table's popup menu mnuMenu: "Delete title", "Add before" and "Add after ". It opens on a
 // right press over a subtitle number and acts on MenuRow, the first selected row at the last
 // mouse release over the table (0 for none, and after each command). Each command is one undo
-// step; afterwards the subtitles are numbered 1..N again, the whole list is the selected range
-// and the table is scrolled back to the place of the change.
+// step; afterwards the subtitles are numbered 1..N again, the whole list is to be the selected
+// range (rowsChanged) and the table is scrolled back to the place of the change.
 //
 // A right press selects nothing, so the menu acts on the subtitle the user last clicked. A new
 // subtitle fills the gap between its neighbours; one before the first starts at 00:00:00,000.
@@ -29,7 +32,9 @@ class RowMenu : public QObject {
     Q_OBJECT
 
 public:
-    explicit RowMenu(MainWindow &window);
+    // Builds mnuMenu with window as its parent.
+    RowMenu(QWidget &window, SubtitleTableView &table, SubtitleModel &model, QUndoStack &undoStack,
+            MessageBoxes &messages);
 
     int menuRow() const { return m_menuRow; }
     QMenu *menu() const { return m_menu; }
@@ -41,6 +46,10 @@ public:
     void deleteTitle();
     void addBefore();
     void addAfter();
+
+signals:
+    // Subtitles came or went, by a command or by undoing one.
+    void rowsChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -54,10 +63,11 @@ private:
     void runCommand(const QString &failure, Change change);
     // True when MenuRow names a subtitle of the list as it is now.
     bool menuRowValid() const;
-    void rowsChanged();
 
-    MainWindow &m_window;
-    SubtitleTableView *m_table = nullptr;
+    SubtitleModel &m_model;
+    QUndoStack &m_undoStack;
+    MessageBoxes &m_messages;
+    SubtitleTableView *m_table;
     QMenu *m_menu = nullptr;
     int m_menuRow = 0;
 };

@@ -5,20 +5,20 @@
 
 #include <QObject>
 
+#include "core/timecode.h"
+
 class QAbstractButton;
 class QLabel;
-class QLineEdit;
 class QTimer;
+class QWidget;
 
 namespace vorka {
 
-class MainWindow;
-class MediaPlayer;
-
 // The stopwatch beside the offset panel: cmdStart starts and stops it (its caption is the
-// running state), Label11 shows the reading, Command13 copies the last stopped reading into the
-// offset fields. Starting also starts a loaded video that is not playing; stopping pauses a
-// playing one. It attaches to the window's controls by their object names.
+// running state), Label11 shows the reading, Command13 hands the last stopped reading to the
+// offset panel (readingTaken). Starting asks for a loaded video that is not playing to start
+// (startedTiming); stopping, for a playing one to pause (stoppedTiming). It builds its controls
+// on the window, with Timer3.
 //
 // The reading is the time elapsed since "Start" on a monotonic clock, refreshed by Timer3 every
 // 100 ms and taken once more at "Stop". A busy window delays the refresh, never the reading.
@@ -28,7 +28,7 @@ class Stopwatch : public QObject {
 public:
     using Clock = std::function<std::chrono::milliseconds()>;
 
-    explicit Stopwatch(MainWindow &window);
+    explicit Stopwatch(QWidget &window);
 
     // The tests put a clock of their own in place of the steady clock.
     void setClock(Clock clock) { m_clock = std::move(clock); }
@@ -39,23 +39,25 @@ public:
     void Timer3Tick();
     void Command13Click();
 
+signals:
+    void startedTiming();
+    void stoppedTiming();
+    void readingTaken(Milliseconds reading);
+
 private:
     void start();
     void stop();
     void showReading();
 
-    MediaPlayer &m_player;
     QAbstractButton *m_startButton = nullptr;
-    QLabel *m_reading = nullptr;
+    QLabel *m_readingLabel = nullptr;
     QAbstractButton *m_copyButton = nullptr;
     QTimer *m_timer = nullptr;
-    QLineEdit *m_hours = nullptr;
-    QLineEdit *m_minutes = nullptr;
-    QLineEdit *m_seconds = nullptr;
-    QLineEdit *m_milliseconds = nullptr;
 
     Clock m_clock;
     std::chrono::milliseconds m_startedAt{0};
+    // What Label11 shows.
+    Milliseconds m_reading{0};
     bool m_running = false;
 };
 

@@ -2,27 +2,31 @@
 
 #include <QPlainTextEdit>
 
+#include "ui/placement.h"
 #include "ui/twips.h"
+#include "ui/windowfont.h"
 
 namespace vorka {
 
 TextEditor::TextEditor(QWidget &panel) : QObject(&panel)
 {
     setObjectName(QStringLiteral("TextEditor"));
-    m_field = panel.findChild<QPlainTextEdit *>(QStringLiteral("Text12"));
-    if (!m_field)
-        qWarning("TextEditor: the panel has no Text12");
+    m_field = place(new QPlainTextEdit(&panel), "Text12", twipsRect(5280, 2520, 1575, 525));
+    QPalette yellow;
+    yellow.setColor(QPalette::Window, Qt::yellow);
+    yellow.setColor(QPalette::Base, Qt::yellow);
+    m_field->setPalette(yellow);
+    m_field->setFont(windowFont(9.75));
+    m_field->hide();
 }
 
 bool TextEditor::isOpen() const
 {
-    return m_field && m_field->isVisible();
+    return m_field->isVisible();
 }
 
 void TextEditor::open(const QRect &cell, const std::string &text)
 {
-    if (!m_field)
-        return;
     // In twips: one-line rows (260) give 345, two-line rows (440) give 720, so the editor covers
     // part of the row below and a second line has room.
     const double cellWidth = cell.width() * kTwipsPerPixel;
@@ -43,22 +47,17 @@ void TextEditor::open(const QRect &cell, const std::string &text)
 
 void TextEditor::close()
 {
-    if (m_field)
-        m_field->hide();
+    m_field->hide();
 }
 
 void TextEditor::clear()
 {
-    if (!m_field)
-        return;
     m_field->hide();
     m_field->clear();
 }
 
 std::string TextEditor::text() const
 {
-    if (!m_field)
-        return {};
     QString joined = m_field->toPlainText();
     joined.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     return joined.toStdString();

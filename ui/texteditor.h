@@ -10,7 +10,7 @@ class QWidget;
 namespace vorka {
 
 // The yellow text editor, Text12, laid over a "Title text" cell. Enter starts a new line in it.
-// It attaches to the control by its object name; CellEditors decides when it opens and what
+// It builds the control, hidden, on the table's panel; CellEditors decides when it opens and what
 // becomes of its text.
 class TextEditor : public QObject {
     Q_OBJECT

@@ -7,6 +7,7 @@
 #include <QRegularExpressionValidator>
 
 #include "core/timecode.h"
+#include "ui/placement.h"
 #include "ui/twips.h"
 
 namespace vorka {
@@ -35,28 +36,37 @@ QString pictureOf(const QString &text, const FieldRule &rule)
 TimeEditor::TimeEditor(QWidget &panel) : QObject(&panel)
 {
     setObjectName(QStringLiteral("TimeEditor"));
-    m_strip = panel.findChild<QWidget *>(QStringLiteral("Picture1"));
-    if (!m_strip) {
-        qWarning("TimeEditor: the panel has no Picture1");
-        return;
+    QPalette yellow;
+    yellow.setColor(QPalette::Window, Qt::yellow);
+    yellow.setColor(QPalette::Base, Qt::yellow);
+    m_strip = place(new QWidget(&panel), "Picture1", twipsRect(1320, 1320, 1815, 255));
+    m_strip->setAutoFillBackground(true);
+    m_strip->setPalette(yellow);
+    m_separators = placeLabel(m_strip, "Label13", QStringLiteral("     :     :     ,"), twipsRect(15, 0, 1440, 255));
+    const int lefts[] = {0, 270, 540, 810};
+    const int widths[] = {240, 240, 240, 350};
+    for (std::size_t k = 0; k < kFields.size(); ++k) {
+        auto *field = place(new QLineEdit(kFields[k].digits == 3 ? QStringLiteral("000") : QStringLiteral("00"), m_strip),
+                            kFields[k].name, twipsRect(lefts[k], 0, widths[k], 285));
+        field->setMaxLength(kFields[k].digits);
+        field->setFrame(false);
+        field->setAlignment(Qt::AlignCenter);
+        field->setPalette(yellow);
+        m_fields[k] = field;
     }
+    m_strip->hide();
+
     // The strip takes the focus when it opens, never from a click between its fields.
     m_strip->setFocusPolicy(Qt::TabFocus);
     auto *digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
-    for (std::size_t k = 0; k < kFields.size(); ++k) {
-        QLineEdit *field = m_strip->findChild<QLineEdit *>(QLatin1String(kFields[k].name));
-        if (!field)
-            qFatal("TimeEditor: Picture1 has no %s", kFields[k].name);
+    for (QLineEdit *field : m_fields) {
         field->setValidator(digits);
         // The strip's yellow shows through, and with it Label13's colons and comma between the fields.
         QPalette clear = field->palette();
         clear.setColor(QPalette::Base, Qt::transparent);
         field->setPalette(clear);
-        m_fields[k] = field;
     }
-    m_separators = m_strip->findChild<QLabel *>(QStringLiteral("Label13"));
-    if (m_separators)
-        m_separators->installEventFilter(this);
+    m_separators->installEventFilter(this);
 }
 
 bool TimeEditor::eventFilter(QObject *watched, QEvent *event)
@@ -81,7 +91,7 @@ bool TimeEditor::eventFilter(QObject *watched, QEvent *event)
 
 bool TimeEditor::isOpen() const
 {
-    return m_strip && m_strip->isVisible();
+    return m_strip->isVisible();
 }
 
 bool TimeEditor::isField(const QWidget *widget) const
@@ -91,8 +101,6 @@ bool TimeEditor::isField(const QWidget *widget) const
 
 void TimeEditor::open(const QRect &cell, const QString &timeCode)
 {
-    if (!m_strip)
-        return;
     // Sizes in twips: the strip overlaps the cell's grid lines by 30 twips on each side, and a
     // very wide cell keeps clear of the scroll bar.
     const double cellWidth = cell.width() * kTwipsPerPixel;
@@ -112,8 +120,7 @@ void TimeEditor::open(const QRect &cell, const QString &timeCode)
 
 void TimeEditor::close()
 {
-    if (m_strip)
-        m_strip->hide();
+    m_strip->hide();
 }
 
 void TimeEditor::checkField(QLineEdit *field)

@@ -13,8 +13,8 @@ class QWidget;
 namespace vorka {
 
 // The yellow time editor strip, Picture1, with its fields TxH, TxM, TxS and TxMs behind which
-// Label13 draws the colons and the comma. It attaches to the controls by their object names;
-// when and where it opens and what happens to its text is the table's business (CellEditors).
+// Label13 draws the colons and the comma. It builds them, hidden, on the table's panel; when
+// and where it opens and what happens to its text is the table's business (CellEditors).
 //
 // The fields take digits and the editing keys only, so whatever they hold reads as a number.
 // Each field's value is checked against its largest value (23, 59, 59, 999) when it is left,

@@ -1,11 +1,7 @@
 #include "ui/timingcommands.h"
 
-#include <cmath>
 #include <exception>
 
-#include <QAbstractButton>
-#include <QLineEdit>
-#include <QMenu>
 #include <QUndoStack>
 
 #include "platform/mediaplayer.h"
@@ -19,11 +15,11 @@
 #include "timing/shift.h"
 #include "timing/stretch.h"
 #include "ui/editcommand.h"
-#include "ui/mainwindow.h"
-#include "ui/offsetfield.h"
+#include "ui/offsetpanel.h"
 #include "ui/replacedialog.h"
+#include "ui/rangecontroller.h"
 #include "ui/subtitlemodel.h"
-#include "ui/windowcontrol.h"
+#include "ui/videopreview.h"
 
 namespace vorka {
 
@@ -36,59 +32,38 @@ QString timeText(Milliseconds time)
 
 } // namespace
 
-TimingCommands::TimingCommands(MainWindow &window) : QObject(&window), m_window(window)
+TimingCommands::TimingCommands(QWidget &window, SubtitleModel &model, QUndoStack &undoStack, MessageBoxes &messages,
+                               OffsetPanel &offset, const RangeController &range, const VideoPreview &preview)
+    : QObject(&window),
+      m_window(window),
+      m_model(model),
+      m_undoStack(undoStack),
+      m_messages(messages),
+      m_offset(offset),
+      m_range(range),
+      m_preview(preview)
 {
     setObjectName(QStringLiteral("TimingCommands"));
-    m_hours = new OffsetField(windowControl<QLineEdit>(window, "Text15"), 23, 2);
-    m_minutes = new OffsetField(windowControl<QLineEdit>(window, "Text14"), 59, 2);
-    m_seconds = new OffsetField(windowControl<QLineEdit>(window, "Text13"), 59, 2);
-    m_milliseconds = new OffsetField(windowControl<QLineEdit>(window, "Text16"), 999, 3);
-
-    const auto onClick = [this, &window](const char *name, void (TimingCommands::*handler)()) {
-        if (auto *button = windowControl<QAbstractButton>(window, name))
-            connect(button, &QAbstractButton::clicked, this, handler);
-    };
-    onClick("Command3", &TimingCommands::earlierClicked);
-    onClick("Command6", &TimingCommands::laterClicked);
-    onClick("Command7", &TimingCommands::shrinkClicked);
-    onClick("Command8", &TimingCommands::stretchClicked);
-    onClick("Command12", &TimingCommands::cutClicked);
-    onClick("Command17", &TimingCommands::fixOverlapsClicked);
-    onClick("cmdEndFix", &TimingCommands::fitEndClicked);
-    onClick("Command15", &TimingCommands::replaceClicked);
-
-    // The Edit menu: a right click on the window where no control takes it.
-    m_editMenu = new QMenu(QStringLiteral("Edit"), &window);
-    m_editMenu->setObjectName(QStringLiteral("mnuEdit"));
-    QAction *undo = window.undoStack().createUndoAction(m_editMenu);
-    undo->setObjectName(QStringLiteral("mnuUndo"));
-    QAction *redo = window.undoStack().createRedoAction(m_editMenu);
-    redo->setObjectName(QStringLiteral("mnuRedo"));
-    m_editMenu->addAction(undo);
-    m_editMenu->addAction(redo);
-    window.setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(&window, &QWidget::customContextMenuRequested, this,
-            [this, &window](const QPoint &where) { m_editMenu->popup(window.mapToGlobal(where)); });
 }
 
 Milliseconds TimingCommands::offset()
 {
-    return offsetOf(*m_hours, *m_minutes, *m_seconds, *m_milliseconds);
+    return m_offset.offset();
 }
 
 TitleRange TimingCommands::range() const
 {
-    return {m_window.startTitle(), m_window.endTitle()};
+    return m_range.range();
 }
 
 Milliseconds TimingCommands::videoPosition() const
 {
-    return m_window.player().position();
+    return m_preview.videoPosition();
 }
 
 void TimingCommands::show(const Outcome &outcome)
 {
-    MessageBoxes &messages = m_window.messages();
+    MessageBoxes &messages = m_messages;
     const std::vector<UserMessage> shown = outcomeMessages(outcome);
     if (outcome.isFailed()) {
         const QString reason = shown.empty() ? QString() : QString::fromStdString(shown.back().text);
@@ -120,13 +95,13 @@ bool TimingCommands::run(const QString &label, const std::function<TimingResult(
         result = operation();
     } catch (const std::exception &error) {
         // The operations change nothing themselves; a failure to compute one leaves the list whole.
-        m_window.messages().information(QStringLiteral("Nothing was changed: %1.").arg(QString::fromLocal8Bit(error.what())));
+        m_messages.information(QStringLiteral("Nothing was changed: %1.").arg(QString::fromLocal8Bit(error.what())));
         return false;
     }
     const bool applied = result.outcome.isApplied();
     if (applied) {
         if (result.edit && !result.edit->isEmpty())
-            m_window.undoStack().push(new EditCommand(m_window.model(), label, std::move(result.edit), afterChange));
+            m_undoStack.push(new EditCommand(m_model, label, std::move(result.edit), afterChange));
         else if (afterChange)
             afterChange();
     }
@@ -153,7 +128,7 @@ void TimingCommands::ShiftEarlier()
     const Milliseconds by = offset();
     const TitleRange selected = range();
     run(undoLabel(TimingCommand::ShiftEarlier, timeText(by)),
-        [&] { return vorka::ShiftEarlier(m_window.model().document(), selected, by); }, [this] { m_window.ShowRange(); });
+        [&] { return vorka::ShiftEarlier(m_model.document(), selected, by); }, [this] { emit timesChanged(); });
 }
 
 void TimingCommands::ShiftLater()
@@ -161,7 +136,7 @@ void TimingCommands::ShiftLater()
     const Milliseconds by = offset();
     const TitleRange selected = range();
     run(undoLabel(TimingCommand::ShiftLater, timeText(by)),
-        [&] { return vorka::ShiftLater(m_window.model().document(), selected, by); }, [this] { m_window.ShowRange(); });
+        [&] { return vorka::ShiftLater(m_model.document(), selected, by); }, [this] { emit timesChanged(); });
 }
 
 // --- Stretch and shrink ----------------------------------------------------------------------
@@ -184,27 +159,27 @@ void TimingCommands::StretchRange(Milliseconds by)
 {
     const TitleRange selected = range();
     run(undoLabel(TimingCommand::Stretch, timeText(by)),
-        [&] { return vorka::StretchRange(m_window.model().document(), selected, by); }, [this] { m_window.ShowRange(); });
+        [&] { return vorka::StretchRange(m_model.document(), selected, by); }, [this] { emit timesChanged(); });
 }
 
 void TimingCommands::ShrinkRange(Milliseconds by)
 {
     const TitleRange selected = range();
     run(undoLabel(TimingCommand::Shrink, timeText(by)),
-        [&] { return vorka::ShrinkRange(m_window.model().document(), selected, by); }, [this] { m_window.ShowRange(); });
+        [&] { return vorka::ShrinkRange(m_model.document(), selected, by); }, [this] { emit timesChanged(); });
 }
 
 // --- Cut -------------------------------------------------------------------------------------
 
 void TimingCommands::cutClicked()
 {
-    const CutCheck check = checkCut(m_window.model().document(), range());
+    const CutCheck check = checkCut(m_model.document(), range());
     if (check.refusal) {
         show(*check.refusal);
         return;
     }
     if (check.needsConfirmation
-        && !m_window.messages().question(QString::fromLatin1(kCutQuestion), QString::fromLatin1(kCutQuestionTitle)))
+        && !m_messages.question(QString::fromLatin1(kCutQuestion), QString::fromLatin1(kCutQuestionTitle)))
         return;
     CutTitles();
 }
@@ -213,7 +188,7 @@ void TimingCommands::CutTitles()
 {
     const TitleRange selected = range();
     run(undoLabel(TimingCommand::Cut, QString::number(selected.startTitle), QString::number(selected.endTitle)),
-        [&] { return vorka::CutTitles(m_window.model().document(), selected); }, [this] { m_window.ResetRange(); });
+        [&] { return vorka::CutTitles(m_model.document(), selected); }, [this] { emit rowsChanged(); });
 }
 
 // --- Fix overlaps ----------------------------------------------------------------------------
@@ -227,7 +202,7 @@ void TimingCommands::FixOverlaps()
 {
     const TitleRange selected = range();
     run(undoLabel(TimingCommand::FixOverlaps),
-        [&] { return vorka::FixOverlaps(m_window.model().document(), selected); }, [this] { m_window.ShowRange(); });
+        [&] { return vorka::FixOverlaps(m_model.document(), selected); }, [this] { emit timesChanged(); });
 }
 
 // --- Fit end to video ------------------------------------------------------------------------
@@ -238,7 +213,7 @@ void TimingCommands::fitEndClicked()
         show(*refusal);
         return;
     }
-    if (!m_window.messages().question(QString::fromLatin1(kFitEndQuestion), QString::fromLatin1(kFitEndQuestionTitle)))
+    if (!m_messages.question(QString::fromLatin1(kFitEndQuestion), QString::fromLatin1(kFitEndQuestionTitle)))
         return;
     FitEndToVideo();
 }
@@ -246,10 +221,10 @@ void TimingCommands::fitEndClicked()
 void TimingCommands::FitEndToVideo()
 {
     run(undoLabel(TimingCommand::FitEnd, timeText(videoPosition())),
-        [this] { return vorka::FitEndToVideo(m_window.model().document(), [this] { return videoPosition(); }); },
-        [this] { m_window.ResetRange(); });
+        [this] { return vorka::FitEndToVideo(m_model.document(), [this] { return videoPosition(); }); },
+        [this] { emit rowsChanged(); });
     // The whole list is the range afterwards, whatever came of the fit.
-    m_window.ResetRange();
+    emit rowsChanged();
 }
 
 // --- Replace ---------------------------------------------------------------------------------
@@ -274,7 +249,7 @@ void TimingCommands::ZamjeniString(const std::string &find, const std::string &r
 {
     const TitleRange selected = range();
     run(undoLabel(TimingCommand::Replace, QString::fromStdString(find), QString::fromStdString(replacement)),
-        [&] { return vorka::ZamjeniString(m_window.model().document(), selected, find, replacement); }, {});
+        [&] { return vorka::ZamjeniString(m_model.document(), selected, find, replacement); }, {});
 }
 
 } // namespace vorka

@@ -11,28 +11,33 @@
 #include "timing/titlerange.h"
 #include "ui/replacedialog.h"
 
-class QMenu;
+class QUndoStack;
+class QWidget;
 
 namespace vorka {
 
-class MainWindow;
-class OffsetField;
+class MessageBoxes;
+class OffsetPanel;
+class RangeController;
 class SubtitleDocument;
+class SubtitleModel;
+class VideoPreview;
 
-// The offset panel and the timing buttons of the main window: the four offset fields, "Subtitle
-// Earlier (-)" and "Subtitle  Later (+)", "   Shrink", "  Stretch", "Cut Range", "Fix Overlaps",
-// "Video pos =   End " and " Replace text" with its dialog. Each command runs the operation of
-// timing/, shows what it reports and, when the list changed, puts one step on the window's undo
-// stack. An operation that fails leaves the list as it was and says why. It attaches to the
-// controls by their object names and lives as long as the window.
-//
-// The Edit menu (a right click on the window outside the table) holds Undo and Redo with the
-// step's name, "Undo Shift later 00:00:01,500".
+// The timing commands: "Subtitle  Earlier (-)" and "Subtitle  Later (+)", "   Shrink",
+// "  Stretch", "Cut Range", "Fix Overlaps", "Video pos =   End " and " Replace text" with its
+// dialog. Each command takes the offset from the offset panel and the range from the range
+// controller, runs the operation of timing/, shows what it reports and, when the list changed,
+// puts one step on the undo stack, named for the Edit menu ("Undo Shift later 00:00:01,500").
+// An operation that fails leaves the list as it was and says why. Afterwards the range labels
+// are to be refreshed (timesChanged) or the whole list made the range (rowsChanged); so again
+// after the step is undone.
 class TimingCommands : public QObject {
     Q_OBJECT
 
 public:
-    explicit TimingCommands(MainWindow &window);
+    // window is the replace dialog's parent.
+    TimingCommands(QWidget &window, SubtitleModel &model, QUndoStack &undoStack, MessageBoxes &messages,
+                   OffsetPanel &offset, const RangeController &range, const VideoPreview &preview);
 
     // The offset of the four fields in milliseconds.
     Milliseconds offset();
@@ -60,9 +65,12 @@ public:
     // The video position in milliseconds as the fit reads it; 0 without a video.
     Milliseconds videoPosition() const;
 
-    QMenu *editMenu() const { return m_editMenu; }
     // The replace dialog while it is open, else nullptr.
     ReplaceDialog *replaceDialog() const { return m_replaceDialog; }
+
+signals:
+    void timesChanged();
+    void rowsChanged();
 
 private:
     TitleRange range() const;
@@ -75,12 +83,13 @@ private:
     // True when the operation applied.
     bool run(const QString &label, const std::function<TimingResult()> &operation, std::function<void()> afterChange);
 
-    MainWindow &m_window;
-    OffsetField *m_hours = nullptr;
-    OffsetField *m_minutes = nullptr;
-    OffsetField *m_seconds = nullptr;
-    OffsetField *m_milliseconds = nullptr;
-    QMenu *m_editMenu = nullptr;
+    QWidget &m_window;
+    SubtitleModel &m_model;
+    QUndoStack &m_undoStack;
+    MessageBoxes &m_messages;
+    OffsetPanel &m_offset;
+    const RangeController &m_range;
+    const VideoPreview &m_preview;
     QPointer<ReplaceDialog> m_replaceDialog;
 };
 

@@ -1,8 +1,7 @@
 #include "ui/videopreview.h"
 
-#include <cmath>
-
 #include <QAbstractButton>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTimer>
@@ -10,14 +9,22 @@
 #include "core/timecode.h"
 #include "platform/mediaplayer.h"
 #include "platform/messageboxes.h"
-#include "ui/mainwindow.h"
-#include "ui/rangeslider.h"
+#include "ui/picturebutton.h"
+#include "ui/placement.h"
+#include "ui/playerpanel.h"
+#include "ui/rangecontroller.h"
 #include "ui/subtitlemodel.h"
-#include "ui/windowcontrol.h"
+#include "ui/twips.h"
 
 namespace vorka {
 
 namespace {
+
+bool fileExists(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() && info.isFile() && !info.isHidden();
+}
 
 // Only a text that changes is set: each setting repaints the label, and the window then composes
 // the picture under it anew, five times a second for a preview that stands still.
@@ -29,32 +36,32 @@ void setLabelText(QLabel *label, const QString &text)
 
 } // namespace
 
-VideoPreview::VideoPreview(MainWindow &window)
-    : QObject(&window), m_window(window), m_player(window.player()), m_slider(window.slider())
+VideoPreview::VideoPreview(PlayerPanel &panel, QLabel &videoTimeLabel, const SubtitleModel &model,
+                           const RangeController &range, MediaPlayer &player, MessageBoxes &messages, QObject *parent)
+    : QObject(parent),
+      m_panel(panel),
+      m_model(model),
+      m_range(range),
+      m_player(player),
+      m_messages(messages),
+      m_picture(panel.pictureLabel()),
+      m_positionLabel(panel.positionLabel()),
+      m_preview(panel.previewLabel()),
+      m_videoTimeLabel(&videoTimeLabel)
 {
     setObjectName(QStringLiteral("VideoPreview"));
-    m_picture = windowControl<QLabel>(window, "Label2");
-    m_positionLabel = windowControl<QLabel>(window, "Label9");
-    m_preview = windowControl<QLabel>(window, "Label10");
-    m_videoTimeLabel = windowControl<QLabel>(window, "Label15");
-    m_timer1 = windowControl<QTimer>(window, "Timer1");
-    m_timer2 = windowControl<QTimer>(window, "Timer2");
-
-    if (m_timer1)
-        connect(m_timer1, &QTimer::timeout, this, &VideoPreview::Timer1Tick);
-    if (m_timer2)
-        connect(m_timer2, &QTimer::timeout, this, &VideoPreview::Timer2Tick);
-    if (m_picture)
-        m_picture->installEventFilter(this);
-    if (auto *back = windowControl<QAbstractButton>(window, "Command16"))
-        connect(back, &QAbstractButton::clicked, this, &VideoPreview::JumpBack);
-    if (auto *forward = windowControl<QAbstractButton>(window, "Command18"))
-        connect(forward, &QAbstractButton::clicked, this, &VideoPreview::JumpForward);
+    m_timer2 = namedTimer(this, "Timer2", 100);
+    m_timer1 = namedTimer(this, "Timer1", 200);
+    connect(m_timer1, &QTimer::timeout, this, &VideoPreview::Timer1Tick);
+    connect(m_timer2, &QTimer::timeout, this, &VideoPreview::Timer2Tick);
+    m_picture->installEventFilter(this);
+    connect(panel.backButton(), &QAbstractButton::clicked, this, &VideoPreview::JumpBack);
+    connect(panel.forwardButton(), &QAbstractButton::clicked, this, &VideoPreview::JumpForward);
 
     // The labels and the preview follow a finished load and a change of the play state at once;
     // Timer1 keeps following the position.
     auto refresh = [this] {
-        if (m_timer1 && m_timer1->isActive())
+        if (m_timer1->isActive())
             Timer1Tick();
     };
     connect(&m_player, &MediaPlayer::loaded, this, [this, refresh] {
@@ -65,27 +72,114 @@ VideoPreview::VideoPreview(MainWindow &window)
     connect(&m_player, &MediaPlayer::errorOccurred, this, &VideoPreview::showPlayerError);
 
     // Any change of the document may move spans; the index is rebuilt at the next look-up.
-    const SubtitleModel *model = &window.model();
     auto stale = [this] { m_indexStale = true; };
-    connect(model, &QAbstractItemModel::dataChanged, this, stale);
-    connect(model, &QAbstractItemModel::rowsInserted, this, stale);
-    connect(model, &QAbstractItemModel::rowsRemoved, this, stale);
-    connect(model, &QAbstractItemModel::modelReset, this, stale);
-    connect(model, &QAbstractItemModel::layoutChanged, this, stale);
+    connect(&model, &QAbstractItemModel::dataChanged, this, stale);
+    connect(&model, &QAbstractItemModel::rowsInserted, this, stale);
+    connect(&model, &QAbstractItemModel::rowsRemoved, this, stale);
+    connect(&model, &QAbstractItemModel::modelReset, this, stale);
+    connect(&model, &QAbstractItemModel::layoutChanged, this, stale);
+}
+
+void VideoPreview::OpenMatchingVideo(const QString &subtitleFile)
+{
+    m_player.stop();
+    m_player.clearSettings();
+    if (QWidget *video = m_panel.video())
+        video->setGeometry(twipsRect(120, 240, 4335, 3735));
+    const QString base = subtitleFile.left(subtitleFile.size() - 4);
+    bool found = false;
+    for (const char *extension : {".avi", ".mpg", ".mp4", ".mkv"}) {
+        const QString candidate = base + QLatin1String(extension);
+        if (fileExists(candidate)) {
+            m_videoEnabled = true;
+            if (!m_player.open(candidate))
+                return;
+            m_panel.backButton()->show();
+            m_panel.forwardButton()->show();
+            found = true;
+            break;
+        }
+        m_player.unload();
+        m_videoEnabled = false;
+    }
+    if (!found) {
+        m_panel.backButton()->hide();
+        m_panel.forwardButton()->hide();
+    }
+    m_player.clearSettings();
+    if (m_player.fileName().isEmpty() && !m_videoEnabled)
+        m_videoTimeLabel->setText(QStringLiteral("00:00:00,000"));
+}
+
+bool VideoPreview::hasVideo() const
+{
+    return !m_player.fileName().isEmpty();
+}
+
+void VideoPreview::startPreview()
+{
+    m_timer1->start();
+}
+
+void VideoPreview::stopPreview()
+{
+    m_timer1->stop();
+}
+
+void VideoPreview::clearPreview()
+{
+    m_preview->clear();
+}
+
+void VideoPreview::stopForOpening()
+{
+    m_player.setAutoStart(false);
+    m_player.stop();
+}
+
+void VideoPreview::stopPlayer()
+{
+    m_player.stop();
+}
+
+void VideoPreview::seekToRow(int row)
+{
+    const SubtitleDocument &document = m_model.document();
+    if (!document.contains(row))
+        return;
+    const Milliseconds start = document.subtitle(row).start;
+    m_seekTime = QString::fromStdString(formatPlayerTime(start.count()));
+    m_player.setPosition(start);
+}
+
+Milliseconds VideoPreview::videoPosition() const
+{
+    return m_player.position();
+}
+
+void VideoPreview::startPlayback()
+{
+    if (!m_player.fileName().isEmpty() && m_player.playState() != MediaPlayer::PlayState::Playing)
+        m_player.play();
+}
+
+void VideoPreview::pausePlayback()
+{
+    if (m_player.playState() == MediaPlayer::PlayState::Playing)
+        m_player.pause();
 }
 
 void VideoPreview::Timer1Tick()
 {
-    const std::int64_t positionMs = m_player.position().count();
-    const QString time = QString::fromStdString(ConvertMillisecondsToTime(m_player.position(), true));
-    if (m_positionLabel)
-        setLabelText(m_videoTimeLabel, time);
+    const Milliseconds position = m_player.position();
+    const QString time = QString::fromStdString(ConvertMillisecondsToTime(position, true));
+    setLabelText(m_videoTimeLabel, time);
     const bool noVideo = m_player.fileName().isEmpty();
     setLabelText(m_positionLabel, noVideo ? QString() : time);
     if (noVideo)
         return;
-    m_playPositionMs = positionMs;
-    if (m_window.model().document().isEmpty())
+    m_playPositionMs = position.count();
+    if (m_model.document().isEmpty())
         return;
     if (m_player.playState() == MediaPlayer::PlayState::Playing)
         showPlaying(m_playPositionMs);
@@ -99,8 +193,7 @@ void VideoPreview::Timer2Tick()
     // under the slider instead.
     if (m_player.playState() != MediaPlayer::PlayState::Playing) {
         m_shownRow = 0;
-        if (m_timer2)
-            m_timer2->stop();
+        m_timer2->stop();
         return;
     }
     if (m_shownRow != 0 && m_playPositionMs >= m_shownStartMs && m_playPositionMs < m_shownEndMs)
@@ -111,38 +204,35 @@ void VideoPreview::Timer2Tick()
 void VideoPreview::showPlaying(std::int64_t positionMs)
 {
     if (m_indexStale) {
-        m_index.rebuild(m_window.model().document());
+        m_index.rebuild(m_model.document());
         m_indexStale = false;
         m_shownRow = 0; // rows may have moved: show afresh
     }
     const int row = m_index.rowAt(Milliseconds::clamped(positionMs));
-    if (row == 0 && m_shownRow == 0 && m_preview) {
+    if (row == 0 && m_shownRow == 0) {
         // Playback started in a gap under the text the paused preview left.
         setLabelText(m_preview, QString());
         return;
     }
     if (row == 0 || row == m_shownRow)
         return; // Timer2 clears a shown subtitle once the position has left it
-    const Subtitle &subtitle = m_window.model().document().subtitle(row);
+    const Subtitle &subtitle = m_model.document().subtitle(row);
     m_shownRow = row;
     m_shownStartMs = subtitle.start.count();
     m_shownEndMs = subtitle.end.count();
     setLabelText(m_preview, previewText(row));
     // The table follows the slider; the video stays where it plays.
-    if (m_slider)
-        m_slider->setValue(row);
-    if (m_timer2)
-        m_timer2->start();
+    emit subtitleOnShow(row);
+    m_timer2->start();
 }
 
 void VideoPreview::showPaused()
 {
     m_shownRow = 0;
-    // The row under the slider is the slider's value (the row the table highlights).
-    const int row = m_slider ? m_slider->value() : 0;
-    if (!m_window.model().document().contains(row) || !m_preview)
+    const int row = m_range.highlightedRow();
+    if (!m_model.document().contains(row))
         return;
-    if (m_window.isVideoEnabled() && m_player.playState() != MediaPlayer::PlayState::Stopped)
+    if (m_videoEnabled && m_player.playState() != MediaPlayer::PlayState::Stopped)
         setLabelText(m_preview, previewText(row));
     else
         setLabelText(m_preview, QString());
@@ -152,8 +242,7 @@ void VideoPreview::clearShown()
 {
     setLabelText(m_preview, QString());
     m_shownRow = 0;
-    if (m_timer2)
-        m_timer2->stop();
+    m_timer2->stop();
 }
 
 void VideoPreview::PictureClick()
@@ -171,9 +260,8 @@ void VideoPreview::jump(std::int64_t offsetMs)
 {
     const std::int64_t targetMs = m_player.position().count() + offsetMs;
     if (targetMs < 0) {
-        // The time-code round trip reads a negative time as "-1:59:58,000", an hour later;
-        // before the start is handed over as it is, at hundredths like every jump.
-        m_player.setPosition(Milliseconds{static_cast<int>(roundHalfEven(static_cast<double>(targetMs) / 10.0) * 10)});
+        // Before the start is handed over as it is, at hundredths like every jump.
+        m_player.setPosition(Milliseconds::clamped(roundHalfEven(static_cast<double>(targetMs) / 10.0) * 10));
         return;
     }
     // Jumps land at hundredths, like the times the buttons write.
@@ -187,12 +275,12 @@ void VideoPreview::showPlayerError(const QString &message)
     if (message == m_lastError)
         return;
     m_lastError = message;
-    m_window.messages().information(message);
+    m_messages.information(message);
 }
 
 QString VideoPreview::previewText(int row) const
 {
-    QString text = QString::fromStdString(m_window.model().document().subtitle(row).text);
+    QString text = QString::fromStdString(m_model.document().subtitle(row).text);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     return text;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
+#include "core/timecode.h"
 #include "timing/titleindex.h"
 
 class QLabel;
@@ -9,25 +11,54 @@ class QTimer;
 
 namespace vorka {
 
-class MainWindow;
 class MediaPlayer;
-class RangeSlider;
+class MessageBoxes;
+class PlayerPanel;
+class RangeController;
+class SubtitleModel;
 
-// The player panel's behaviour: the preview of the subtitle on show under the picture (Timer1,
-// Timer2, Label10), the video position as time codes (Label9, Label15), the picture as a
-// play/pause toggle (Label2) and the five-second jumps (Command16, Command18). It attaches to
-// the controls of the window by their object names and lives as long as the window.
+// The player panel's controller and the window's one user of the media player: loading the
+// video beside a subtitle file (OpenMatchingVideo), moving it to a subtitle (SeekTime), the
+// preview of the subtitle on show under the picture (Timer1, Timer2, Label10), the video
+// position as time codes (Label9, Label15), the picture as a play/pause toggle (Label2), the
+// five-second jumps (Command16, Command18), and the playback the stopwatch starts and pauses.
 //
 // While the video plays, the preview shows the subtitle whose span holds the position, also
 // after a seek into the middle of it, and clears it once the position leaves that span; the
-// slider (and with it the table) follows. The subtitle is found through a TitleIndex, rebuilt
-// only when the document changed. While the video is paused the preview shows the subtitle
+// slider (and with it the table) follows (subtitleOnShow). The subtitle is found through a
+// TitleIndex, rebuilt only when the document changed. While the video is paused the preview shows the subtitle
 // under the slider; while it is stopped the preview is blank.
 class VideoPreview : public QObject {
     Q_OBJECT
 
 public:
-    explicit VideoPreview(MainWindow &window);
+    VideoPreview(PlayerPanel &panel, QLabel &videoTimeLabel, const SubtitleModel &model, const RangeController &range,
+                 MediaPlayer &player, MessageBoxes &messages, QObject *parent);
+
+    // Looks beside subtitleFile for a video of the same name (.avi, .mpg, .mp4, .mkv, in that
+    // order) and loads the first that exists; without one the jump buttons go.
+    void OpenMatchingVideo(const QString &subtitleFile);
+    // True while a video is loaded.
+    bool hasVideo() const;
+    // The window's own mark that OpenMatchingVideo found and loaded a video.
+    bool isVideoEnabled() const { return m_videoEnabled; }
+    // Timer1 on or off; the preview strip emptied.
+    void startPreview();
+    void stopPreview();
+    void clearPreview();
+    // Before a new file is chosen: playback ends and the video will not start by itself.
+    void stopForOpening();
+    // When the window closes.
+    void stopPlayer();
+    // Moves the video to a row's start and remembers it as SeekTime.
+    void seekToRow(int row);
+    // The player time the video was last moved to, with a decimal comma ("36,000").
+    QString seekTime() const { return m_seekTime; }
+    // The video position; 0 without a video.
+    Milliseconds videoPosition() const;
+    // For the stopwatch: a loaded video that is not playing starts; a playing one pauses.
+    void startPlayback();
+    void pausePlayback();
 
     // The handlers, as the timers and the controls run them.
     void Timer1Tick();
@@ -38,6 +69,10 @@ public:
 
     // Row the preview put on show during playback; 0 when none.
     int shownRow() const { return m_shownRow; }
+
+signals:
+    // Playback reached the subtitle in row: the slider and the table are to follow it.
+    void subtitleOnShow(int row);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -50,15 +85,19 @@ private:
     void showPlayerError(const QString &message);
     QString previewText(int row) const;
 
-    MainWindow &m_window;
+    PlayerPanel &m_panel;
+    const SubtitleModel &m_model;
+    const RangeController &m_range;
     MediaPlayer &m_player;
-    RangeSlider *m_slider = nullptr;
-    QLabel *m_picture = nullptr;
-    QLabel *m_positionLabel = nullptr;
-    QLabel *m_preview = nullptr;
-    QLabel *m_videoTimeLabel = nullptr;
+    MessageBoxes &m_messages;
+    bool m_videoEnabled = false;
+    QLabel *m_picture;
+    QLabel *m_positionLabel;
+    QLabel *m_preview;
+    QLabel *m_videoTimeLabel;
     QTimer *m_timer1 = nullptr;
     QTimer *m_timer2 = nullptr;
+    QString m_seekTime;
 
     TitleIndex m_index;
     bool m_indexStale = true;

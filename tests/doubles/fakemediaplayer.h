@@ -39,7 +39,7 @@ public:
     // A load that fails after open() returned, as a file the backend cannot decode does.
     void failLater(const QString &message);
     // Playback moving on by itself, as a running video would.
-    void advance(Milliseconds by) { m_position = Milliseconds{m_position.count() + by.count()}; }
+    void advance(Milliseconds by) { m_position = Milliseconds::clamped(m_position.count() + by.count()); }
     // Every call so far, one line each ("open /x.mp4", "position 1500", "stop" ...).
     const QStringList &calls() const { return m_calls; }
     void clearCalls() { m_calls.clear(); }

@@ -122,7 +122,7 @@ private slots:
         QVERIFY2(landed <= 2170 && landed > 2170 - 40, qPrintable(QString::number(landed)));
         if (extension != QLatin1String("mpg"))
             QCOMPARE(landed, 2160);
-        QTRY_COMPARE(w.label("Label9"), QString::fromStdString(vorka::ConvertMillisecondsToTime(Milliseconds{landed})));
+        QTRY_COMPARE(w.label("Label9"), QString::fromStdString(vorka::ConvertMillisecondsToTime(w.player.position())));
         QCOMPARE(w.player.playState(), PlayState::Stopped);
         QTRY_VERIFY(w.label("Label9").startsWith(QStringLiteral("00:00:02,")));
         QCOMPARE(w.label("Label15"), w.label("Label9"));

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -27,25 +28,28 @@ protected:
         fs::create_directories(s_folder);
         if (fs::exists(s_folder / "tones.m4a") && fs::exists(s_folder / "silent.mp4") && fs::exists(s_folder / "hole.mkv"))
             return;
+        // ctest runs each test as its own process, several at once: every process writes its own
+        // part files and renames them into place, so none reads a file another is still writing.
+        const std::string part = ".part" + std::to_string(::getpid());
         std::ostringstream bursts;
         for (const double start : kBurstStarts)
             bursts << (start == kBurstStarts[0] ? "" : "+") << "between(t," << start << "," << start + 0.5 << ")";
         const std::string ffmpeg = "ffmpeg -hide_banner -loglevel error -nostdin -y ";
         const std::string tones = ffmpeg + "-f lavfi -i \"aevalsrc=exprs='0.5*sin(2*PI*440*t)*(" + bursts.str()
-            + ")':s=48000:d=130\" -ac 2 -c:a aac -b:a 96k -f mp4 " + (s_folder / "tones.m4a.part").string();
-        const std::string silent = ffmpeg + "-f lavfi -i color=size=64x48:rate=5:duration=1 -c:v mpeg4 -f mp4 " + (s_folder / "silent.mp4.part").string();
+            + ")':s=48000:d=130\" -ac 2 -c:a aac -b:a 96k -f mp4 " + (s_folder / ("tones.m4a" + part)).string();
+        const std::string silent = ffmpeg + "-f lavfi -i color=size=64x48:rate=5:duration=1 -c:v mpeg4 -f mp4 " + (s_folder / ("silent.mp4" + part)).string();
         ASSERT_EQ(std::system(tones.c_str()), 0);
         ASSERT_EQ(std::system(silent.c_str()), 0);
         // The same sound with every packet from 30 s on stamped 10 s later, as a damaged or
         // cut file leaves it (FLAC has no encoder delay; Matroska stamps in milliseconds).
         const std::string hole = ffmpeg + "-f lavfi -i \"aevalsrc=exprs='0.5*sin(2*PI*440*t)*(" + bursts.str()
             + ")':s=48000:d=130\" -c:a flac -bsf:a \"setts=ts=PTS+if(gte(PTS\\,30000)\\,10000\\,0)\" -f matroska "
-            + (s_folder / "hole.mkv.part").string();
+            + (s_folder / ("hole.mkv" + part)).string();
         ASSERT_EQ(std::system(hole.c_str()), 0);
         std::ofstream(s_folder / "broken.mkv") << "this is not a film, only its name says so\n";
-        fs::rename(s_folder / "tones.m4a.part", s_folder / "tones.m4a");
-        fs::rename(s_folder / "silent.mp4.part", s_folder / "silent.mp4");
-        fs::rename(s_folder / "hole.mkv.part", s_folder / "hole.mkv");
+        fs::rename(s_folder / ("tones.m4a" + part), s_folder / "tones.m4a");
+        fs::rename(s_folder / ("silent.mp4" + part), s_folder / "silent.mp4");
+        fs::rename(s_folder / ("hole.mkv" + part), s_folder / "hole.mkv");
     }
 
     static fs::path s_folder;

@@ -4,6 +4,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include "ui/rangecontroller.h"
 #include "windowfixture.h"
 
 using vorka::Column;
@@ -114,7 +115,7 @@ private slots:
                                                        "7\r\n00:00:03,000 --> 00:00:04,000\r\nB\r\n\r\n"));
         // Numbers follow the position; the number column cannot be written.
         QVERIFY(!f.setCell(2, Column::Number, QStringLiteral("9")));
-        f.window->ResetRange();
+        f.window->range().ResetRange();
         QCOMPARE(f.text("Label5"), QStringLiteral("Position : 2"));
     }
 

@@ -1,11 +1,13 @@
-// The selected range, the slider and the range labels.
+#include "ui/rangecontroller.h"
+
+#include <QAbstractButton>
 #include <QLabel>
 
 #include "core/timecode.h"
-#include "platform/mediaplayer.h"
 #include "platform/messageboxes.h"
-#include "ui/mainwindow.h"
+#include "ui/picturebutton.h"
 #include "ui/rangeslider.h"
+#include "ui/rangestrip.h"
 #include "ui/subtitlemodel.h"
 #include "ui/subtitletableview.h"
 
@@ -18,22 +20,52 @@ const QString kPositionPrefix = QStringLiteral("Position : ");
 
 } // namespace
 
-QString MainWindow::timeLabel(int row) const
+RangeController::RangeController(RangeStrip &strip, SubtitleTableView &table, const SubtitleModel &model,
+                                 MessageBoxes &messages, QObject *parent)
+    : QObject(parent),
+      m_table(table),
+      m_model(model),
+      m_messages(messages),
+      m_slider(strip.slider()),
+      m_startPositionLabel(strip.startPositionLabel()),
+      m_startTimeLabel(strip.startTimeLabel()),
+      m_endPositionLabel(strip.endPositionLabel()),
+      m_endTimeLabel(strip.endTimeLabel())
 {
-    const SubtitleDocument &document = m_model->document();
+    setObjectName(QStringLiteral("RangeController"));
+    connect(strip.selectStartButton(), &QAbstractButton::clicked, this, &RangeController::selectStart);
+    connect(strip.selectEndButton(), &QAbstractButton::clicked, this, &RangeController::selectEnd);
+    connect(m_slider, &RangeSlider::changed, this, [this] { followSlider(false); });
+    connect(m_slider, &RangeSlider::scrolled, this, [this] { followSlider(true); });
+    connect(m_slider, &RangeSlider::released, this, [this] { followSlider(true); });
+}
+
+int RangeController::highlightedRow() const
+{
+    return m_slider->value();
+}
+
+void RangeController::highlightRow(int row)
+{
+    m_slider->setValue(row);
+}
+
+QString RangeController::timeLabel(int row) const
+{
+    const SubtitleDocument &document = m_model.document();
     if (!document.contains(row))
         return {};
     return QString::fromStdString(ConvertMillisecondsToTime(document.subtitle(row).start, true));
 }
 
-QString MainWindow::positionLabel(int row) const
+QString RangeController::positionLabel(int row) const
 {
     return kPositionPrefix + QString::number(row);
 }
 
-void MainWindow::ResetRange()
+void RangeController::ResetRange()
 {
-    const int last = m_model->document().subtitleCount();
+    const int last = m_model.document().subtitleCount();
     if (last == 0) {
         // No subtitle: nothing changes.
         m_messages.beep();
@@ -58,7 +90,7 @@ void MainWindow::ResetRange()
     m_slider->repaint();
 }
 
-void MainWindow::ShowRange()
+void RangeController::ShowRange()
 {
     // Called only with a range selected; a range outside the list ends it where it is.
     const QString startTime = timeLabel(m_startTitle);
@@ -73,14 +105,36 @@ void MainWindow::ShowRange()
     m_endPositionLabel->setText(positionLabel(m_endTitle));
 }
 
-void MainWindow::selectStart()
+void RangeController::clearRange()
 {
-    if (m_model->document().isEmpty())
+    m_startTitle = 0;
+    m_endTitle = 0;
+    m_startTimeLabel->setText(kZeroTime);
+    m_endTimeLabel->setText(kZeroTime);
+    m_startPositionLabel->setText(QStringLiteral("Position"));
+    m_endPositionLabel->setText(QStringLiteral("Position"));
+    m_slider->setSelStart(0);
+    m_slider->setSelLength(0);
+    m_slider->setRange(0, 10);
+    m_slider->setValue(0);
+}
+
+void RangeController::resetAfterRowChange()
+{
+    if (m_model.document().isEmpty())
+        clearRange();
+    else
+        ResetRange();
+}
+
+void RangeController::selectStart()
+{
+    if (m_model.document().isEmpty())
         return;
     const int row = m_slider->value();
     m_slider->setSelStart(row);
     m_slider->setSelLength(0);
-    m_table->setCurrentRow(row);
+    m_table.setCurrentRow(row);
     const QString time = timeLabel(row);
     if (!time.isNull())
         m_startTimeLabel->setText(time);
@@ -91,9 +145,9 @@ void MainWindow::selectStart()
     m_endTitle = 0;
 }
 
-void MainWindow::selectEnd()
+void RangeController::selectEnd()
 {
-    if (m_model->document().isEmpty())
+    if (m_model.document().isEmpty())
         return;
     if (m_slider->value() < m_slider->selStart()) {
         // An end before the start: the range runs from the first subtitle to the chosen one.
@@ -105,7 +159,7 @@ void MainWindow::selectEnd()
     }
     const int row = m_slider->value();
     m_slider->setSelLength(row - m_slider->selStart());
-    m_table->setCurrentRow(row);
+    m_table.setCurrentRow(row);
     const QString time = timeLabel(row);
     if (!time.isNull())
         m_endTimeLabel->setText(time);
@@ -113,26 +167,16 @@ void MainWindow::selectEnd()
     m_endTitle = row;
 }
 
-void MainWindow::followSlider(bool moveVideo)
+void RangeController::followSlider(bool moveVideo)
 {
-    if (m_model->document().isEmpty())
+    if (m_model.document().isEmpty())
         return;
     const int row = m_slider->value();
-    m_table->setCurrentRow(row);
-    if (!m_table->rowIsVisible(row))
-        m_table->setTopRow(row);
+    m_table.setCurrentRow(row);
+    if (!m_table.rowIsVisible(row))
+        m_table.setTopRow(row);
     if (moveVideo)
-        seekToRow(row);
-}
-
-void MainWindow::seekToRow(int row)
-{
-    const SubtitleDocument &document = m_model->document();
-    if (!document.contains(row))
-        return;
-    const Milliseconds start = document.subtitle(row).start;
-    m_seekTime = QString::fromStdString(formatPlayerTime(start.count()));
-    m_player.setPosition(start);
+        emit rowChosen(row);
 }
 
 } // namespace vorka

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include "timing/titlerange.h"
+
+class QLabel;
+
+namespace vorka {
+
+class MessageBoxes;
+class RangeSlider;
+class RangeStrip;
+class SubtitleModel;
+class SubtitleTableView;
+
+// The selected range and the slider: StartTitle and EndTitle, "Select Start" and "Select End",
+// the range labels, and the row under the slider, which the table highlights and follows.
+// ResetRange makes the whole list the range; ShowRange refreshes the labels after times changed.
+//
+// The row under the slider is the one notion of "the current subtitle" the other panels share:
+// highlightedRow() reads it, highlightRow() moves it (the table follows, the video stays).
+// When the user moves the slider, rowChosen() asks for the video to follow as well.
+class RangeController : public QObject {
+    Q_OBJECT
+
+public:
+    RangeController(RangeStrip &strip, SubtitleTableView &table, const SubtitleModel &model, MessageBoxes &messages,
+                    QObject *parent);
+
+    int startTitle() const { return m_startTitle; }
+    int endTitle() const { return m_endTitle; }
+    TitleRange range() const { return {m_startTitle, m_endTitle}; }
+
+    int highlightedRow() const;
+    void highlightRow(int row);
+
+    void ResetRange();
+    void ShowRange();
+    // No range and the strip back to its start-up state, for a list left without subtitles.
+    void clearRange();
+    // After subtitles came or went: the whole list is the range, or no range when none is left.
+    void resetAfterRowChange();
+
+    // The Click handlers of "Select Start" and "Select End".
+    void selectStart();
+    void selectEnd();
+
+signals:
+    // The user moved the slider to row; the video is to go to that subtitle's start.
+    void rowChosen(int row);
+
+private:
+    // The table follows the slider; the video too (rowChosen) for the user's own moves.
+    void followSlider(bool moveVideo);
+    // "HH:MM:SS,mmm" of a row's start as the range labels show it; null when it is not a time.
+    QString timeLabel(int row) const;
+    QString positionLabel(int row) const;
+
+    SubtitleTableView &m_table;
+    const SubtitleModel &m_model;
+    MessageBoxes &m_messages;
+    RangeSlider *m_slider;
+    QLabel *m_startPositionLabel;
+    QLabel *m_startTimeLabel;
+    QLabel *m_endPositionLabel;
+    QLabel *m_endTimeLabel;
+
+    int m_startTitle = 0;
+    int m_endTitle = 0;
+};
+
+} // namespace vorka

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QObject>
+
+class QGroupBox;
+class QTableView;
+class QWidget;
+
+namespace vorka {
+
+class SubtitleModel;
+class SubtitleTableView;
+class TextEditor;
+class TimeEditor;
+
+// The table area, Frame2: the subtitle table MSHFlexGrid1 (hidden until a file is loaded), the
+// hidden scratch table MSHFlexGrid2 that holds the last joined file, and the two yellow cell
+// editors laid over the table when a cell is edited.
+class TablePanel : public QObject {
+    Q_OBJECT
+
+public:
+    TablePanel(QWidget &window, SubtitleModel &model, SubtitleModel &scratchModel);
+
+    // The four columns at their widths.
+    void SetupGrid();
+
+    QGroupBox *frame() const { return m_frame; }
+    SubtitleTableView *table() const { return m_table; }
+    TimeEditor &timeEditor() const { return *m_timeEditor; }
+    TextEditor &textEditor() const { return *m_textEditor; }
+
+private:
+    QGroupBox *m_frame = nullptr;
+    SubtitleTableView *m_table = nullptr;
+    QTableView *m_scratch = nullptr;
+    TimeEditor *m_timeEditor = nullptr;
+    TextEditor *m_textEditor = nullptr;
+};
+
+} // namespace vorka
