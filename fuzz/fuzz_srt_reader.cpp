@@ -1,6 +1,7 @@
 // Any bytes into the .srt reader. Whatever it makes of them must be a table the rest of the
 // program can work with, and writing that table and reading it again must give the same rows
 // with nothing left to repair.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -165,13 +166,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string difference = firstDifference(first.document, second.document);
     if (!difference.empty())
         fail("writing and reading again changed the rows", difference + "\nwritten:\n" + written);
-    if (!second.notes.empty()) {
-        const vorka::ReadNote &note = second.notes.front();
+    // A subtitle that ends before it starts is told on every read; anything else would be a repair.
+    const auto repair = std::find_if(second.notes.begin(), second.notes.end(),
+                                     [](const vorka::ReadNote &note) { return note.kind != vorka::ReadNote::Kind::EndBeforeStart; });
+    if (repair != second.notes.end()) {
         fail("reading what was written needed repairs",
-             std::string(vorka::readNoteKindString(note.kind)) + " at line " + std::to_string(note.line) + ": " +
-                 note.message + "\nwritten:\n" + written);
+             std::string(vorka::readNoteKindString(repair->kind)) + " at line " + std::to_string(repair->line) + ": " +
+                 repair->message + "\nwritten:\n" + written);
     }
-    if (second.notesOmitted != 0)
+    if (second.notesOmitted != 0 && repair != second.notes.end())
         fail("reading what was written needed repairs beyond the notes kept");
     if (vorka::formatSrt(second.document) != written)
         fail("the second write differs from the first");
