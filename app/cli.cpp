@@ -3,6 +3,7 @@
 #include <functional>
 #include <iostream>
 
+#include "core/encoding.h"
 #include "core/srtreader.h"
 #include "core/srtwriter.h"
 #include "app/cli_timing.h"
@@ -21,6 +22,11 @@ const char *const kUsage =
     "\n"
     "  --force               Write the result even when the reader left subtitles out of the\n"
     "                        input or found none (without it nothing is written then).\n"
+    "  --encoding NAME       Read the input in NAME (WINDOWS-1250, IBM852, ISO-8859-2, UTF-8 ...)\n"
+    "                        instead of the encoding it looks like.\n"
+    "  --output-encoding NAME  Write the result in NAME (UTF-8, WINDOWS-1250, ...) instead of\n"
+    "                        the encoding the input was read in; needed when the result holds a\n"
+    "                        character that encoding cannot hold, which is refused otherwise.\n"
     "\n"
     "Every command shows on standard error what the reader repaired or left out.\n"
     "Exit status: 0 done, 1 a file could not be read or written, 2 the command line is wrong,\n"
@@ -29,7 +35,7 @@ const char *const kUsage =
 // How many line numbers of left-out subtitles a refusal names.
 constexpr std::size_t kLinesNamed = 5;
 
-const std::set<std::string> kValued = {"-o", "--by", "--at", "--range", "--find", "--with"};
+const std::set<std::string> kValued = {"-o", "--by", "--at", "--range", "--find", "--with", "--encoding", "--output-encoding"};
 const std::set<std::string> kFlags = {"--force"};
 
 void printNotes(const ReadResult &result, std::ostream &err, const std::string &prefix)
@@ -44,13 +50,31 @@ void printNotes(const ReadResult &result, std::ostream &err, const std::string &
         err << prefix << "and " << result.notesOmitted << " more\n";
 }
 
+// The --encoding given, as the reader takes it: nothing inside when there is none; nothing at all
+// (after saying why) when the system does not know it.
+std::optional<std::optional<std::string>> chosenEncoding(const Arguments &arguments, std::ostream &err)
+{
+    const auto option = arguments.options.find("--encoding");
+    if (option == arguments.options.end())
+        return std::optional<std::string>();
+    auto name = encodingName(option->second);
+    if (!name) {
+        usageError(err, "--encoding " + option->second + ": the encoding is not known to this system");
+        return std::nullopt;
+    }
+    return name;
+}
+
 int check(const Arguments &arguments, std::ostream &out, std::ostream &err)
 {
-    if (const auto problem = unacceptedOption(arguments, {}))
+    if (const auto problem = unacceptedOption(arguments, {"--encoding"}))
         return usageError(err, *problem);
     if (arguments.inputs.size() != 1)
         return usageError(err, "check takes one file");
-    const auto read = LoadSrt(arguments.inputs.front());
+    const auto encoding = chosenEncoding(arguments, err);
+    if (!encoding)
+        return UsageError;
+    const auto read = LoadSrt(arguments.inputs.front(), *encoding);
     if (!read) {
         err << read.error().message() << '\n';
         return FileError;
@@ -76,7 +100,7 @@ int copy(const Arguments &arguments, std::ostream &out, std::ostream &err)
 
 } // namespace
 
-const std::set<std::string> kWritingOptions = {"-o", "--force"};
+const std::set<std::string> kWritingOptions = {"-o", "--force", "--encoding", "--output-encoding"};
 
 std::optional<std::string> unacceptedOption(const Arguments &arguments, const std::set<std::string> &accepted)
 {
@@ -98,7 +122,10 @@ int usageError(std::ostream &err, const std::string &reason)
 std::optional<int> readInput(const std::string &fileName, const Arguments &arguments, std::ostream &err,
                              ReadResult &result, bool refuseEmpty)
 {
-    auto read = LoadSrt(fileName);
+    const auto encoding = chosenEncoding(arguments, err);
+    if (!encoding)
+        return UsageError;
+    auto read = LoadSrt(fileName, *encoding);
     if (!read) {
         err << read.error().message() << '\n';
         return FileError;
@@ -128,9 +155,26 @@ std::optional<int> readInput(const std::string &fileName, const Arguments &argum
     return std::nullopt;
 }
 
-// Writes the document to the -o file, or to standard output when there is none.
-int writeResult(const SubtitleDocument &document, const Arguments &arguments, std::ostream &out, std::ostream &err)
+int writeResult(const SubtitleDocument &original, const Arguments &arguments, std::ostream &out, std::ostream &err)
 {
+    const SubtitleDocument *chosen = &original;
+    SubtitleDocument converted;
+    if (const auto option = arguments.options.find("--output-encoding"); option != arguments.options.end()) {
+        const auto name = encodingName(option->second);
+        if (!name)
+            return usageError(err, "--output-encoding " + option->second + ": the encoding is not known to this system");
+        if (*name != original.encoding().name) {
+            converted = original;
+            // A mark tells UTF-16 and UTF-32 readers the byte order; UTF-8 goes without, as most files do.
+            converted.setEncoding({*name, !byteOrderMarkFor(*name).empty() && *name != "UTF-8"});
+            chosen = &converted;
+        }
+    }
+    const SubtitleDocument &document = *chosen;
+    if (const auto unwritable = findUnwritableCharacter(document, document.encoding().name)) {
+        err << "vorka-srt-cli: " << unwritable->message() << "; nothing was written (--output-encoding UTF-8 writes it)\n";
+        return NothingDone;
+    }
     const auto target = arguments.options.find("-o");
     if (target == arguments.options.end()) {
         std::string error;

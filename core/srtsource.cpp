@@ -62,9 +62,13 @@ std::string readAll(ByteSource &source, ReadResult &result, const Decoding &deco
     splitter.finish();
     blocks.finish();
     if (decoder.invalidBytes() > 0) {
-        result.notes.insert(result.notes.begin(), ReadNote{ReadNote::Kind::InvalidText, 0,
-                                                           std::to_string(decoder.invalidBytes()) + " bytes not valid in " +
-                                                               decoding.encoding + " were replaced"});
+        const std::string count = std::to_string(decoder.invalidBytes());
+        result.notes.insert(result.notes.begin(),
+                            ReadNote{ReadNote::Kind::InvalidText, 0,
+                                     decoder.keepsInvalidBytes()
+                                         ? count + " bytes have no character in " + decoding.encoding +
+                                               "; they are shown as private-use characters and saved back as they were"
+                                         : count + " bytes not valid in " + decoding.encoding + " were replaced"});
     }
     result.document.setEncoding({decoding.encoding, decoding.bom});
     return {};
@@ -148,7 +152,7 @@ std::string guessCodePage(ByteSource &source, std::string &error)
 
 } // namespace
 
-std::string readSrtSource(ByteSource &source, ReadResult &result)
+std::string readSrtSource(ByteSource &source, ReadResult &result, const std::optional<std::string> &encoding)
 {
     std::string error;
     const std::string_view firstPiece = source.next(error);
@@ -157,6 +161,13 @@ std::string readSrtSource(ByteSource &source, ReadResult &result)
     std::size_t bomLength = 0;
     const ByteOrderMark bom = detectBom(firstPiece, &bomLength);
     result.document.reserve(estimateSubtitles(firstPiece, source.size()));
+
+    if (encoding) {
+        const bool marked = bom != ByteOrderMark::None && *encoding == unicodeName(bom);
+        if (!source.rewind(error))
+            return error;
+        return readAll(source, result, {*encoding, marked}, marked ? bomLength : 0);
+    }
 
     if (bom != ByteOrderMark::None && bom != ByteOrderMark::Utf8) {
         if (!source.rewind(error))

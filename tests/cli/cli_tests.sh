@@ -272,6 +272,24 @@ mkfifo "$work/pipe.srt"
 expect_exit 1 "check a named pipe" -- timeout 10 "$cli" check "$work/pipe.srt"
 expect_contains "$work/err" "not a regular file" "a named pipe is not read"
 
+# ---- encodings: what was read is written back; a character the encoding lacks is refused ------
+
+# windows-1250 leaves 0x81 and 0x98 without a character
+printf '1\r\n00:00:01,000 --> 00:00:02,000\r\n\x8eluou\xe8k\xfd k\xf9\xf2 \x81\r\n\r\n2\r\n00:00:03,000 --> 00:00:04,000\r\n\xe8\x98\x65rven\xfd \x9aat\r\n\r\n\r\n' >"$work/undefined.srt"
+expect_exit 0 "copy a code-page file with undefined bytes" -- "$cli" copy "$work/undefined.srt" -o "$work/undefined-copy.srt"
+cmp -s "$work/undefined.srt" "$work/undefined-copy.srt" || fail "undefined bytes were not written back as they were"
+expect_exit 0 "the same, read as windows-1250" -- "$cli" copy --encoding cp1250 "$work/undefined.srt"
+cmp -s "$work/undefined.srt" "$work/out" || fail "undefined bytes in windows-1250 were not written back as they were"
+
+expect_exit 3 "a new character the encoding lacks" -- "$cli" replace --find at --with $'\xd0\xb6' --encoding windows-1250 "$work/undefined.srt" -o "$work/new.srt"
+expect_contains "$work/err" $'the character "\xd0\xb6" on line 7 (subtitle 2) cannot be written in WINDOWS-1250' "the character and its line"
+expect_contains "$work/err" "--output-encoding UTF-8" "the way out is named"
+[ ! -e "$work/new.srt" ] || fail "a result with a character the encoding lacks was written"
+expect_exit 0 "the way out" -- "$cli" replace --find at --with $'\xd0\xb6' --encoding windows-1250 --output-encoding utf-8 "$work/undefined.srt" -o "$work/new.srt"
+expect_line "$work/new.srt" $'\xc4\x8d\xf4\x8f\xba\x98ervený \xc5\xa1\xd0\xb6' "written in UTF-8, the kept byte as its character"
+expect_exit 2 "an unknown encoding" -- "$cli" copy --encoding klingon-8 "$work/undefined.srt"
+expect_exit 2 "an unknown output encoding" -- "$cli" copy --output-encoding klingon-8 "$work/undefined.srt"
+
 # ---- end ----------------------------------------------------------------------------------------
 echo "$((checks - failures)) passed, $failures failed"
 [ "$failures" -eq 0 ]
