@@ -155,23 +155,21 @@ bool Utf8Validator::feed(std::string_view data)
     return true;
 }
 
-CharsetGuesser::CharsetGuesser() : m_detector(uchardet_new()) {}
-
-CharsetGuesser::~CharsetGuesser()
-{
-    uchardet_delete(static_cast<uchardet_t>(m_detector));
-}
-
 void CharsetGuesser::feed(std::string_view data)
 {
-    uchardet_handle_data(static_cast<uchardet_t>(m_detector), data.data(), data.size());
+    m_codePages.feed(data);
 }
 
 std::string CharsetGuesser::charset()
 {
-    auto *detector = static_cast<uchardet_t>(m_detector);
+    if (std::string name = m_codePages.guess(); !name.empty())
+        return name;
+    uchardet_t detector = uchardet_new();
+    const std::string &sample = m_codePages.sample();
+    uchardet_handle_data(detector, sample.data(), sample.size());
     uchardet_data_end(detector);
     std::string name = uchardet_get_charset(detector);
+    uchardet_delete(detector);
     for (char &c : name)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     // The guesser only runs on text that is not UTF-8; ASCII or no answer means too little to go on.

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/codepageguess.h"
 #include "core/expected.h"
 
 typedef void *iconv_t;
@@ -42,19 +43,17 @@ private:
     unsigned m_highest = 0xBF;
 };
 
-// Guesses the 8-bit code page of text that is not UTF-8; windows-1250 when unsure.
+// Guesses the 8-bit code page of text that is not UTF-8: the likely code pages weighed by the
+// languages they are written in (CodePageGuesser), then uchardet for text in none of them;
+// windows-1250 when unsure. Both see only the lines that hold bytes above 0x7F, so a copy the
+// program writes is guessed as its original was.
 class CharsetGuesser {
 public:
-    CharsetGuesser();
-    ~CharsetGuesser();
-    CharsetGuesser(const CharsetGuesser &) = delete;
-    CharsetGuesser &operator=(const CharsetGuesser &) = delete;
-
     void feed(std::string_view data);
     std::string charset();
 
 private:
-    void *m_detector;
+    CodePageGuesser m_codePages;
 };
 
 // A byte that has no character in a file's code page (0x81 in windows-1250, say) is read as the

@@ -137,13 +137,10 @@ std::string guessCodePage(ByteSource &source, std::string &error)
 {
     if (!source.rewind(error))
         return {};
-    // The guesser is slow on huge texts and needs only a few megabytes of the letters that
-    // tell code pages apart; plain ASCII pieces tell it nothing.
+    // A few megabytes hold far more of the letters that tell code pages apart than the guesser needs.
     CharsetGuesser guesser;
     std::size_t fed = 0;
     for (std::string_view piece = source.next(error); !piece.empty() && fed < kGuessBytes; piece = source.next(error)) {
-        if (std::all_of(piece.begin(), piece.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-            continue;
         guesser.feed(piece);
         fed += piece.size();
     }
