@@ -6,6 +6,7 @@
 #include "core/encoding.h"
 #include "core/srtreader.h"
 #include "core/srtwriter.h"
+#include "app/cli_info.h"
 #include "app/cli_timing.h"
 
 namespace vorka::cli {
@@ -36,7 +37,7 @@ const char *const kUsage =
 constexpr std::size_t kLinesNamed = 5;
 
 const std::set<std::string> kValued = {"-o", "--by", "--at", "--range", "--find", "--with", "--encoding", "--output-encoding"};
-const std::set<std::string> kFlags = {"--force"};
+const std::set<std::string> kFlags = {"--force", "--json"};
 
 void printNotes(const ReadResult &result, std::ostream &err, const std::string &prefix)
 {
@@ -120,7 +121,7 @@ int usageError(std::ostream &err, const std::string &reason)
 }
 
 std::optional<int> readInput(const std::string &fileName, const Arguments &arguments, std::ostream &err,
-                             ReadResult &result, bool refuseEmpty)
+                             ReadResult &result, Refuse refuse)
 {
     const auto encoding = chosenEncoding(arguments, err);
     if (!encoding)
@@ -133,7 +134,7 @@ std::optional<int> readInput(const std::string &fileName, const Arguments &argum
     result = std::move(*read);
     const std::string prefix = "vorka-srt-cli: " + fileName + ": ";
     printNotes(result, err, prefix);
-    if (arguments.has("--force"))
+    if (refuse == Refuse::Never || arguments.has("--force"))
         return std::nullopt;
     std::vector<long long> leftOut;
     for (const ReadNote &note : result.notes) {
@@ -148,7 +149,7 @@ std::optional<int> readInput(const std::string &fileName, const Arguments &argum
         err << (leftOut.size() > kLinesNamed ? ", ..." : "") << "); nothing was written (--force writes the rest)\n";
         return NothingDone;
     }
-    if (refuseEmpty && result.document.isEmpty()) {
+    if (refuse == Refuse::LeftOutOrNone && result.document.isEmpty()) {
         err << prefix << "no subtitles found; nothing was written (--force writes it anyway)\n";
         return NothingDone;
     }
@@ -254,12 +255,12 @@ bool parseArguments(int argc, const char *const *argv, Arguments &arguments, std
 int run(int argc, const char *const *argv, std::ostream &out, std::ostream &err)
 {
     if (argc >= 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h" || std::string(argv[1]) == "help")) {
-        out << kUsage << '\n' << kTimingUsage;
+        out << kUsage << '\n' << kInfoUsage << '\n' << kTimingUsage;
         return Success;
     }
     for (int k = 2; k < argc; ++k) {
         if (std::string(argv[k]) == "--help") {
-            out << kUsage << '\n' << kTimingUsage;
+            out << kUsage << '\n' << kInfoUsage << '\n' << kTimingUsage;
             return Success;
         }
     }
@@ -274,6 +275,7 @@ int run(int argc, const char *const *argv, std::ostream &out, std::ostream &err)
         {"copy", copy},
     };
     addTimingCommands(commands);
+    addInfoCommand(commands);
     const auto command = commands.find(arguments.command);
     if (command == commands.end()) {
         err << "vorka-srt-cli: unknown command " << arguments.command << "\n" << kUsage;

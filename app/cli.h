@@ -44,11 +44,18 @@ std::optional<std::string> unacceptedOption(const Arguments &arguments, const st
 // Prints the usage reason on err and gives the usage exit status.
 int usageError(std::ostream &err, const std::string &reason);
 
+// When a command that writes will not work from what the reader made of a file.
+enum class Refuse {
+    LeftOutOrNone, // subtitles were left out, or none were found
+    LeftOut,       // subtitles were left out (a file to append may have none)
+    Never,         // the command writes nothing
+};
+
 // Reads an input file as every command does: in the --encoding given or the one recognised, the
-// reader's notes on err. Refuses (the exit status) when the reader left subtitles out, or found
-// none and refuseEmpty is set, unless --force is given; also when the file cannot be read.
+// reader's notes on err. Refuses (the exit status) as refuse says unless --force is given, and
+// when the file cannot be read.
 std::optional<int> readInput(const std::string &fileName, const Arguments &arguments, std::ostream &err,
-                             ReadResult &result, bool refuseEmpty = true);
+                             ReadResult &result, Refuse refuse = Refuse::LeftOutOrNone);
 
 // Writes the document to the -o file, or to standard output when there is none, in the
 // --output-encoding given or the document's own; the exit status. A character the encoding

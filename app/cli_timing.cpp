@@ -280,7 +280,7 @@ int join(const Arguments &arguments, std::ostream &out, std::ostream &err)
     if (const auto status = load(arguments, err, loaded))
         return *status;
     ReadResult second;
-    if (const auto status = readInput(arguments.inputs[1], arguments, err, second, false))
+    if (const auto status = readInput(arguments.inputs[1], arguments, err, second, Refuse::LeftOut))
         return *status;
     const auto appended = AppendJoined(loaded.document, second.document);
     if (!appended) {

@@ -290,6 +290,30 @@ expect_line "$work/new.srt" $'\xc4\x8d\xf4\x8f\xba\x98ervený \xc5\xa1\xd0\xb6' 
 expect_exit 2 "an unknown encoding" -- "$cli" copy --encoding klingon-8 "$work/undefined.srt"
 expect_exit 2 "an unknown output encoding" -- "$cli" copy --output-encoding klingon-8 "$work/undefined.srt"
 
+# ---- info ---------------------------------------------------------------------------------------
+
+expect_exit 0 "info" -- "$cli" info "$fixtures/basic.srt"
+printf 'subtitles: 3\nencoding: UTF-8\nline ends: CR LF\nfirst start: 00:00:01,234\nlast end: 01:10:07,000\noverlaps: 0\nfastest reading: 8.0 characters per second (subtitle 2)\n' >"$work/info-expected"
+cmp -s "$work/out" "$work/info-expected" || fail "info of the basic file: $(cat "$work/out")"
+
+# UTF-16 with a line end of each kind, an overlap, a subtitle shown for no time and one of
+# 17 characters in half a second (the letters count once each, the line break not at all)
+printf '\xff\xfe' >"$work/info16.srt"
+printf '1\r\n00:00:01,000 --> 00:00:03,000\r\nab\r\n\r\n2\n00:00:02,500 --> 00:00:03,000\n\xc5\xbelu\xc5\xa5ou\xc4\x8dk\xc3\xbd\r\nk\xc5\xaf\xc5\x88 \xc3\xbap\xc4\x9bl\n\n3\r00:00:04,000 --> 00:00:04,000\rx\r\r' |
+    iconv -f UTF-8 -t UTF-16LE >>"$work/info16.srt"
+expect_exit 0 "info on UTF-16" -- "$cli" info --json "$work/info16.srt"
+expect_contains "$work/out" '{"subtitles": 3, "encoding": "UTF-16LE", "bom": true, "lineEnds": {"crLf": 5, "lf": 4, "cr": 4}, "firstStart": "00:00:01,000", "lastEnd": "00:00:04,000", "overlaps": 1, "fastestReading": {"charactersPerSecond": 34.0, "subtitle": 2}}' "info --json"
+expect_exit 0 "info without --json" -- "$cli" info "$work/info16.srt"
+expect_line "$work/out" "line ends: mixed (CR LF 5, LF 4, CR 4)" "mixed line ends"
+expect_line "$work/out" "fastest reading: 34.0 characters per second (subtitle 2)" "reading speed"
+expect_exit 0 "info on a file without subtitles" -- "$cli" info --json "$work/empty.srt"
+expect_contains "$work/out" '"firstStart": null, "lastEnd": null, "overlaps": 0, "fastestReading": null' "info of nothing"
+expect_exit 0 "info tells the reader's notes and writes nothing" -- "$cli" info "$fixtures/messy.srt"
+expect_contains "$work/err" "line 6: subtitle left out" "info notes"
+expect_exit 2 "info takes no -o" -- "$cli" info "$fixtures/basic.srt" -o "$work/info.srt"
+expect_exit 0 "check in a given encoding" -- "$cli" check --encoding ibm852 "$work/undefined.srt"
+expect_line "$work/out" "encoding: IBM852" "--encoding on check"
+
 # ---- end ----------------------------------------------------------------------------------------
 echo "$((checks - failures)) passed, $failures failed"
 [ "$failures" -eq 0 ]
