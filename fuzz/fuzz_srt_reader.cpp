@@ -76,9 +76,10 @@ std::string firstDifference(const vorka::SubtitleDocument &a, const vorka::Subti
 void checkSavedBytes(const vorka::SubtitleDocument &document, const std::string &written)
 {
     const vorka::TextEncoding &encoding = document.encoding();
+    // Whatever was read can be written back: a byte without a character in its code page is kept.
     const auto encoded = vorka::encodeFromUtf8(written, encoding.name);
     if (!encoded)
-        return; // the save refuses with a message naming the character; nothing is lost
+        fail("a file that opens cannot be saved in its own encoding", encoded.error());
     const std::string saved = (encoding.bom ? vorka::byteOrderMarkFor(encoding.name) : std::string()) + *encoded;
     const vorka::ReadResult reopened = vorka::parseSrtBytes(saved);
     const vorka::TextEncoding &reopenedAs = reopened.document.encoding();
