@@ -149,7 +149,8 @@ bool Utf8Validator::feed(std::string_view data)
                 return false;
             m_lowest = 0x80;
             m_highest = 0xBF;
-            --m_pending;
+            if (--m_pending == 0)
+                ++m_sequences;
         }
     }
     return true;

@@ -36,8 +36,11 @@ public:
     bool feed(std::string_view data);
     // True when everything fed was complete, valid UTF-8.
     bool finish() const { return m_pending == 0; }
+    // The characters of two bytes or more seen whole so far.
+    long long sequences() const { return m_sequences; }
 
 private:
+    long long m_sequences = 0;
     int m_pending = 0;       // continuation bytes still expected
     unsigned m_lowest = 0x80; // bounds of the next continuation byte (overlongs, surrogates)
     unsigned m_highest = 0xBF;

@@ -86,6 +86,7 @@ bool readUtf8(ByteSource &source, ReadResult &result, std::string_view firstPiec
     // through the mending only from the first piece that is not valid UTF-8 on.
     Utf8Validator validator;
     bool valid = true;
+    long long sequencesBefore = 0; // whole UTF-8 characters in the pieces before the mending began
     auto checkFromNowOn = [&] {
         valid = false;
         lines.startAt(blocks.linesRead() + 1);
@@ -93,8 +94,11 @@ bool readUtf8(ByteSource &source, ReadResult &result, std::string_view firstPiec
     };
     std::string_view piece = firstPiece.substr(std::min(skipBytes, firstPiece.size()));
     while (true) {
-        if (valid && !validator.feed(piece))
-            checkFromNowOn();
+        if (valid) {
+            sequencesBefore = validator.sequences();
+            if (!validator.feed(piece))
+                checkFromNowOn();
+        }
         splitter.feed(piece);
         if (lines.tooManyStrayBytes())
             return false;
@@ -108,6 +112,10 @@ bool readUtf8(ByteSource &source, ReadResult &result, std::string_view firstPiec
         checkFromNowOn();
     splitter.finish();
     if (lines.tooManyStrayBytes())
+        return false;
+    // Stray bytes are forgiven in text that shows itself UTF-8 by its letters; a text whose only
+    // bytes above 0x7F are a few stray ones is in a code page ("écrire" in windows-1250).
+    if (!bom && lines.strayBytes() > 0 && sequencesBefore + lines.sequences() < static_cast<long long>(lines.strayBytes()))
         return false;
     blocks.finish();
     result.document.setEncoding({"UTF-8", bom});

@@ -25,6 +25,8 @@ TEST(CodePageGuess, shortTextsAreReadWithTheirOwnLetters)
         const char *text;
     } cases[] = {
         {"WINDOWS-1250", "Příliš žluťoučký kůň úpěl ďábelské ódy."},
+        {"WINDOWS-1250", "Děkuji, pane."}, // one byte above 0x7F was taken for a stray byte in UTF-8
+        {"ISO-8859-2", "Przepraszam, proszę pana."},
         {"ISO-8859-2", "Příliš žluťoučký kůň úpěl ďábelské ódy."},
         {"IBM852", "Příliš žluťoučký kůň úpěl ďábelské ódy."},
         {"WINDOWS-1250", "Zażółć gęślą jaźń, powiedział."},
