@@ -6,7 +6,9 @@
 #include "core/encoding.h"
 #include "core/srtreader.h"
 #include "core/srtwriter.h"
+#include "app/cli_autosync.h"
 #include "app/cli_info.h"
+#include "app/cli_sync.h"
 #include "app/cli_timing.h"
 
 namespace vorka::cli {
@@ -36,8 +38,11 @@ const char *const kUsage =
 // How many line numbers of left-out subtitles a refusal names.
 constexpr std::size_t kLinesNamed = 5;
 
-const std::set<std::string> kValued = {"-o", "--by", "--at", "--range", "--find", "--with", "--encoding", "--output-encoding"};
-const std::set<std::string> kFlags = {"--force", "--json"};
+const std::set<std::string> kValued = {"-o",       "--by", "--at", "--range", "--find",  "--with",      "--encoding", "--output-encoding",
+                                       "--point", "--from", "--to", "--video", "--reference", "--max-offset"};
+const std::set<std::string> kFlags = {"--force", "--json", "--no-breaks"};
+// Options that may be given more than once; their values are in Arguments::optionList.
+const std::set<std::string> kRepeatable = {"--point"};
 
 void printNotes(const ReadResult &result, std::ostream &err, const std::string &prefix)
 {
@@ -226,12 +231,13 @@ bool parseArguments(int argc, const char *const *argv, Arguments &arguments, std
                 error = "unknown option " + word;
                 return false;
             }
-            if (arguments.has(word)) {
+            if (arguments.has(word) && !kRepeatable.count(word)) {
                 error = "option " + word + " given twice";
                 return false;
             }
             if (!valued) {
                 arguments.options[word];
+                arguments.optionList.emplace_back(word, "");
                 continue;
             }
             if (k + 1 >= argc) {
@@ -245,6 +251,7 @@ bool parseArguments(int argc, const char *const *argv, Arguments &arguments, std
                 return false;
             }
             arguments.options[word] = value;
+            arguments.optionList.emplace_back(word, value);
             continue;
         }
         arguments.inputs.push_back(word);
@@ -255,12 +262,12 @@ bool parseArguments(int argc, const char *const *argv, Arguments &arguments, std
 int run(int argc, const char *const *argv, std::ostream &out, std::ostream &err)
 {
     if (argc >= 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h" || std::string(argv[1]) == "help")) {
-        out << kUsage << '\n' << kInfoUsage << '\n' << kTimingUsage;
+        out << kUsage << '\n' << kInfoUsage << '\n' << kTimingUsage << '\n' << kSyncUsage << '\n' << kAutosyncUsage;
         return Success;
     }
     for (int k = 2; k < argc; ++k) {
         if (std::string(argv[k]) == "--help") {
-            out << kUsage << '\n' << kInfoUsage << '\n' << kTimingUsage;
+            out << kUsage << '\n' << kInfoUsage << '\n' << kTimingUsage << '\n' << kSyncUsage << '\n' << kAutosyncUsage;
             return Success;
         }
     }
@@ -276,6 +283,8 @@ int run(int argc, const char *const *argv, std::ostream &out, std::ostream &err)
     };
     addTimingCommands(commands);
     addInfoCommand(commands);
+    addSyncCommands(commands);
+    addAutosyncCommand(commands);
     const auto command = commands.find(arguments.command);
     if (command == commands.end()) {
         err << "vorka-srt-cli: unknown command " << arguments.command << "\n" << kUsage;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vorka {
@@ -22,6 +23,8 @@ enum ExitCode { Success = 0, FileError = 1, UsageError = 2, NothingDone = 3 };
 struct Arguments {
     std::string command;
     std::map<std::string, std::string> options; // "--by" -> "00:00:01,500", "-o" -> "out.srt"
+    // Every option in command-line order, repeats kept, for the options that may be given more than once.
+    std::vector<std::pair<std::string, std::string>> optionList;
     std::vector<std::string> inputs;
 
     bool has(const std::string &option) const { return options.count(option) > 0; }

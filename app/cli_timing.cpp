@@ -129,10 +129,12 @@ std::optional<TitleRange> parseRange(const std::string &text)
     return TitleRange{*first, *last};
 }
 
+} // namespace
+
 // Shows the outcome's messages and turns it into the exit status; applies the change and writes
 // the document when there is one (or when the operation always writes, as fit-end does).
 int finish(TimingResult result, SubtitleDocument &document, const Arguments &arguments, std::ostream &out,
-           std::ostream &err, bool writeWhenUnchanged = false)
+           std::ostream &err, bool writeWhenUnchanged)
 {
     const Outcome &outcome = result.outcome;
     const std::string input = arguments.inputs.front();
@@ -161,12 +163,6 @@ int finish(TimingResult result, SubtitleDocument &document, const Arguments &arg
     return NothingDone;
 }
 
-// Reads the input and the range shared by the commands; on a problem returns the exit status.
-struct Loaded {
-    SubtitleDocument document;
-    TitleRange range;
-};
-
 std::optional<int> load(const Arguments &arguments, std::ostream &err, Loaded &loaded)
 {
     ReadResult read;
@@ -185,6 +181,8 @@ std::optional<int> load(const Arguments &arguments, std::ostream &err, Loaded &l
     }
     return std::nullopt;
 }
+
+namespace {
 
 enum class Scale { Shift, Stretch, Shrink };
 

@@ -3,9 +3,13 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "app/cli.h"
+#include "core/document.h"
+#include "timing/outcome.h"
+#include "timing/titlerange.h"
 
 namespace vorka::cli {
 
@@ -17,5 +21,21 @@ void addTimingCommands(std::map<std::string, Command> &commands);
 
 // Their part of --help.
 extern const char *const kTimingUsage;
+
+// What every command that changes one file shares with them:
+
+// The input read and the --range chosen (the whole list without one).
+struct Loaded {
+    SubtitleDocument document;
+    TitleRange range;
+};
+
+// Reads the input and the range; on a problem returns the exit status.
+std::optional<int> load(const Arguments &arguments, std::ostream &err, Loaded &loaded);
+
+// Shows the outcome's messages and turns it into the exit status; applies the change and writes
+// the document when there is one (or when the operation always writes, as fit-end does).
+int finish(TimingResult result, SubtitleDocument &document, const Arguments &arguments, std::ostream &out,
+           std::ostream &err, bool writeWhenUnchanged = false);
 
 } // namespace vorka::cli

@@ -1,9 +1,10 @@
 // Vorka SRT: the window program. Its one argument is the .srt file to open.
+#include <clocale>
 #include <memory>
 
 #include <QApplication>
 
-#include "platform/fakemediaplayer.h"
+#include "platform/nullplayer.h"
 #include "platform/qtfiledialog.h"
 #include "platform/qtmessageboxes.h"
 #include "ui/mainwindow.h"
@@ -19,9 +20,10 @@ std::unique_ptr<vorka::MediaPlayer> makePlayer()
     auto player = std::make_unique<vorka::MpvPlayer>();
     if (player->isValid())
         return player;
+    return std::make_unique<vorka::NullPlayer>(player->failureReason());
+#else
+    return std::make_unique<vorka::NullPlayer>(QStringLiteral("this build has no video player"));
 #endif
-    // Without a video backend the window still works; it just never finds a video to show.
-    return std::make_unique<vorka::FakeMediaPlayer>();
 }
 
 } // namespace
@@ -30,6 +32,10 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vorka SRT"));
+    // QApplication hands the desktop's locale to the C library. libmpv refuses to start unless
+    // numbers are read and written the C way, and the program's own numbers (time codes, player
+    // times, offsets) must not change with the desktop's language either.
+    std::setlocale(LC_NUMERIC, "C");
 
     vorka::QtFileDialog fileDialog;
     vorka::QtMessageBoxes messages;

@@ -148,6 +148,9 @@ def main():
                 for sample in range(per_case):
                     texts = subtitles(language, size, rng)
                     text = srt_text(texts)
+                    if sample % 2:
+                        # written by another tool: line feeds alone, so its copy differs outside the texts
+                        text = text.replace("\r\n", "\n")
                     try:
                         data = text.encode(codec)
                     except UnicodeEncodeError:

@@ -4,6 +4,8 @@
 #include "bench/srtgen.h"
 #include "core/srtreader.h"
 #include "timing/fixoverlaps.h"
+#include "timing/framerate.h"
+#include "timing/pointsync.h"
 #include "timing/shift.h"
 #include "timing/stretch.h"
 
@@ -87,6 +89,33 @@ void stretchRange(benchmark::State &state)
     });
 }
 
+// The generated subtitle k starts at 1000 + 2000 k ms. The first moves 1 s later, the middle
+// one 1.5 s later and the last stays, so each segment's slope is not 1.
+void syncToPoints(benchmark::State &state)
+{
+    const int count = static_cast<int>(state.range(0));
+    const int middle = (count + 1) / 2;
+    const int pointCount = static_cast<int>(state.range(1));
+    std::vector<vorka::StartPoint> points = {{1, Milliseconds(1000 + 2000 + 1000)},
+                                             {count, *Milliseconds::checked(1000 + 2000LL * count)}};
+    if (pointCount == 3)
+        points.push_back({middle, *Milliseconds::checked(1000 + 2000LL * middle + 1500)});
+    const SubtitleDocument &source = plainDocument(count);
+    runOverCopies(state, source, [&](SubtitleDocument &document) {
+        return vorka::SyncToPoints(document, vorka::TitleRange::whole(document), points);
+    });
+}
+
+void changeFrameRate(benchmark::State &state)
+{
+    const SubtitleDocument &source = plainDocument(static_cast<int>(state.range(0)));
+    const vorka::FrameRate from = *vorka::parseFrameRate("25");
+    const vorka::FrameRate to = *vorka::parseFrameRate("23.976");
+    runOverCopies(state, source, [&](SubtitleDocument &document) {
+        return vorka::ChangeFrameRate(document, vorka::TitleRange::whole(document), from, to);
+    });
+}
+
 void fixOverlaps(benchmark::State &state)
 {
     const SubtitleDocument &source = faultyDocument(static_cast<int>(state.range(0)));
@@ -99,6 +128,8 @@ void fixOverlaps(benchmark::State &state)
 
 BENCHMARK(shiftLater)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(stretchRange)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(syncToPoints)->Args({1000000, 2})->Args({1000000, 3})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(changeFrameRate)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(fixOverlaps)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

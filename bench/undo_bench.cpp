@@ -12,7 +12,7 @@
 
 #include "bench/srtgen.h"
 #include "platform/fakefiledialog.h"
-#include "platform/fakemediaplayer.h"
+#include "tests/doubles/fakemediaplayer.h"
 #include "platform/fakemessageboxes.h"
 #include "ui/mainwindow.h"
 #include "ui/rangeslider.h"
@@ -88,12 +88,12 @@ void undoRedoMillionShift(benchmark::State &state)
 {
     MillionWindow &w = millionWindow();
     w.commands->ShiftLater();
-    const std::string shifted = w.window.model().document().cell(kMillion, vorka::Column::End);
+    const vorka::Milliseconds shifted = w.window.model().document().subtitle(kMillion).end;
     for (auto _ : state) {
         w.window.undoStack().undo();
         w.window.undoStack().redo();
     }
-    if (w.window.model().document().cell(kMillion, vorka::Column::End) != shifted)
+    if (w.window.model().document().subtitle(kMillion).end != shifted)
         state.SkipWithError("redo did not give the shifted list back");
     w.window.undoStack().undo();
     w.window.undoStack().clear();

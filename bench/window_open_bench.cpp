@@ -10,7 +10,7 @@
 
 #include "bench/srtgen.h"
 #include "platform/fakefiledialog.h"
-#include "platform/fakemediaplayer.h"
+#include "tests/doubles/fakemediaplayer.h"
 #include "platform/fakemessageboxes.h"
 #include "ui/mainwindow.h"
 #include "ui/subtitlemodel.h"

@@ -122,6 +122,11 @@ void EditGroup::add(std::unique_ptr<Edit> edit)
         m_edits.push_back(std::move(edit));
 }
 
+bool EditGroup::isEmpty() const
+{
+    return std::all_of(m_edits.begin(), m_edits.end(), [](const auto &edit) { return edit->isEmpty(); });
+}
+
 EditEffect EditGroup::apply(SubtitleDocument &document)
 {
     EditEffect effect;

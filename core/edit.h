@@ -32,6 +32,8 @@ public:
     virtual EditEffect revert(SubtitleDocument &document) = 0;
     // Bytes held, for the benchmarks.
     virtual std::size_t memoryBytes() const = 0;
+    // An edit that changes nothing (a retiming that left every time as it was).
+    virtual bool isEmpty() const = 0;
 };
 
 struct TimeSpan {
@@ -57,7 +59,7 @@ public:
     // Keeps only the subtitles whose times differ from the document's: what is left to hold
     // after the edit was made from a full copy of a range. Returns the number kept.
     std::size_t dropUnchanged(const SubtitleDocument &document);
-    bool isEmpty() const { return m_times.empty(); }
+    bool isEmpty() const override { return m_times.empty(); }
 
 private:
     int numberAt(std::size_t k) const { return m_numbers.empty() ? m_first + static_cast<int>(k) : m_numbers[k]; }
@@ -76,7 +78,7 @@ public:
     EditEffect apply(SubtitleDocument &document) override { return exchange(document); }
     EditEffect revert(SubtitleDocument &document) override { return exchange(document); }
     std::size_t memoryBytes() const override;
-    bool isEmpty() const { return m_texts.empty(); }
+    bool isEmpty() const override { return m_texts.empty(); }
 
 private:
     EditEffect exchange(SubtitleDocument &document);
@@ -94,6 +96,7 @@ public:
     EditEffect apply(SubtitleDocument &document) override { return exchange(document); }
     EditEffect revert(SubtitleDocument &document) override { return exchange(document); }
     std::size_t memoryBytes() const override;
+    bool isEmpty() const override { return m_countInDocument == 0 && m_held.empty(); }
 
 private:
     EditEffect exchange(SubtitleDocument &document);
@@ -107,7 +110,7 @@ private:
 class EditGroup final : public Edit {
 public:
     void add(std::unique_ptr<Edit> edit);
-    bool isEmpty() const { return m_edits.empty(); }
+    bool isEmpty() const override;
 
     EditEffect apply(SubtitleDocument &document) override;
     EditEffect revert(SubtitleDocument &document) override;

@@ -1,13 +1,9 @@
 #include "core/srtwriter.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "core/encoding.h"
+#include "core/safefile.h"
 
 namespace vorka {
 
@@ -24,6 +20,45 @@ std::string_view trimSpaces(std::string_view text)
     return text;
 }
 
+bool isBlank(std::string_view line)
+{
+    return line.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+// A text's lines as the file must hold them so that reading gives the same text back: every line
+// ends in CR LF whatever the cell held (a bare LF or CR from an edit or a replace would otherwise
+// be a line end only on reading), and blank lines are left out, because a blank line ends a
+// subtitle and what follows it would be read as the next one. Keeping them as a line of one space
+// would not help: a reader takes such a line as blank too. The spaces around the whole text go,
+// as always.
+void appendText(std::string &out, std::string_view text)
+{
+    if (text.find_first_of("\r\n") == std::string_view::npos) {
+        if (!isBlank(text))
+            out += trimSpaces(text);
+        return;
+    }
+    const std::size_t begin = out.size();
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
+        const std::string_view line = text.substr(0, end);
+        if (!isBlank(line)) {
+            if (out.size() > begin)
+                out += "\r\n";
+            out += line;
+        }
+        std::size_t next = end;
+        if (next < text.size())
+            next += text.compare(next, 2, "\r\n") == 0 ? 2 : 1;
+        text.remove_prefix(next);
+    }
+    const std::size_t first = out.find_first_not_of(' ', begin);
+    if (first == std::string::npos)
+        return; // nothing was kept
+    out.erase(begin, first - begin);
+    out.erase(out.find_last_not_of(' ') + 1);
+}
+
 void appendBlock(std::string &out, int number, const Subtitle &subtitle)
 {
     out += std::to_string(number);
@@ -32,7 +67,7 @@ void appendBlock(std::string &out, int number, const Subtitle &subtitle)
     out += " --> ";
     appendTimeCode(out, subtitle.end);
     out += "\r\n";
-    out += trimSpaces(subtitle.text);
+    appendText(out, subtitle.text);
     out += "\r\n\r\n";
 }
 
@@ -53,35 +88,6 @@ bool formatPieces(const SubtitleDocument &document, Sink &&sink)
     }
     piece += "\r\n";
     return sink(piece);
-}
-
-bool writeAll(int fd, std::string_view data, std::string &error)
-{
-    while (!data.empty()) {
-        const ssize_t written = ::write(fd, data.data(), data.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            error = std::strerror(errno);
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-std::string directoryOf(const std::string &fileName)
-{
-    const std::size_t slash = fileName.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : fileName.substr(0, slash);
-}
-
-std::string baseNameOf(const std::string &fileName)
-{
-    const std::size_t slash = fileName.rfind('/');
-    return slash == std::string::npos ? fileName : fileName.substr(slash + 1);
 }
 
 } // namespace
@@ -167,46 +173,11 @@ std::string srtFileName(const std::string &chosenName)
 
 Expected<bool, WriteError> SaveSrt(const SubtitleDocument &document, const std::string &fileName)
 {
-    auto fail = [&](std::string reason) { return unexpected(WriteError{fileName, std::move(reason)}); };
-
-    struct stat existing {};
-    const bool exists = ::stat(fileName.c_str(), &existing) == 0;
-    if (exists && S_ISDIR(existing.st_mode))
-        return fail("it is a folder");
-
-    std::string temporary = directoryOf(fileName) + "/." + baseNameOf(fileName) + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
-        return fail(std::strerror(errno));
-    auto abandon = [&](std::string reason) {
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        return fail(std::move(reason));
-    };
-
-    // Keep the permissions of the file we replace; a new file gets the usual ones.
-    mode_t mode = exists ? (existing.st_mode & 07777) : 0;
-    if (!exists) {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    ::fchmod(fd, mode);
-
-    std::string error;
-    if (!encodeSrt(document, [&](std::string_view bytes) { return writeAll(fd, bytes, error); }, error))
-        return abandon(error);
-    if (::fsync(fd) != 0)
-        return abandon(std::strerror(errno));
-    if (::close(fd) != 0) {
-        ::unlink(temporary.c_str());
-        return fail(std::strerror(errno));
-    }
-    if (::rename(temporary.c_str(), fileName.c_str()) != 0) {
-        const std::string reason = std::strerror(errno);
-        ::unlink(temporary.c_str());
-        return fail(reason);
-    }
+    const auto written = writeFileSafely(fileName, [&](const std::function<bool(std::string_view)> &write, std::string &error) {
+        return encodeSrt(document, write, error);
+    });
+    if (!written)
+        return unexpected(WriteError{fileName, written.error()});
     return true;
 }
 

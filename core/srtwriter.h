@@ -19,7 +19,9 @@ struct WriteError {
 };
 
 // The whole file text in UTF-8: per subtitle its number, the time line, the trimmed text and a
-// blank line, each ended by CR LF, and one more CR LF at the end.
+// blank line, each ended by CR LF, and one more CR LF at the end. A text's own line ends, whichever
+// they are, are written as CR LF, and its blank lines are left out, so the file reads back as the
+// same subtitles.
 std::string formatSrt(const SubtitleDocument &document);
 
 // The file's bytes as saving writes them (the byte-order mark, then the text in the document's
@@ -47,8 +49,8 @@ std::optional<UnwritableCharacter> findUnwritableCharacter(const SubtitleDocumen
 // gets ".srt" added.
 std::string srtFileName(const std::string &chosenName);
 
-// Writes the document to exactly fileName in the document's encoding. The text goes to a
-// temporary file beside the target, which then replaces it, so a failure leaves the old file.
+// Writes the document to exactly fileName in the document's encoding, through writeFileSafely:
+// a failure or a signal leaves the old file whole, links, owner and mode are kept.
 Expected<bool, WriteError> SaveSrt(const SubtitleDocument &document, const std::string &fileName);
 
 } // namespace vorka

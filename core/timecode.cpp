@@ -430,9 +430,8 @@ std::string formatTimeCode(Milliseconds time)
     return text;
 }
 
-int parseOffsetField(std::string_view text, int field)
+int parseOffsetField(std::string_view text, OffsetFieldRule rule)
 {
-    const OffsetFieldRule rule = kOffsetFields[static_cast<std::size_t>(field)];
     while (!text.empty() && isBlank(text.front()))
         text.remove_prefix(1);
     while (!text.empty() && isBlank(text.back()))
@@ -449,18 +448,18 @@ int parseOffsetField(std::string_view text, int field)
     return static_cast<int>(value);
 }
 
-std::string formatOffsetField(int value, int field)
+std::string formatOffsetField(int value, OffsetFieldRule rule)
 {
-    return PadString(value, kOffsetFields[static_cast<std::size_t>(field)].width, 0, "0");
+    return PadString(value, rule.width, 0, "0");
 }
 
 Milliseconds offsetFromFields(const std::array<std::string, 4> &fields)
 {
     // At most 23:59:59,999, well inside the range.
-    return Milliseconds(static_cast<Milliseconds::rep>(std::int64_t{parseOffsetField(fields[0], 0)} * 3'600'000 +
-                                                       std::int64_t{parseOffsetField(fields[1], 1)} * 60'000 +
-                                                       std::int64_t{parseOffsetField(fields[2], 2)} * 1000 +
-                                                       parseOffsetField(fields[3], 3)));
+    return Milliseconds(static_cast<Milliseconds::rep>(std::int64_t{parseOffsetField(fields[0], kOffsetFields[0])} * 3'600'000 +
+                                                       std::int64_t{parseOffsetField(fields[1], kOffsetFields[1])} * 60'000 +
+                                                       std::int64_t{parseOffsetField(fields[2], kOffsetFields[2])} * 1000 +
+                                                       parseOffsetField(fields[3], kOffsetFields[3])));
 }
 
 std::array<std::string, 4> offsetFieldTexts(Milliseconds duration)

@@ -147,10 +147,10 @@ inline constexpr std::array<OffsetFieldRule, 4> kOffsetFields{{{23, 2}, {59, 2},
 
 // The value of one field as it counts once the field is left: its digits (a field only ever
 // holds digits), 0 when empty or above the field's maximum. The one reader of offset fields.
-int parseOffsetField(std::string_view text, int field);
+int parseOffsetField(std::string_view text, OffsetFieldRule rule);
 // The text a field shows for value: at the field's width with leading zeros ("05", "007").
 // The one writer of offset fields.
-std::string formatOffsetField(int value, int field);
+std::string formatOffsetField(int value, OffsetFieldRule rule);
 
 // H x 3 600 000 + M x 60 000 + S x 1000 + mS of the four fields' texts.
 Milliseconds offsetFromFields(const std::array<std::string, 4> &fields);

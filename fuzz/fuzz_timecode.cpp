@@ -124,11 +124,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
 
     // The offset fields read back what they write.
-    for (int field = 0; field < 4; ++field) {
-        const int value = vorka::parseOffsetField(text, field);
-        if (value < 0 || value > vorka::kOffsetFields[static_cast<std::size_t>(field)].maximum)
+    for (const vorka::OffsetFieldRule rule : vorka::kOffsetFields) {
+        const int value = vorka::parseOffsetField(text, rule);
+        if (value < 0 || value > rule.maximum)
             fail("an offset field read a value outside its limits", text, std::to_string(value));
-        if (vorka::parseOffsetField(vorka::formatOffsetField(value, field), field) != value)
+        if (vorka::parseOffsetField(vorka::formatOffsetField(value, rule), rule) != value)
             fail("an offset field does not read back what it writes", text, std::to_string(value));
     }
 

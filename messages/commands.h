@@ -15,7 +15,7 @@ struct CommandEntry {
     const char *undoLabel;  // the undo step's name; %1 and %2 stand for what the command took
 };
 
-inline constexpr std::array<CommandEntry, 8> kCommands{{
+inline constexpr std::array<CommandEntry, 10> kCommands{{
     {TimingCommand::ShiftEarlier, "shift", "Command3", "Shift earlier %1"},
     {TimingCommand::ShiftLater, "shift", "Command6", "Shift later %1"},
     {TimingCommand::Stretch, "stretch", "Command8", "Stretch %1"},
@@ -24,6 +24,8 @@ inline constexpr std::array<CommandEntry, 8> kCommands{{
     {TimingCommand::FixOverlaps, "fix-overlaps", "Command17", "Fix overlaps"},
     {TimingCommand::FitEnd, "fit-end", "cmdEndFix", "Fit end to video %1"},
     {TimingCommand::Replace, "replace", "Command15", "Replace %1 with %2"},
+    {TimingCommand::PointSync, "sync", "", "Point sync %1"},
+    {TimingCommand::FrameRate, "fps", "", "Frame rate %1 to %2"},
 }};
 
 constexpr const CommandEntry &commandEntry(TimingCommand command)

@@ -1,6 +1,7 @@
 #include "messages/outcometext.h"
 
 #include "core/timecode.h"
+#include "timing/timemap.h"
 
 namespace vorka {
 
@@ -34,9 +35,32 @@ const char *noRangeText(TimingCommand command)
     case TimingCommand::ShiftLater:
     case TimingCommand::Stretch:
     case TimingCommand::Shrink:
+    case TimingCommand::PointSync:
+    case TimingCommand::FrameRate:
         break;
     }
     return "You must select title range.";
+}
+
+// What the user is told when points make no map.
+std::string pointProblemText(const OutcomeNote &note)
+{
+    const std::string first = std::to_string(note.figures[1]);
+    const std::string second = std::to_string(note.figures[2]);
+    switch (static_cast<PointProblem::Kind>(note.figures[0])) {
+    case PointProblem::Kind::NoPoints:
+        return "Name at least one subtitle and the time it should start at.";
+    case PointProblem::Kind::OutOfRange:
+        return "Subtitle " + first + " or its new start is past 596:31:23,647, the largest time a subtitle can have.";
+    case PointProblem::Kind::SameSubtitle:
+        return "Subtitle " + first + " is named in two points; give each subtitle one new start.";
+    case PointProblem::Kind::SameSourceTime:
+        return "Subtitles " + first + " and " + second + " start at the same time, so only one of them can be a point.";
+    case PointProblem::Kind::Folds:
+        return "Subtitle " + first + " starts before subtitle " + second + ", so its new start must come before the new start of subtitle "
+            + second + " too.";
+    }
+    return "These points make no map.";
 }
 
 bool isCountOnly(const OutcomeNote &note)
@@ -80,6 +104,18 @@ std::string noteText(TimingCommand command, const OutcomeNote &note)
         return "    Subtitle end was not reach video position, please start this function again.       ";
     case OutcomeReason::Replaced:
         return number(0) + " subtitles changed";
+    case OutcomeReason::NoSuchSubtitle:
+        return "there is no subtitle " + number(0) + " in the list of " + number(1) + " subtitles";
+    case OutcomeReason::PointsMakeNoMap:
+        return pointProblemText(note);
+    case OutcomeReason::MapBelowZero:
+    case OutcomeReason::MapPastLimit:
+        return std::string("The new ") + (note.figures[1] == 0 ? "start" : "end") + " of subtitle " + number(0)
+            + (note.reason == OutcomeReason::MapBelowZero ? " would fall before 00:00:00,000"
+                                                           : " would fall past 596:31:23,647, the largest time a subtitle can have")
+            + "; nothing was changed.";
+    case OutcomeReason::RatesTooFine:
+        return "the two frame rates are too finely given to convert between exactly";
     }
     return {};
 }

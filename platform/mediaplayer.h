@@ -3,40 +3,43 @@
 #include <QObject>
 #include <QString>
 
+#include "core/timecode.h"
+
 class QWidget;
 
 namespace vorka {
 
 // The video player the window talks to. The window never plays video itself; it asks for the
 // handful of operations below, so any backend with them can take the place of another
-// (MpvPlayer in the program, FakeMediaPlayer in the tests).
+// (MpvPlayer in the program, NullPlayer when no backend could start, a stand-in in the tests).
 //
 // Threading: every call is made on the GUI thread and every signal is emitted on the GUI thread.
 // A backend whose library calls back from a thread of its own only posts a queued event there.
 //
-// Timing of the calls:
-// - Synchronous, read back at once: fileName(), playState(), position(), isEnabled(), and what
-//   open(), unload(), play(), pause(), stop(), setPosition() and setEnabled() do to them. After
-//   open(path) fileName() is path; after pause() playState() is Paused; after setPosition(s)
-//   position() reads s until the playback moves on. Callers rely on this.
-// - Completing later: the actual loading, seeking and starting of playback in the backend.
-//   Their outcome arrives as signals: loaded() once a file opened by open() can be shown,
-//   playStateChanged() when the backend's state really changes (also at the end of the file),
-//   errorOccurred() when something failed after the call returned.
+// Synchronous, read back at once: fileName(), playState(), position(), and what open(), unload(),
+// play(), pause(), stop() and setPosition() do to them. After open(path) fileName() is path;
+// after pause() playState() is Paused; after setPosition(t) position() reads t until the seek
+// has landed or playback moves on. Callers rely on this.
+//
+// Completing later: the actual loading, seeking and starting of playback in the backend.
+// - loading ends in loaded(path) or in errorOccurred(message) (the file is then unloaded);
+// - a seek ends with position() reading the time of the frame on show;
+// - playStateChanged(state) follows every change of playState(), the ones the calls make at once
+//   and the ones the backend makes by itself (the end of the video stops playback).
 //
 // Errors: an operation that cannot be done right now (no video loaded, a position on a player
-// without a file) returns false and changes nothing. Failures found later come as
-// errorOccurred(message). Callers skip a failed operation and go on; the window never shows a
-// message for a player failure.
+// without a file) returns false and changes nothing; callers skip it and go on. Failures found
+// after the call returned come once each as errorOccurred(message), a sentence a user can read.
 //
-// Positions are player time: seconds from the start of the video with a fraction. Negative
-// positions and positions beyond the end are handed over as they are; the backend decides
-// what to do with them (the real one clamps).
+// Positions are milliseconds from the start of the video. Positions before the start or beyond
+// the end are handed over as they are; the backend decides what to do with them (the real one
+// clamps).
 class MediaPlayer : public QObject {
     Q_OBJECT
 
 public:
-    enum PlayState { Stopped = 0, Paused = 1, Playing = 2 };
+    enum class PlayState { Stopped, Paused, Playing };
+    Q_ENUM(PlayState)
 
     explicit MediaPlayer(QObject *parent = nullptr) : QObject(parent) {}
     ~MediaPlayer() override = default;
@@ -50,28 +53,25 @@ public:
     // position goes to 0. Loading completes later: loaded() or errorOccurred().
     // Returns false when the backend refuses at once (it then holds no file).
     virtual bool open(const QString &path) = 0;
-    // Unloads the file: fileName() becomes "", state Stopped.
+    // Unloads the file: fileName() becomes "", state Stopped, the picture goes blank.
     virtual void unload() = 0;
     // "" exactly when no video is loaded.
     virtual QString fileName() const = 0;
 
-    // Starts playback from the current position. False without a file.
+    // Starts playback from the current position; from the start when the video had played to
+    // its end. False without a file.
     virtual bool play() = 0;
     // Halts at the current position; playState() reads Paused afterwards. False without a file.
     virtual bool pause() = 0;
     // Ends playback; the state reads Stopped. Always succeeds, also without a file.
     virtual void stop() = 0;
-    // 0 = stopped, 1 = paused, 2 = playing (see PlayState).
-    virtual int playState() const = 0;
+    virtual PlayState playState() const = 0;
 
-    // Current playback position in seconds; 0 without a file.
-    virtual double position() const = 0;
-    // Moves playback to seconds; false without a file. The seek itself completes later.
-    virtual bool setPosition(double seconds) = 0;
-
-    // The window's own mark that a video is loaded: reads back what was written and nothing else.
-    bool isEnabled() const { return m_enabled; }
-    void setEnabled(bool enabled) { m_enabled = enabled; }
+    // Current playback position; 0 without a file.
+    virtual Milliseconds position() const = 0;
+    // Moves playback to position: the frame on show is the one whose display interval holds it.
+    // False without a file. The seek itself completes later.
+    virtual bool setPosition(Milliseconds position) = 0;
 
     // The player's own settings that the window clears before and after loading: automatic start
     // after loading, the backend's on-screen controls, and the backend's display zoom. Nothing is
@@ -90,14 +90,10 @@ public:
 signals:
     // The file given to open() is ready to be shown and sought.
     void loaded(const QString &path);
-    // The backend's play state changed to state (a PlayState value).
-    void playStateChanged(int state);
-    // Something failed after the call that caused it had returned (a file that cannot be
-    // decoded, a seek that failed). The message is for logs and tests, not for the user.
+    void playStateChanged(vorka::MediaPlayer::PlayState state);
+    // Something failed after the call that caused it had returned (a file that cannot be decoded,
+    // a player that cannot start); message says what, in words.
     void errorOccurred(const QString &message);
-
-private:
-    bool m_enabled = false;
 };
 
 } // namespace vorka

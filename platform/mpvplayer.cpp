@@ -5,6 +5,9 @@
 #include <QMetaObject>
 
 #include <algorithm>
+#include <clocale>
+#include <cmath>
+#include <cstdint>
 
 #include <mpv/client.h>
 
@@ -16,15 +19,11 @@ namespace {
 
 // Observed properties, told apart by their reply id.
 constexpr quint64 kEofReached = 1;
+constexpr quint64 kCurrentAudioOutput = 2;
 
-// A seek whose end mpv never reports (a file closed under it) must not keep position() frozen.
-constexpr int kSeekGuardMs = 3000;
-
-// How far ahead of the target the demuxer is sent for MPEG program streams, at first and at most,
-// and how far past the target a seek counts as landed too late.
+// How far ahead of the target the demuxer is sent for MPEG program streams at first (the seeks
+// widen it for files with longer groups of pictures).
 constexpr double kProgramStreamOffset = 0.5;
-constexpr double kMaxProgramStreamOffset = 8.0;
-constexpr double kLateSeek = 0.1;
 
 void setOption(mpv_handle *mpv, const char *name, const char *value)
 {
@@ -42,9 +41,16 @@ MpvPlayer::MpvPlayer(Output output, QObject *parent) : MediaPlayer(parent), m_ou
             finishSeek();
     });
 
+    // libmpv gives up in a process whose C library writes numbers another way.
+    const char *numeric = std::setlocale(LC_NUMERIC, nullptr);
+    if (numeric && qstrcmp(numeric, "C") != 0) {
+        m_failureReason = QStringLiteral("the video player (libmpv) cannot start while numbers are written the %1 way")
+                              .arg(QString::fromLatin1(numeric));
+        return;
+    }
     m_mpv = mpv_create();
     if (!m_mpv) {
-        qWarning("mpv: could not create a player");
+        m_failureReason = QStringLiteral("the video player (libmpv) could not be created");
         return;
     }
     const bool headless = output == Output::Headless;
@@ -76,14 +82,17 @@ MpvPlayer::MpvPlayer(Output output, QObject *parent) : MediaPlayer(parent), m_ou
     setOption(m_mpv, "ytdl", "no");
     setOption(m_mpv, "idle", "yes");
 
-    if (mpv_initialize(m_mpv) < 0) {
-        qWarning("mpv: could not initialise the player");
+    if (const int error = mpv_initialize(m_mpv); error < 0) {
+        m_failureReason = QStringLiteral("the video player (libmpv) could not be started: %1")
+                              .arg(QString::fromUtf8(mpv_error_string(error)));
         mpv_terminate_destroy(m_mpv);
         m_mpv = nullptr;
         return;
     }
     mpv_request_log_messages(m_mpv, "error");
     mpv_observe_property(m_mpv, kEofReached, "eof-reached", MPV_FORMAT_FLAG);
+    if (!headless)
+        mpv_observe_property(m_mpv, kCurrentAudioOutput, "current-ao", MPV_FORMAT_STRING);
     mpv_set_wakeup_callback(m_mpv, &MpvPlayer::onWakeup, this);
     // The program's window, and with it the picture widget, outlives the event loop; mpv ends
     // before it.
@@ -132,14 +141,17 @@ bool MpvPlayer::open(const QString &path)
         return false;
     }
     setPaused(true);
+    if (m_widget)
+        m_widget->setBlank(true);
     m_fileName = path;
     m_fileLoaded = false;
     m_seekTarget.reset();
+    m_playAfterSeek = false;
     m_seekQueued = false;
     m_seekSent = false;
     m_firstRestartSeen = false;
     m_lastPosition = 0.0;
-    setState(Stopped);
+    setState(PlayState::Stopped);
     // Loaded before the widget could draw, mpv would find no render context and give up on the
     // file; wait until the widget is shown.
     m_loadDeferred = m_widget && !m_widget->isRendering();
@@ -153,6 +165,13 @@ bool MpvPlayer::open(const QString &path)
 bool MpvPlayer::startLoad()
 {
     m_loadDeferred = false;
+    if (m_silentOutput && !m_silentOutputSet) {
+        // No sound device opened for an earlier file, and mpv fell back to silence. It would try
+        // every device again for this one, and the sound libraries would print their complaints
+        // again; stay silent instead. (Changed while a file plays, the output would be reopened
+        // under it.)
+        m_silentOutputSet = mpv_set_property_string(m_mpv, "options/ao", "null") >= 0;
+    }
     const QByteArray file = QFileInfo(m_fileName).absoluteFilePath().toUtf8();
     const char *args[] = {"loadfile", file.constData(), "replace", nullptr};
     mpv_node result;
@@ -184,65 +203,46 @@ void MpvPlayer::unload()
     m_seekQueued = false;
     m_seekSent = false;
     m_seekGuard.stop();
+    m_playAfterSeek = false;
     m_lastPosition = 0.0;
-    setState(Stopped);
+    if (m_widget)
+        m_widget->setBlank(true);
+    setState(PlayState::Stopped);
 }
 
 bool MpvPlayer::play()
 {
-    if (m_fileName.isEmpty() || !setPaused(false))
+    if (m_fileName.isEmpty() || !m_mpv)
         return false;
     int eof = 0;
-    if (m_fileLoaded && mpv_get_property(m_mpv, "eof-reached", MPV_FORMAT_FLAG, &eof) >= 0 && eof)
-        setPosition(0.0); // played to the end: start again from the beginning
-    setState(Playing);
+    if (m_fileLoaded && mpv_get_property(m_mpv, "eof-reached", MPV_FORMAT_FLAG, &eof) >= 0 && eof) {
+        // Played to the end: mpv keeps the file open paused on its last frame, and unpaused there
+        // it pauses again at once. Go back to the start first; playback resumes once the seek has
+        // landed.
+        m_playAfterSeek = true;
+        setPosition(Milliseconds{0});
+    } else if (!setPaused(false)) {
+        return false;
+    }
+    setState(PlayState::Playing);
     return true;
 }
 
 bool MpvPlayer::pause()
 {
+    m_playAfterSeek = false;
     if (m_fileName.isEmpty() || !setPaused(true))
         return false;
-    setState(Paused);
+    setState(PlayState::Paused);
     return true;
 }
 
 void MpvPlayer::stop()
 {
+    m_playAfterSeek = false;
     if (!m_fileName.isEmpty())
         setPaused(true);
-    setState(Stopped);
-}
-
-double MpvPlayer::position() const
-{
-    if (m_fileName.isEmpty())
-        return 0.0;
-    if (m_seekTarget)
-        return *m_seekTarget;
-    if (!m_fileLoaded)
-        return m_lastPosition;
-    double seconds = 0.0;
-    if (mpv_get_property(m_mpv, "time-pos", MPV_FORMAT_DOUBLE, &seconds) < 0)
-        return m_lastPosition;
-    return seconds;
-}
-
-bool MpvPlayer::setPosition(double seconds)
-{
-    if (m_fileName.isEmpty() || !m_mpv)
-        return false;
-    // mpv counts a negative absolute seek from the end of the file; before the start means the
-    // start here.
-    m_seekTarget = std::max(0.0, seconds);
-    if (!m_fileLoaded || !m_firstRestartSeen)
-        return true; // sent once the first frame of the file is on show
-    if (m_seekSent) {
-        m_seekQueued = true; // sent when the running seek is done
-        return true;
-    }
-    startSeek(*m_seekTarget);
-    return true;
+    setState(PlayState::Stopped);
 }
 
 void MpvPlayer::onWakeup(void *self)
@@ -282,7 +282,7 @@ void MpvPlayer::handleEvent(const mpv_event &event)
         const auto *end = static_cast<const mpv_event_end_file *>(event.data);
         if (end->reason != MPV_END_FILE_REASON_ERROR || end->playlist_entry_id != m_entryId)
             break;
-        const QString message = QStringLiteral("cannot play %1: %2")
+        const QString message = QStringLiteral("The video %1 cannot be played: %2.")
                                     .arg(m_fileName, QString::fromUtf8(mpv_error_string(end->error)));
         unload();
         emit errorOccurred(message);
@@ -291,8 +291,11 @@ void MpvPlayer::handleEvent(const mpv_event &event)
     case MPV_EVENT_PROPERTY_CHANGE: {
         const auto *property = static_cast<const mpv_event_property *>(event.data);
         if (event.reply_userdata == kEofReached && property->format == MPV_FORMAT_FLAG
-            && *static_cast<int *>(property->data) && m_state == Playing && !m_seekTarget)
-            setState(Stopped);
+            && *static_cast<int *>(property->data) && m_state == PlayState::Playing && !m_seekTarget)
+            setState(PlayState::Stopped);
+        if (event.reply_userdata == kCurrentAudioOutput && property->format == MPV_FORMAT_STRING
+            && qstrcmp(*static_cast<char **>(property->data), "null") == 0)
+            m_silentOutput = true;
         break;
     }
     case MPV_EVENT_LOG_MESSAGE: {
@@ -328,81 +331,15 @@ void MpvPlayer::onFileLoaded()
     char *format = mpv_get_property_string(m_mpv, "file-format");
     m_programStream = format && qstrcmp(format, "mpeg") == 0;
     mpv_free(format);
+    double fps = 0.0;
+    m_frameSeconds = mpv_get_property(m_mpv, "container-fps", MPV_FORMAT_DOUBLE, &fps) >= 0 && fps > 0 ? 1.0 / fps : 0.0;
     setDemuxerOffset(m_programStream ? kProgramStreamOffset : 0.0);
     emit loaded(m_fileName);
     if (m_autoStart)
         play();
 }
 
-void MpvPlayer::onPlaybackRestart()
-{
-    if (!m_fileLoaded)
-        return;
-    if (!m_firstRestartSeen) {
-        // The first frame of a new file: now seeks asked for during loading can go out.
-        m_firstRestartSeen = true;
-        if (m_seekTarget)
-            startSeek(*m_seekTarget);
-        return;
-    }
-    if (!m_seekSent)
-        return;
-    if (m_seekQueued) {
-        m_seekQueued = false;
-        startSeek(*m_seekTarget);
-        return;
-    }
-    // The demuxer went past the target's group of pictures: hand it an earlier time. Judged only
-    // while the picture stands still; during playback time-pos may have moved on already.
-    if (m_programStream && m_state != Playing && landedLate() && m_demuxerOffset < kMaxProgramStreamOffset) {
-        setDemuxerOffset(m_demuxerOffset * 2);
-        startSeek(*m_seekTarget);
-        return;
-    }
-    finishSeek();
-}
-
-bool MpvPlayer::landedLate() const
-{
-    double seconds = 0.0;
-    return mpv_get_property(m_mpv, "time-pos", MPV_FORMAT_DOUBLE, &seconds) >= 0
-           && seconds > *m_seekTarget + kLateSeek;
-}
-
-void MpvPlayer::setDemuxerOffset(double seconds)
-{
-    m_demuxerOffset = seconds;
-    mpv_set_property(m_mpv, "hr-seek-demuxer-offset", MPV_FORMAT_DOUBLE, &seconds);
-}
-
-void MpvPlayer::startSeek(double seconds)
-{
-    const QByteArray target = QByteArray::number(seconds, 'f', 6);
-    const char *args[] = {"seek", target.constData(), "absolute+exact", nullptr};
-    m_seekSent = true;
-    m_seekGuard.start(kSeekGuardMs);
-    const int error = mpv_command(m_mpv, args);
-    if (error < 0) {
-        finishSeek();
-        emit errorOccurred(QStringLiteral("seek to %1 failed: %2")
-                               .arg(seconds)
-                               .arg(QString::fromUtf8(mpv_error_string(error))));
-    }
-}
-
-void MpvPlayer::finishSeek()
-{
-    m_seekTarget.reset();
-    m_seekQueued = false;
-    m_seekSent = false;
-    m_seekGuard.stop();
-    double seconds = m_lastPosition;
-    if (mpv_get_property(m_mpv, "time-pos", MPV_FORMAT_DOUBLE, &seconds) >= 0)
-        m_lastPosition = seconds;
-    emit seekFinished(m_lastPosition);
-}
-
-void MpvPlayer::setState(int state)
+void MpvPlayer::setState(PlayState state)
 {
     if (m_state == state)
         return;
@@ -422,7 +359,7 @@ void MpvPlayer::onRenderingStarted()
 {
     if (m_loadDeferred) {
         if (!startLoad()) {
-            const QString message = QStringLiteral("cannot open ") + m_fileName;
+            const QString message = QStringLiteral("The video %1 cannot be opened.").arg(m_fileName);
             unload();
             emit errorOccurred(message);
         }

@@ -20,10 +20,10 @@ class MpvVideoWidget;
 // in headless mode (tests that need no picture) mpv decodes with vo=null and ao=null and
 // videoWidget() returns nullptr.
 //
-// Synchronous, as MediaPlayer promises: fileName(), playState(), isEnabled() and the state
-// that open(), unload(), play(), pause(), stop() and setPosition() leave behind. position()
-// reads mpv's time-pos on the calling thread, except while a seek is under way: then it is the
-// target of the latest setPosition(), clamped to the start of the video.
+// Synchronous, as MediaPlayer promises: fileName(), playState() and the state that open(),
+// unload(), play(), pause(), stop() and setPosition() leave behind. position() reads mpv's
+// time-pos on the calling thread, except while a seek is under way: then it is the target of the
+// latest setPosition(), clamped to the start of the video.
 // Completing later, announced by signals: loading (loaded() or errorOccurred()), seeking
 // (seekFinished() with the time of the frame that is shown), the end of the video (the state
 // goes to Stopped, playStateChanged()).
@@ -51,8 +51,10 @@ public:
     // application quits; afterwards every operation fails as without a file.
     void shutdown();
 
-    // False when mpv could not be started; every operation then fails.
+    // False when mpv could not be started; every operation then fails, and failureReason() says
+    // why in words.
     bool isValid() const { return m_mpv != nullptr; }
+    QString failureReason() const { return m_failureReason; }
     bool isSeeking() const { return m_seekTarget.has_value(); }
 
     QWidget *videoWidget(QWidget *parent) override;
@@ -64,10 +66,10 @@ public:
     bool play() override;
     bool pause() override;
     void stop() override;
-    int playState() const override { return m_state; }
+    PlayState playState() const override { return m_state; }
 
-    double position() const override;
-    bool setPosition(double seconds) override;
+    Milliseconds position() const override;
+    bool setPosition(Milliseconds position) override;
 
     // mpv starts nothing after loading, shows no controls of its own and has no zoom setting to
     // clear; the automatic start is honoured, the other two are accepted and have no effect.
@@ -76,8 +78,8 @@ public:
     void setDisplaySize(int) override {}
 
 signals:
-    // A seek has completed; seconds is the time of the frame now on show.
-    void seekFinished(double seconds);
+    // A seek has completed; position is the time of the frame now on show.
+    void seekFinished(vorka::Milliseconds position);
 
 private slots:
     void processEvents();
@@ -90,7 +92,7 @@ private:
     void onPlaybackRestart();
     void startSeek(double seconds);
     void finishSeek();
-    void setState(int state);
+    void setState(PlayState state);
     bool setPaused(bool paused);
     void onRenderingStarted();
     bool startLoad();
@@ -98,6 +100,7 @@ private:
     void setDemuxerOffset(double seconds);
 
     mpv_handle *m_mpv = nullptr;
+    QString m_failureReason;
     Output m_output;
     QPointer<MpvVideoWidget> m_widget;
     std::atomic<bool> m_wakeupQueued{false};
@@ -107,14 +110,21 @@ private:
     bool m_loadDeferred = false;
     bool m_programStream = false;
     double m_demuxerOffset = 0.0;
+    // The display time of one frame, when the file tells its frame rate; 0 when not.
+    double m_frameSeconds = 0.0;
     bool m_autoStart = false;
-    int m_state = Stopped;
+    // mpv found no sound device and plays without sound; from the next file on it is told so.
+    bool m_silentOutput = false;
+    bool m_silentOutputSet = false;
+    PlayState m_state = PlayState::Stopped;
     // The target of the seek under way (or waiting for the file's first frame); m_seekQueued
     // when it changed after the running seek was sent.
     std::optional<double> m_seekTarget;
     bool m_seekQueued = false;
     bool m_seekSent = false;
     bool m_firstRestartSeen = false;
+    // play() at the end of the file: unpause once the seek back to the start has landed.
+    bool m_playAfterSeek = false;
     // mpv's playlist entry of the current file, and of the file whose events arrive now.
     qint64 m_entryId = -1;
     qint64 m_startedEntryId = -1;

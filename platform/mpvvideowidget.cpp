@@ -41,6 +41,14 @@ void MpvVideoWidget::detach()
     update();
 }
 
+void MpvVideoWidget::setBlank(bool blank)
+{
+    if (m_blank == blank)
+        return;
+    m_blank = blank;
+    update();
+}
+
 void MpvVideoWidget::initializeGL()
 {
     // The GL context can be destroyed and created again (a new top-level parent); the render
@@ -69,7 +77,7 @@ void MpvVideoWidget::initializeGL()
 
 void MpvVideoWidget::paintGL()
 {
-    if (!m_render) {
+    if (!m_render || m_blank) {
         QOpenGLFunctions *gl = context()->functions();
         gl->glClearColor(0, 0, 0, 1);
         gl->glClear(GL_COLOR_BUFFER_BIT);
@@ -87,10 +95,22 @@ void MpvVideoWidget::paintGL()
     mpv_render_context_render(m_render, params);
 }
 
-// Called by mpv on one of its threads: only queue a repaint on the GUI thread.
+// Called by mpv on one of its threads: only queue a look on the GUI thread, once for any number
+// of calls before it runs.
 void MpvVideoWidget::onMpvUpdate(void *self)
 {
-    QMetaObject::invokeMethod(static_cast<MpvVideoWidget *>(self), "update", Qt::QueuedConnection);
+    auto *widget = static_cast<MpvVideoWidget *>(self);
+    if (!widget->m_updateQueued.exchange(true))
+        QMetaObject::invokeMethod(widget, "onRenderUpdate", Qt::QueuedConnection);
+}
+
+void MpvVideoWidget::onRenderUpdate()
+{
+    m_updateQueued = false;
+    // mpv also calls for changes that need no drawing; composing the window anew for them costs
+    // as much as a frame.
+    if (m_render && (mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME))
+        update();
 }
 
 void MpvVideoWidget::freeRenderContext()

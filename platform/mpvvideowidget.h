@@ -2,6 +2,8 @@
 
 #include <QOpenGLWidget>
 
+#include <atomic>
+
 struct mpv_handle;
 struct mpv_render_context;
 
@@ -22,6 +24,8 @@ public:
 
     // Frees the render context and forgets the core; afterwards the widget paints black.
     void detach();
+    // Blank: black instead of the last frame mpv drew, until the next file's first frame.
+    void setBlank(bool blank);
     // True while a render context exists (the widget was shown once and its GL context lives).
     bool isRendering() const { return m_render != nullptr; }
 
@@ -33,12 +37,17 @@ protected:
     void initializeGL() override;
     void paintGL() override;
 
+private slots:
+    void onRenderUpdate();
+
 private:
     static void onMpvUpdate(void *self);
     void freeRenderContext();
 
     mpv_handle *m_mpv = nullptr;
     mpv_render_context *m_render = nullptr;
+    bool m_blank = true;
+    std::atomic<bool> m_updateQueued{false};
 };
 
 } // namespace vorka

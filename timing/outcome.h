@@ -9,7 +9,7 @@
 namespace vorka {
 
 // The commands whose outcomes are reported; the words for each are chosen in messages/.
-enum class TimingCommand { ShiftEarlier, ShiftLater, Stretch, Shrink, Cut, FixOverlaps, FitEnd, Replace };
+enum class TimingCommand { ShiftEarlier, ShiftLater, Stretch, Shrink, Cut, FixOverlaps, FitEnd, Replace, PointSync, FrameRate };
 
 // Why an operation did what it did. The figures a reason carries are listed beside it, in the
 // order they stand in OutcomeNote::figures.
@@ -28,6 +28,11 @@ enum class OutcomeReason {
     EndReached,        // the fit brought the last start close to the video position
     EndNotReached,     // it did not within its passes
     Replaced,          // subtitles whose text changed
+    NoSuchSubtitle,    // number, subtitle count: a point names a subtitle the list lacks
+    PointsMakeNoMap,   // PointProblem::Kind, first, second subtitle at fault
+    MapBelowZero,      // subtitle, 0 start / 1 end: a mapped time falls before 0
+    MapPastLimit,      // subtitle, 0 start / 1 end: a mapped time passes the largest time
+    RatesTooFine,      // the two frame rates cannot be converted between exactly
 };
 
 struct OutcomeNote {

@@ -9,7 +9,7 @@
 #include <QUndoStack>
 
 #include "platform/messageboxes.h"
-#include "ui/documentcommands.h"
+#include "ui/editcommand.h"
 #include "ui/mainwindow.h"
 #include "ui/rangeslider.h"
 #include "ui/subtitlemodel.h"
@@ -161,9 +161,7 @@ void CellEditors::ShowTimeEditor()
     if (!current.isValid())
         return;
     bringIntoView(current);
-    const std::string &text = m_window.model().document().cell(SubtitleModel::documentRow(current),
-                                                                 static_cast<Column>(current.column()));
-    m_time->open(currentCellRect(), QString::fromStdString(text));
+    m_time->open(currentCellRect(), m_window.model().data(current, Qt::EditRole).toString());
 }
 
 void CellEditors::ShowTextEditor()
@@ -172,8 +170,7 @@ void CellEditors::ShowTextEditor()
     if (!current.isValid())
         return;
     bringIntoView(current);
-    m_text->open(currentCellRect(),
-                 m_window.model().document().cell(SubtitleModel::documentRow(current), Column::Text));
+    m_text->open(currentCellRect(), m_window.model().document().subtitle(SubtitleModel::documentRow(current)).text);
 }
 
 void CellEditors::leaveCell(const QModelIndex &left)
@@ -251,15 +248,9 @@ void CellEditors::timeFocusLost(QObject *lost, QWidget *now)
 
 void CellEditors::writeCell(int row, int column, const std::string &text)
 {
-    try {
-        auto *command = CellsCommand::editCell(m_window.model(), row, static_cast<Column>(column), text,
-                                               editLabel(row, column));
-        if (command)
-            m_window.undoStack().push(command);
-    } catch (const std::exception &error) {
-        m_window.messages().information(
-            QStringLiteral("The cell was left as it was: %1").arg(QString::fromLocal8Bit(error.what())));
-    }
+    // The model makes the change one undo step; an unchanged cell makes none.
+    SubtitleModel &model = m_window.model();
+    model.setData(model.indexOf(row, static_cast<Column>(column)), QString::fromStdString(text));
 }
 
 } // namespace vorka

@@ -70,6 +70,7 @@ MainWindow::MainWindow(MediaPlayer &player, FileDialog &fileDialog, MessageBoxes
     m_model = new SubtitleModel(this);
     m_scratchModel = new SubtitleModel(this);
     m_undoStack = new QUndoStack(this);
+    m_model->setUndoStack(m_undoStack);
 
     buildTopBar();
     buildRangeStrip();

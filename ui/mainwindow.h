@@ -66,6 +66,8 @@ public:
     int endTitle() const { return m_endTitle; }
     QString seekTime() const { return m_seekTime; }
     bool isExpanded() const { return m_expanded; }
+    // The window's own mark that OpenMatchingVideo found and loaded a video.
+    bool isVideoEnabled() const { return m_videoEnabled; }
     bool hasUnsavedChanges() const;
 
     SubtitleModel &model() { return *m_model; }
@@ -147,6 +149,7 @@ private:
     int m_startTitle = 0;
     int m_endTitle = 0;
     bool m_expanded = false;
+    bool m_videoEnabled = false;
     QStringList m_pendingNotes;
     QString m_pendingNotesFile;
 };

@@ -7,7 +7,7 @@
 #include "core/srtwriter.h"
 #include "platform/filedialog.h"
 #include "platform/messageboxes.h"
-#include "ui/joincommand.h"
+#include "ui/editcommand.h"
 #include "ui/mainwindow.h"
 #include "ui/readnotes.h"
 #include "ui/subtitlemodel.h"
@@ -22,7 +22,7 @@ void MainWindow::saveCommand()
 
 bool MainWindow::saveDocument()
 {
-    if (m_model->document().rows() <= 1) {
+    if (m_model->document().isEmpty()) {
         m_messages.information(QStringLiteral("Nothing to save.    "));
         return false;
     }
@@ -76,19 +76,18 @@ void MainWindow::joinCommand()
         m_pendingNotes = readNoteLines(*read);
         m_pendingNotesFile = m_subtitleFile;
 
-        const int rowsBefore = m_model->document().rows();
-        auto appended = m_model->appendWith(
-            [&](SubtitleDocument &document) { return AppendJoined(document, read->document); });
-        if (!appended) {
+        auto joined = joinedSubtitles(m_model->document(), read->document);
+        if (!joined) {
             m_messages.beep();
             m_messages.information(QStringLiteral("Cannot join %1: %2")
-                                       .arg(m_subtitleFile, QString::fromStdString(appended.error())));
-        } else if (appended.value() > 0) {
-            const auto &all = m_model->document().subtitles();
-            std::vector<Subtitle> added(all.begin() + (rowsBefore - 1), all.end());
-            m_undoStack->push(new JoinCommand(*m_model, rowsBefore, std::move(added), [this] { documentRowsChanged(); }));
+                                       .arg(m_subtitleFile, QString::fromStdString(joined.error())));
+        } else if (!joined->empty()) {
+            const int count = m_model->document().subtitleCount();
+            m_undoStack->push(new EditCommand(*m_model, QStringLiteral("Join .srt"),
+                                              std::make_unique<SpanEdit>(count + 1, 0, std::move(*joined)),
+                                              [this] { documentRowsChanged(); }));
             m_table->show();
-            m_table->setTopRow(m_model->document().rows() - 1);
+            m_table->setTopRow(m_model->document().subtitleCount());
         }
     }
     ResetRange();

@@ -133,7 +133,7 @@ bool MainWindow::LoadSrt()
     m_pendingNotes = readNoteLines(*result);
     m_pendingNotesFile = m_subtitleFile;
     m_table->show();
-    m_table->setTopRow(m_model->document().rows() - 1);
+    m_table->setTopRow(m_model->document().subtitleCount());
     return true;
 }
 
@@ -160,7 +160,7 @@ void MainWindow::OpenMatchingVideo()
     for (const char *extension : {".avi", ".mpg", ".mp4", ".mkv"}) {
         const QString candidate = base + QLatin1String(extension);
         if (fileExists(candidate)) {
-            m_player.setEnabled(true);
+            m_videoEnabled = true;
             if (!m_player.open(candidate))
                 return;
             m_backButton->show();
@@ -169,14 +169,14 @@ void MainWindow::OpenMatchingVideo()
             break;
         }
         m_player.unload();
-        m_player.setEnabled(false);
+        m_videoEnabled = false;
     }
     if (!found) {
         m_backButton->hide();
         m_forwardButton->hide();
     }
     m_player.clearSettings();
-    if (m_player.fileName().isEmpty() && !m_player.isEnabled())
+    if (m_player.fileName().isEmpty() && !m_videoEnabled)
         m_videoTimeLabel->setText(QStringLiteral("00:00:00,000"));
 }
 

@@ -20,34 +20,27 @@ const QString kPositionPrefix = QStringLiteral("Position : ");
 
 QString MainWindow::timeLabel(int row) const
 {
-    const auto milliseconds = KonvG2Msec(m_model->document().cell(row, Column::Start));
-    if (!milliseconds)
+    const SubtitleDocument &document = m_model->document();
+    if (!document.contains(row))
         return {};
-    bool ok = false;
-    const qlonglong value = QString::fromStdString(*milliseconds).toLongLong(&ok);
-    if (!ok)
-        return {};
-    return QString::fromStdString(ConvertMillisecondsToTime(Milliseconds(value), true));
+    return QString::fromStdString(ConvertMillisecondsToTime(document.subtitle(row).start, true));
 }
 
 QString MainWindow::positionLabel(int row) const
 {
-    return kPositionPrefix + QString::fromStdString(m_model->document().cell(row, Column::Number));
+    return kPositionPrefix + QString::number(row);
 }
 
 void MainWindow::ResetRange()
 {
-    const int rows = m_model->document().rows();
-    if (rows <= 0)
-        return;
-    const int last = rows - 1;
-    const QString firstTime = rows >= 2 ? timeLabel(1) : QString();
-    const QString lastTime = rows >= 2 ? timeLabel(last) : QString();
-    if (firstTime.isNull() || lastTime.isNull()) {
-        // No subtitle row, or a start that is not a time: nothing changes.
+    const int last = m_model->document().subtitleCount();
+    if (last == 0) {
+        // No subtitle: nothing changes.
         m_messages.beep();
         return;
     }
+    const QString firstTime = timeLabel(1);
+    const QString lastTime = timeLabel(last);
     m_startTimeLabel->setText(firstTime);
     m_endTimeLabel->setText(lastTime);
     m_startPositionLabel->setText(positionLabel(1));
@@ -67,9 +60,7 @@ void MainWindow::ResetRange()
 
 void MainWindow::ShowRange()
 {
-    if (m_model->document().rows() <= 0)
-        return;
-    // Called only with a range selected; a start that is not a time ends it where it is.
+    // Called only with a range selected; a range outside the list ends it where it is.
     const QString startTime = timeLabel(m_startTitle);
     if (startTime.isNull())
         return;
@@ -84,7 +75,7 @@ void MainWindow::ShowRange()
 
 void MainWindow::selectStart()
 {
-    if (m_model->document().rows() < 2)
+    if (m_model->document().isEmpty())
         return;
     const int row = m_slider->value();
     m_slider->setSelStart(row);
@@ -102,7 +93,7 @@ void MainWindow::selectStart()
 
 void MainWindow::selectEnd()
 {
-    if (m_model->document().rows() < 2)
+    if (m_model->document().isEmpty())
         return;
     if (m_slider->value() < m_slider->selStart()) {
         // An end before the start: the range runs from the first subtitle to the chosen one.
@@ -124,7 +115,7 @@ void MainWindow::selectEnd()
 
 void MainWindow::followSlider(bool moveVideo)
 {
-    if (m_model->document().rows() < 2)
+    if (m_model->document().isEmpty())
         return;
     const int row = m_slider->value();
     m_table->setCurrentRow(row);
@@ -136,11 +127,12 @@ void MainWindow::followSlider(bool moveVideo)
 
 void MainWindow::seekToRow(int row)
 {
-    const auto playerTime = KonvG2PTime(m_model->document().cell(row, Column::Start));
-    if (!playerTime)
+    const SubtitleDocument &document = m_model->document();
+    if (!document.contains(row))
         return;
-    m_seekTime = QString::fromStdString(*playerTime);
-    m_player.setPosition(playerTimeSeconds(*playerTime));
+    const Milliseconds start = document.subtitle(row).start;
+    m_seekTime = QString::fromStdString(formatPlayerTime(start.count()));
+    m_player.setPosition(start);
 }
 
 } // namespace vorka

@@ -6,24 +6,6 @@
 
 namespace vorka {
 
-namespace {
-
-// The value of a field's text: its digits as a whole number, 0 when it holds none. Anything
-// else (the fields accept only digits, but a program may write them) counts as out of range.
-int valueOf(const QString &text, int maximum)
-{
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return 0;
-    bool ok = false;
-    const int value = trimmed.toInt(&ok);
-    for (QChar c : trimmed)
-        if (!c.isDigit())
-            ok = false;
-    return ok && value >= 0 && value <= maximum ? value : 0;
-}
-
-} // namespace
 
 OffsetField::OffsetField(QLineEdit *field, int maximum, int width)
     : QObject(field), m_field(field), m_maximum(maximum), m_width(width)
@@ -36,12 +18,12 @@ OffsetField::OffsetField(QLineEdit *field, int maximum, int width)
 
 int OffsetField::value() const
 {
-    return valueOf(m_field->text(), m_maximum);
+    return parseOffsetField(m_field->text().toStdString(), {m_maximum, m_width});
 }
 
 void OffsetField::normalize()
 {
-    const QString text = QStringLiteral("%1").arg(value(), m_width, 10, QLatin1Char('0'));
+    const QString text = QString::fromStdString(formatOffsetField(value(), {m_maximum, m_width}));
     if (m_field->text() != text)
         m_field->setText(text);
 }
@@ -59,8 +41,8 @@ Milliseconds offsetOf(OffsetField &hours, OffsetField &minutes, OffsetField &sec
     minutes.normalize();
     seconds.normalize();
     milliseconds.normalize();
-    return Milliseconds{std::int64_t{hours.value()} * 3'600'000 + std::int64_t{minutes.value()} * 60'000 +
-                        std::int64_t{seconds.value()} * 1000 + milliseconds.value()};
+    return offsetFromFields({hours.field()->text().toStdString(), minutes.field()->text().toStdString(),
+                             seconds.field()->text().toStdString(), milliseconds.field()->text().toStdString()});
 }
 
 } // namespace vorka

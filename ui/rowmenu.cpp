@@ -8,7 +8,7 @@
 
 #include "core/document.h"
 #include "platform/messageboxes.h"
-#include "ui/documentcommands.h"
+#include "ui/editcommand.h"
 #include "ui/mainwindow.h"
 #include "ui/subtitlemodel.h"
 #include "ui/subtitletableview.h"
@@ -18,7 +18,6 @@ namespace vorka {
 namespace {
 
 const std::string kNewTitle = "--- new title ---";
-const std::string kZeroTime = "00:00:00,000";
 
 } // namespace
 
@@ -120,15 +119,16 @@ void RowMenu::runCommand(const QString &failure, Change change)
 void RowMenu::deleteTitle()
 {
     runCommand(QStringLiteral("Subtitle %1 was not deleted: %2"), [this](int row) {
-        push(new RowSpanCommand(m_window.model(), QStringLiteral("Delete title %1").arg(row), row, 1, {},
-                                [this] { rowsChanged(); }));
+        push(new EditCommand(m_window.model(), QStringLiteral("Delete title %1").arg(row),
+                             std::make_unique<SpanEdit>(row, 1, std::vector<Subtitle>{}), [this] { rowsChanged(); }));
     });
 }
 
 void RowMenu::insert(int row, Subtitle subtitle, const QString &label)
 {
     subtitle.text = kNewTitle;
-    push(new RowSpanCommand(m_window.model(), label, row, 0, {std::move(subtitle)}, [this] { rowsChanged(); }));
+    push(new EditCommand(m_window.model(), label, std::make_unique<SpanEdit>(row, 0, std::vector<Subtitle>{std::move(subtitle)}),
+                         [this] { rowsChanged(); }));
 }
 
 void RowMenu::push(QUndoCommand *command)
@@ -148,8 +148,8 @@ void RowMenu::addBefore()
         const SubtitleDocument &document = m_window.model().document();
         // The new subtitle fills the gap from the end of the one above to the start of this one.
         Subtitle added;
-        added.start = row > 1 ? document.cell(row - 1, Column::End) : kZeroTime;
-        added.end = document.cell(row, Column::Start);
+        added.start = row > 1 ? document.subtitle(row - 1).end : Milliseconds(0);
+        added.end = document.subtitle(row).start;
         insert(row, std::move(added), QStringLiteral("Add before %1").arg(row));
     });
 }
@@ -160,8 +160,8 @@ void RowMenu::addAfter()
         const SubtitleDocument &document = m_window.model().document();
         // From the end of this subtitle to the start of the next; after the last one it has no length.
         Subtitle added;
-        added.start = document.cell(row, Column::End);
-        added.end = row < document.subtitleCount() ? document.cell(row + 1, Column::Start) : added.start;
+        added.start = document.subtitle(row).end;
+        added.end = row < document.subtitleCount() ? document.subtitle(row + 1).start : added.start;
         insert(row + 1, std::move(added), QStringLiteral("Add after %1").arg(row));
     });
 }

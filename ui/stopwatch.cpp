@@ -59,7 +59,7 @@ void Stopwatch::start()
         m_copyButton->setEnabled(false);
     if (m_timer)
         m_timer->start();
-    if (!m_player.fileName().isEmpty() && m_player.playState() != MediaPlayer::Playing)
+    if (!m_player.fileName().isEmpty() && m_player.playState() != MediaPlayer::PlayState::Playing)
         m_player.play();
     if (m_startButton)
         m_startButton->setText(QStringLiteral("Stop"));
@@ -74,7 +74,7 @@ void Stopwatch::stop()
     m_running = false;
     if (m_copyButton)
         m_copyButton->setEnabled(true);
-    if (m_player.playState() == MediaPlayer::Playing)
+    if (m_player.playState() == MediaPlayer::PlayState::Playing)
         m_player.pause();
     if (m_startButton)
         m_startButton->setText(QStringLiteral("Start"));
@@ -90,7 +90,7 @@ void Stopwatch::showReading()
 {
     const auto elapsed = std::max(m_clock() - m_startedAt, std::chrono::milliseconds(0));
     if (m_reading)
-        m_reading->setText(QString::fromStdString(formatTimeCode(elapsed)));
+        m_reading->setText(QString::fromStdString(formatTimeCode(Milliseconds::clamped(elapsed.count()))));
 }
 
 void Stopwatch::Command13Click()

@@ -63,7 +63,7 @@ void SubtitleTableView::applyRowHeights(int first, int last)
     const bool blocked = rows->blockSignals(true);
     rows->setUpdatesEnabled(false);
     for (int row = first; row <= last; ++row) {
-        const int height = twips(rowHeightTwips(document.cell(row + 1, Column::Text)));
+        const int height = twips(rowHeightTwips(document.subtitle(row + 1).text));
         if (height != oneLine || rows->sectionSize(row) != oneLine)
             rows->resizeSection(row, height);
     }

@@ -1,5 +1,6 @@
 #include "ui/timingcommands.h"
 
+#include <cmath>
 #include <exception>
 
 #include <QAbstractButton>
@@ -9,13 +10,15 @@
 
 #include "platform/mediaplayer.h"
 #include "platform/messageboxes.h"
+#include "messages/commands.h"
+#include "messages/outcometext.h"
 #include "timing/cut.h"
 #include "timing/fitend.h"
 #include "timing/fixoverlaps.h"
 #include "timing/replace.h"
 #include "timing/shift.h"
 #include "timing/stretch.h"
-#include "ui/documentcommands.h"
+#include "ui/editcommand.h"
 #include "ui/mainwindow.h"
 #include "ui/offsetfield.h"
 #include "ui/replacedialog.h"
@@ -80,18 +83,19 @@ TitleRange TimingCommands::range() const
 
 Milliseconds TimingCommands::videoPosition() const
 {
-    const std::string playerTime = playerTimeText(m_window.player().position());
-    return playerTimeMilliseconds(playerTime);
+    return m_window.player().position();
 }
 
 void TimingCommands::show(const Outcome &outcome)
 {
     MessageBoxes &messages = m_window.messages();
+    const std::vector<UserMessage> shown = outcomeMessages(outcome);
     if (outcome.isFailed()) {
-        messages.information(QStringLiteral("Nothing was changed: %1.").arg(QString::fromStdString(outcome.message())));
+        const QString reason = shown.empty() ? QString() : QString::fromStdString(shown.back().text);
+        messages.information(QStringLiteral("Nothing was changed: %1.").arg(reason));
         return;
     }
-    for (const OutcomeMessage &message : outcome.messages()) {
+    for (const UserMessage &message : shown) {
         const QString text = QString::fromStdString(message.text);
         if (message.informationIcon)
             messages.information(text);
@@ -100,33 +104,34 @@ void TimingCommands::show(const Outcome &outcome)
     }
 }
 
-bool TimingCommands::changeCells(const QString &label, unsigned columns, int first, int last, int extraRow,
-                                 const std::function<Outcome(SubtitleDocument &)> &operation,
-                                 std::function<void()> afterUndo)
+QString TimingCommands::undoLabel(TimingCommand command, const QString &first, const QString &second)
 {
-    SubtitleModel &model = m_window.model();
-    CellStore before = CellStore::capture(model.document(), first, last, columns);
-    if (extraRow > last)
-        before.appendRow(model.document(), extraRow);
+    QString label = QString::fromLatin1(commandEntry(command).undoLabel);
+    if (label.contains(QLatin1String("%2")))
+        return label.arg(first, second);
+    return label.contains(QLatin1String("%1")) ? label.arg(first) : label;
+}
 
-    Outcome outcome = Outcome::unchanged();
+bool TimingCommands::run(const QString &label, const std::function<TimingResult()> &operation,
+                         std::function<void()> afterChange)
+{
+    TimingResult result{Outcome(TimingCommand::ShiftLater, Outcome::Kind::Unchanged), nullptr};
     try {
-        outcome = operation(model.documentForEdit());
+        result = operation();
     } catch (const std::exception &error) {
-        // Whatever the operation wrote goes back; it is all or nothing.
-        before.changedIn(model.document()).swapWith(model.documentForEdit());
-        model.rowsEdited(first, std::max(last, extraRow));
-        outcome = Outcome::failed(error.what());
+        // The operations change nothing themselves; a failure to compute one leaves the list whole.
+        m_window.messages().information(QStringLiteral("Nothing was changed: %1.").arg(QString::fromLocal8Bit(error.what())));
+        return false;
     }
-    if (outcome.isApplied()) {
-        model.rowsEdited(first, std::max(last, extraRow));
-        CellStore other = before.changedIn(model.document());
-        before = CellStore();
-        if (!other.isEmpty())
-            m_window.undoStack().push(new CellsCommand(model, label, std::move(other), std::move(afterUndo)));
+    const bool applied = result.outcome.isApplied();
+    if (applied) {
+        if (result.edit && !result.edit->isEmpty())
+            m_window.undoStack().push(new EditCommand(m_window.model(), label, std::move(result.edit), afterChange));
+        else if (afterChange)
+            afterChange();
     }
-    show(outcome);
-    return outcome.isApplied();
+    show(result.outcome);
+    return applied;
 }
 
 // --- Shift -----------------------------------------------------------------------------------
@@ -147,22 +152,16 @@ void TimingCommands::ShiftEarlier()
 {
     const Milliseconds by = offset();
     const TitleRange selected = range();
-    if (changeCells(QStringLiteral("Shift earlier %1").arg(timeText(by)), kTimeColumns, selected.startTitle,
-                    selected.endTitle, 0,
-                    [&](SubtitleDocument &document) { return vorka::ShiftEarlier(document, selected, by); },
-                    [this] { m_window.ShowRange(); }))
-        m_window.ShowRange();
+    run(undoLabel(TimingCommand::ShiftEarlier, timeText(by)),
+        [&] { return vorka::ShiftEarlier(m_window.model().document(), selected, by); }, [this] { m_window.ShowRange(); });
 }
 
 void TimingCommands::ShiftLater()
 {
     const Milliseconds by = offset();
     const TitleRange selected = range();
-    if (changeCells(QStringLiteral("Shift later %1").arg(timeText(by)), kTimeColumns, selected.startTitle,
-                    selected.endTitle, 0,
-                    [&](SubtitleDocument &document) { return vorka::ShiftLater(document, selected, by); },
-                    [this] { m_window.ShowRange(); }))
-        m_window.ShowRange();
+    run(undoLabel(TimingCommand::ShiftLater, timeText(by)),
+        [&] { return vorka::ShiftLater(m_window.model().document(), selected, by); }, [this] { m_window.ShowRange(); });
 }
 
 // --- Stretch and shrink ----------------------------------------------------------------------
@@ -184,21 +183,15 @@ void TimingCommands::stretchClicked()
 void TimingCommands::StretchRange(Milliseconds by)
 {
     const TitleRange selected = range();
-    if (changeCells(QStringLiteral("Stretch %1").arg(timeText(by)), kTimeColumns, selected.startTitle,
-                    selected.endTitle, 0,
-                    [&](SubtitleDocument &document) { return vorka::StretchRange(document, selected, by); },
-                    [this] { m_window.ShowRange(); }))
-        m_window.ShowRange();
+    run(undoLabel(TimingCommand::Stretch, timeText(by)),
+        [&] { return vorka::StretchRange(m_window.model().document(), selected, by); }, [this] { m_window.ShowRange(); });
 }
 
 void TimingCommands::ShrinkRange(Milliseconds by)
 {
     const TitleRange selected = range();
-    if (changeCells(QStringLiteral("Shrink %1").arg(timeText(by)), kTimeColumns, selected.startTitle,
-                    selected.endTitle, 0,
-                    [&](SubtitleDocument &document) { return vorka::ShrinkRange(document, selected, by); },
-                    [this] { m_window.ShowRange(); }))
-        m_window.ShowRange();
+    run(undoLabel(TimingCommand::Shrink, timeText(by)),
+        [&] { return vorka::ShrinkRange(m_window.model().document(), selected, by); }, [this] { m_window.ShowRange(); });
 }
 
 // --- Cut -------------------------------------------------------------------------------------
@@ -218,35 +211,9 @@ void TimingCommands::cutClicked()
 
 void TimingCommands::CutTitles()
 {
-    SubtitleModel &model = m_window.model();
-    const SubtitleDocument &document = model.document();
     const TitleRange selected = range();
-    if (const CutCheck check = checkCut(document, selected); check.refusal) {
-        show(*check.refusal);
-        return;
-    }
-    const int first = selected.startTitle;
-    const int last = selected.endTitle;
-    const int removedCount = selected.size();
-
-    // What the cut takes away or rewrites: the rows of the range, and the times and numbers of
-    // the rows after it.
-    std::vector<Subtitle> removed(document.subtitles().begin() + (first - 1), document.subtitles().begin() + last);
-    TailNumbers tail = TailNumbers::capture(document, last + 1);
-    CellStore tailTimes = CellStore::capture(document, last + 1, document.subtitleCount(), kTimeColumns);
-
-    const Outcome outcome = vorka::CutTitles(model.documentForEdit(), selected);
-    if (outcome.isApplied()) {
-        model.rowCountEdited();
-        const auto afterUndo = [this] { m_window.ResetRange(); };
-        auto *step = new ChangeGroup(QStringLiteral("Cut range %1 to %2").arg(first).arg(last), true, afterUndo);
-        RowSpanCommand::alreadyApplied(model, QString(), first, std::move(removed), 0, std::move(tail), {}, step);
-        new CellsCommand(model, QString(), tailTimes.changedIn(model.document(), -removedCount), {}, step);
-        m_window.undoStack().push(step);
-    }
-    show(outcome);
-    if (outcome.isApplied())
-        m_window.ResetRange();
+    run(undoLabel(TimingCommand::Cut, QString::number(selected.startTitle), QString::number(selected.endTitle)),
+        [&] { return vorka::CutTitles(m_window.model().document(), selected); }, [this] { m_window.ResetRange(); });
 }
 
 // --- Fix overlaps ----------------------------------------------------------------------------
@@ -259,20 +226,15 @@ void TimingCommands::fixOverlapsClicked()
 void TimingCommands::FixOverlaps()
 {
     const TitleRange selected = range();
-    const int last = m_window.model().document().subtitleCount();
-    // The end of the list's last subtitle may change too, also when the range stops earlier.
-    if (changeCells(QStringLiteral("Fix overlaps"), columnBit(Column::End), selected.startTitle, selected.endTitle,
-                    selected.isSelected() ? last : 0,
-                    [&](SubtitleDocument &document) { return vorka::FixOverlaps(document, selected); },
-                    [this] { m_window.ShowRange(); }))
-        m_window.ShowRange();
+    run(undoLabel(TimingCommand::FixOverlaps),
+        [&] { return vorka::FixOverlaps(m_window.model().document(), selected); }, [this] { m_window.ShowRange(); });
 }
 
 // --- Fit end to video ------------------------------------------------------------------------
 
 void TimingCommands::fitEndClicked()
 {
-    if (const auto refusal = checkFitEnd(range(), videoPosition())) {
+    if (auto refusal = checkFitEnd(range(), videoPosition())) {
         show(*refusal);
         return;
     }
@@ -283,12 +245,9 @@ void TimingCommands::fitEndClicked()
 
 void TimingCommands::FitEndToVideo()
 {
-    const int last = m_window.model().document().subtitleCount();
-    changeCells(QStringLiteral("Fit end to video %1").arg(timeText(videoPosition())), kTimeColumns, 1, last, 0,
-                [this](SubtitleDocument &document) {
-                    return vorka::FitEndToVideo(document, [this] { return videoPosition(); });
-                },
-                [this] { m_window.ResetRange(); });
+    run(undoLabel(TimingCommand::FitEnd, timeText(videoPosition())),
+        [this] { return vorka::FitEndToVideo(m_window.model().document(), [this] { return videoPosition(); }); },
+        [this] { m_window.ResetRange(); });
     // The whole list is the range afterwards, whatever came of the fit.
     m_window.ResetRange();
 }
@@ -298,7 +257,7 @@ void TimingCommands::FitEndToVideo()
 void TimingCommands::replaceClicked()
 {
     if (!range().isSelected()) {
-        m_window.messages().information(QString::fromLatin1(kReplaceSelectRange));
+        show(Outcome::refused(TimingCommand::Replace, {OutcomeReason::NoRange}));
         return;
     }
     auto *dialog = new ReplaceDialog(
@@ -314,10 +273,8 @@ void TimingCommands::replaceClicked()
 void TimingCommands::ZamjeniString(const std::string &find, const std::string &replacement)
 {
     const TitleRange selected = range();
-    changeCells(QStringLiteral("Replace %1 with %2").arg(QString::fromStdString(find), QString::fromStdString(replacement)),
-                kTextColumn, selected.startTitle, selected.endTitle, 0,
-                [&](SubtitleDocument &document) { return vorka::ZamjeniString(document, selected, find, replacement); },
-                {});
+    run(undoLabel(TimingCommand::Replace, QString::fromStdString(find), QString::fromStdString(replacement)),
+        [&] { return vorka::ZamjeniString(m_window.model().document(), selected, find, replacement); }, {});
 }
 
 } // namespace vorka

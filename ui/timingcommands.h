@@ -68,12 +68,12 @@ private:
     TitleRange range() const;
     // Shows an outcome's messages in order; a failure is said with its reason.
     void show(const Outcome &outcome);
-    // Runs an operation that rewrites cells of the given columns in rows first..last (and of
-    // extraRow when it is not 0), and records what changed as one undo step named label.
-    // True when the list changed.
-    bool changeCells(const QString &label, unsigned columns, int first, int last, int extraRow,
-                     const std::function<Outcome(SubtitleDocument &)> &operation,
-                     std::function<void()> afterUndo);
+    // The undo step's name of a command, with what it took filled in.
+    static QString undoLabel(TimingCommand command, const QString &first = {}, const QString &second = {});
+    // Runs an operation and shows its outcome; a change it computed becomes one undo step named
+    // label, whose push applies it, and afterChange runs after it and after every undo and redo.
+    // True when the operation applied.
+    bool run(const QString &label, const std::function<TimingResult()> &operation, std::function<void()> afterChange);
 
     MainWindow &m_window;
     OffsetField *m_hours = nullptr;

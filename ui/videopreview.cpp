@@ -1,5 +1,7 @@
 #include "ui/videopreview.h"
 
+#include <cmath>
+
 #include <QAbstractButton>
 #include <QLabel>
 #include <QMouseEvent>
@@ -7,12 +9,25 @@
 
 #include "core/timecode.h"
 #include "platform/mediaplayer.h"
+#include "platform/messageboxes.h"
 #include "ui/mainwindow.h"
 #include "ui/rangeslider.h"
 #include "ui/subtitlemodel.h"
 #include "ui/windowcontrol.h"
 
 namespace vorka {
+
+namespace {
+
+// Only a text that changes is set: each setting repaints the label, and the window then composes
+// the picture under it anew, five times a second for a preview that stands still.
+void setLabelText(QLabel *label, const QString &text)
+{
+    if (label && label->text() != text)
+        label->setText(text);
+}
+
+} // namespace
 
 VideoPreview::VideoPreview(MainWindow &window)
     : QObject(&window), m_window(window), m_player(window.player()), m_slider(window.slider())
@@ -36,6 +51,19 @@ VideoPreview::VideoPreview(MainWindow &window)
     if (auto *forward = windowControl<QAbstractButton>(window, "Command18"))
         connect(forward, &QAbstractButton::clicked, this, &VideoPreview::JumpForward);
 
+    // The labels and the preview follow a finished load and a change of the play state at once;
+    // Timer1 keeps following the position.
+    auto refresh = [this] {
+        if (m_timer1 && m_timer1->isActive())
+            Timer1Tick();
+    };
+    connect(&m_player, &MediaPlayer::loaded, this, [this, refresh] {
+        m_lastError.clear();
+        refresh();
+    });
+    connect(&m_player, &MediaPlayer::playStateChanged, this, refresh);
+    connect(&m_player, &MediaPlayer::errorOccurred, this, &VideoPreview::showPlayerError);
+
     // Any change of the document may move spans; the index is rebuilt at the next look-up.
     const SubtitleModel *model = &window.model();
     auto stale = [this] { m_indexStale = true; };
@@ -48,20 +76,18 @@ VideoPreview::VideoPreview(MainWindow &window)
 
 void VideoPreview::Timer1Tick()
 {
-    const std::string playerTime = playerTimeText(m_player.position());
+    const std::int64_t positionMs = m_player.position().count();
+    const QString time = QString::fromStdString(ConvertMillisecondsToTime(m_player.position(), true));
     if (m_positionLabel)
-        m_positionLabel->setText(QString::fromStdString(KonvP2GTime(playerTime)));
-    if (m_videoTimeLabel && m_positionLabel)
-        m_videoTimeLabel->setText(m_positionLabel->text());
-    if (m_player.fileName().isEmpty()) {
-        if (m_positionLabel)
-            m_positionLabel->clear();
+        setLabelText(m_videoTimeLabel, time);
+    const bool noVideo = m_player.fileName().isEmpty();
+    setLabelText(m_positionLabel, noVideo ? QString() : time);
+    if (noVideo)
         return;
-    }
-    m_playPositionMs = playerTimeMilliseconds(playerTime).count();
-    if (m_window.model().document().rows() < 2)
+    m_playPositionMs = positionMs;
+    if (m_window.model().document().isEmpty())
         return;
-    if (m_player.playState() == MediaPlayer::Playing)
+    if (m_player.playState() == MediaPlayer::PlayState::Playing)
         showPlaying(m_playPositionMs);
     else
         showPaused();
@@ -71,7 +97,7 @@ void VideoPreview::Timer2Tick()
 {
     // Only playback puts subtitles on show that need clearing; paused, Timer1 shows the row
     // under the slider instead.
-    if (m_player.playState() != MediaPlayer::Playing) {
+    if (m_player.playState() != MediaPlayer::PlayState::Playing) {
         m_shownRow = 0;
         if (m_timer2)
             m_timer2->stop();
@@ -89,24 +115,19 @@ void VideoPreview::showPlaying(std::int64_t positionMs)
         m_indexStale = false;
         m_shownRow = 0; // rows may have moved: show afresh
     }
-    const int row = m_index.rowAt(Milliseconds(positionMs));
+    const int row = m_index.rowAt(Milliseconds::clamped(positionMs));
     if (row == 0 && m_shownRow == 0 && m_preview) {
         // Playback started in a gap under the text the paused preview left.
-        m_preview->clear();
+        setLabelText(m_preview, QString());
         return;
     }
     if (row == 0 || row == m_shownRow)
         return; // Timer2 clears a shown subtitle once the position has left it
-    const SubtitleDocument &document = m_window.model().document();
-    const auto start = parseTimeCode(document.cell(row, Column::Start));
-    const auto end = parseTimeCode(document.cell(row, Column::End));
-    if (!start || !end)
-        return;
+    const Subtitle &subtitle = m_window.model().document().subtitle(row);
     m_shownRow = row;
-    m_shownStartMs = start->count();
-    m_shownEndMs = end->count();
-    if (m_preview)
-        m_preview->setText(previewText(row));
+    m_shownStartMs = subtitle.start.count();
+    m_shownEndMs = subtitle.end.count();
+    setLabelText(m_preview, previewText(row));
     // The table follows the slider; the video stays where it plays.
     if (m_slider)
         m_slider->setValue(row);
@@ -119,18 +140,17 @@ void VideoPreview::showPaused()
     m_shownRow = 0;
     // The row under the slider is the slider's value (the row the table highlights).
     const int row = m_slider ? m_slider->value() : 0;
-    if (row < 1 || row >= m_window.model().document().rows() || !m_preview)
+    if (!m_window.model().document().contains(row) || !m_preview)
         return;
-    if (m_player.isEnabled() && m_player.playState() != MediaPlayer::Stopped)
-        m_preview->setText(previewText(row));
+    if (m_window.isVideoEnabled() && m_player.playState() != MediaPlayer::PlayState::Stopped)
+        setLabelText(m_preview, previewText(row));
     else
-        m_preview->clear();
+        setLabelText(m_preview, QString());
 }
 
 void VideoPreview::clearShown()
 {
-    if (m_preview)
-        m_preview->clear();
+    setLabelText(m_preview, QString());
     m_shownRow = 0;
     if (m_timer2)
         m_timer2->stop();
@@ -140,8 +160,8 @@ void VideoPreview::PictureClick()
 {
     if (m_player.fileName().isEmpty())
         return;
-    const int state = m_player.playState();
-    if (state == MediaPlayer::Stopped || state == MediaPlayer::Paused)
+    const MediaPlayer::PlayState state = m_player.playState();
+    if (state == MediaPlayer::PlayState::Stopped || state == MediaPlayer::PlayState::Paused)
         m_player.play();
     else
         m_player.pause();
@@ -149,21 +169,30 @@ void VideoPreview::PictureClick()
 
 void VideoPreview::jump(std::int64_t offsetMs)
 {
-    const std::int64_t targetMs = playerTimeMilliseconds(playerTimeText(m_player.position())).count() + offsetMs;
+    const std::int64_t targetMs = m_player.position().count() + offsetMs;
     if (targetMs < 0) {
         // The time-code round trip reads a negative time as "-1:59:58,000", an hour later;
         // before the start is handed over as it is, at hundredths like every jump.
-        m_player.setPosition(static_cast<double>(roundHalfEven(static_cast<double>(targetMs) / 10.0)) / 100.0);
+        m_player.setPosition(Milliseconds{static_cast<int>(roundHalfEven(static_cast<double>(targetMs) / 10.0) * 10)});
         return;
     }
-    const auto playerTime = KonvG2PTime(ConvertMillisecondsToTime(Milliseconds(targetMs), true));
-    if (playerTime)
-        m_player.setPosition(playerTimeSeconds(*playerTime));
+    // Jumps land at hundredths, like the times the buttons write.
+    const auto target = roundToHundredths(Milliseconds::clamped(targetMs));
+    m_player.setPosition(target ? *target : Milliseconds::max());
+}
+
+void VideoPreview::showPlayerError(const QString &message)
+{
+    // A failure the player keeps meeting (the same file, the same seek) is told once.
+    if (message == m_lastError)
+        return;
+    m_lastError = message;
+    m_window.messages().information(message);
 }
 
 QString VideoPreview::previewText(int row) const
 {
-    QString text = QString::fromStdString(m_window.model().document().cell(row, Column::Text));
+    QString text = QString::fromStdString(m_window.model().document().subtitle(row).text);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     return text;
 }

@@ -47,6 +47,7 @@ private:
     void showPaused();
     void clearShown();
     void jump(std::int64_t offsetMs);
+    void showPlayerError(const QString &message);
     QString previewText(int row) const;
 
     MainWindow &m_window;
@@ -67,6 +68,8 @@ private:
     int m_shownRow = 0;
     std::int64_t m_shownStartMs = 0;
     std::int64_t m_shownEndMs = 0;
+    // The player's failure last shown to the user; cleared by the next successful load.
+    QString m_lastError;
 };
 
 } // namespace vorka

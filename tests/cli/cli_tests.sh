@@ -313,6 +313,123 @@ expect_contains "$work/err" "line 6: subtitle left out" "info notes"
 expect_exit 2 "info takes no -o" -- "$cli" info "$fixtures/basic.srt" -o "$work/info.srt"
 expect_exit 0 "check in a given encoding" -- "$cli" check --encoding ibm852 "$work/undefined.srt"
 expect_line "$work/out" "encoding: IBM852" "--encoding on check"
+# ---- saving: -o writes what the name stands for and never loses the old file ------------------------
+
+# a named pipe and standard output are written into, not replaced by a file
+mkfifo "$work/pipe.srt"
+timeout 20 cat "$work/pipe.srt" >"$work/from-pipe.srt" &
+reader=$!
+expect_exit 0 "copy into a named pipe" -- "$cli" copy "$fixtures/basic.srt" -o "$work/pipe.srt"
+wait "$reader"
+[ -p "$work/pipe.srt" ] || fail "the named pipe was replaced by a file"
+cmp -s "$work/from-pipe.srt" "$work/copy.txt" || fail "the pipe's reader got other bytes than a file copy"
+checks=$((checks + 2))
+"$cli" copy "$fixtures/basic.srt" -o /dev/stdout | cat >"$work/via-stdout.srt"
+cmp -s "$work/via-stdout.srt" "$work/copy.txt" || fail "-o /dev/stdout into a pipe differs from a file copy"
+"$cli" copy "$fixtures/basic.srt" -o /dev/stdout >"$work/via-stdout.srt"
+cmp -s "$work/via-stdout.srt" "$work/copy.txt" || fail "-o /dev/stdout into a file differs from a file copy"
+checks=$((checks + 2))
+if [ "$(id -u)" -eq 0 ] && mknod "$work/null" c 1 3 2>/dev/null; then
+    expect_exit 0 "copy into a character device" -- "$cli" copy "$fixtures/basic.srt" -o "$work/null"
+    [ -c "$work/null" ] || fail "the device node was replaced by a file"
+else
+    echo "SKIP: copy into a character device (making a device node needs root)"
+fi
+expect_exit 1 "copy over a folder" -- "$cli" copy "$fixtures/basic.srt" -o "$work/ro"
+expect_contains "$work/err" "Cannot save $work/ro: it is a folder" "copy over a folder says why"
+
+# a link stays a link to the new contents; hard links keep sharing them
+cp "$work/copy.txt" "$work/linked.srt"
+ln -s linked.srt "$work/link.srt"
+ln "$work/linked.srt" "$work/hard.srt"
+expect_exit 0 "copy through a symbolic link" -- "$cli" copy "$work/four.srt" -o "$work/link.srt"
+[ -L "$work/link.srt" ] || fail "the symbolic link was replaced by a file"
+"$cli" copy "$work/four.srt" >"$work/four-copy.srt"
+cmp -s "$work/hard.srt" "$work/four-copy.srt" || fail "the other hard link does not show the saved contents"
+checks=$((checks + 2))
+
+# a read-only file, or a file in a folder we may not write, is a failed save that says why
+cp "$work/copy.txt" "$work/locked.srt"
+chmod 444 "$work/locked.srt"
+expect_exit 1 "copy over a read-only file" -- "$cli" copy "$work/four.srt" -o "$work/locked.srt"
+expect_contains "$work/err" "Cannot save $work/locked.srt: the file is read-only" "read-only file message"
+cmp -s "$work/locked.srt" "$work/copy.txt" || fail "a read-only file was changed"
+if [ "$(id -u)" -ne 0 ]; then
+    chmod a-w "$work/ro"
+    expect_exit 1 "copy into a read-only folder" -- "$cli" copy "$fixtures/basic.srt" -o "$work/ro/out.srt"
+    expect_contains "$work/err" "Cannot save $work/ro/out.srt: the folder $work/ro is not writable (Permission denied)" "read-only folder message"
+    chmod u+w "$work/ro"
+else
+    echo "SKIP: copy into a read-only folder (root may write into any folder)"
+fi
+
+# a name at the length limit saves, and no save above left a hidden temporary behind
+long="$(printf 'x%.0s' $(seq 251)).srt"
+expect_exit 0 "copy to a 255-byte name" -- "$cli" copy "$fixtures/basic.srt" -o "$work/$long"
+checks=$((checks + 1))
+leftovers="$(find "$work" -name '.*')"
+[ -z "$leftovers" ] || fail "temporaries left behind: $leftovers"
+
+# a replace that leaves a blank line inside a text still saves two subtitles that read back as two
+srt "$work/blank.srt" "00:00:01,000 00:00:02,000 top|bottom" "00:00:03,000 00:00:04,000 next"
+expect_exit 0 "replace that makes a blank line" -- "$cli" replace --find "|" --with $'\n \n' "$work/blank.srt" -o "$work/blank-out.srt"
+expect_exit 0 "check what it saved" -- "$cli" check "$work/blank-out.srt"
+[ "$(cat "$work/out")" = $'2 subtitles\nencoding: UTF-8' ] || fail "the saved replace reads back as: $(cat "$work/out")"
+expect_line "$work/blank-out.srt" "bottom" "the text after the blank line stays in its subtitle"
+
+# ---- sync and fps ------------------------------------------------------------------------------
+
+expect_exit 0 "sync to one point" -- "$cli" sync --point 2=00:00:04,000 "$work/four.srt"
+expect_times "$work/out" "one point shifts every time" "00:00:02,000 --> 00:00:03,000" "00:00:04,000 --> 00:00:05,000" \
+    "00:00:06,000 --> 00:00:07,000" "00:00:09,000 --> 00:00:10,000"
+[ ! -s "$work/err" ] || fail "a sync that goes ahead says nothing: $(cat "$work/err")"
+
+expect_exit 0 "sync a range through points outside it" -- "$cli" sync --point 1=00:00:01,000 --point 4=00:00:15,000 --range 2:3 "$work/four.srt"
+expect_times "$work/out" "two points double every distance from 1 s" "00:00:01,000 --> 00:00:02,000" "00:00:05,000 --> 00:00:07,000" \
+    "00:00:09,000 --> 00:00:11,000" "00:00:08,000 --> 00:00:09,000"
+
+expect_exit 0 "sync through three points given in any order" -- "$cli" sync "$work/four.srt" --point 4=00:00:08,000 \
+    --point 1=00:00:01,000 --point 3=00:00:06,000 -o "$work/three.srt"
+expect_times "$work/three.srt" "three points, the last line going on" "00:00:01,000 --> 00:00:02,250" "00:00:03,500 --> 00:00:04,750" \
+    "00:00:06,000 --> 00:00:06,670" "00:00:08,000 --> 00:00:08,670"
+
+expect_exit 3 "sync that would start a subtitle before zero" -- "$cli" sync --point 2=00:00:00,500 "$work/four.srt" -o "$work/refused.srt"
+expect_line "$work/err" "The new start of subtitle 1 would fall before 00:00:00,000; nothing was changed." "below zero refusal"
+[ ! -e "$work/refused.srt" ] || fail "a refused sync wrote a file"
+expect_exit 3 "sync through points that fold time" -- "$cli" sync --point 1=00:00:05,000 --point 3=00:00:04,000 "$work/four.srt"
+expect_line "$work/err" "Subtitle 1 starts before subtitle 3, so its new start must come before the new start of subtitle 3 too." "fold refusal"
+expect_exit 3 "sync with one subtitle twice" -- "$cli" sync --point 2=00:00:05,000 --point 2=00:00:04,000 "$work/four.srt"
+expect_line "$work/err" "Subtitle 2 is named in two points; give each subtitle one new start." "same subtitle refusal"
+expect_exit 3 "sync with every point in place" -- "$cli" sync --point 3=00:00:05,000 "$work/four.srt"
+expect_exit 2 "sync without a point" -- "$cli" sync "$work/four.srt"
+expect_exit 2 "sync with a point that is no time" -- "$cli" sync --point 2=soon "$work/four.srt"
+expect_exit 2 "sync with a point without a subtitle" -- "$cli" sync --point 00:00:04,000 "$work/four.srt"
+expect_exit 2 "sync with a point past the end" -- "$cli" sync --point 5=00:00:04,000 "$work/four.srt"
+expect_contains "$work/err" "--point 5=00:00:04,000: the file has 4 subtitles" "point past the end message"
+expect_exit 2 "sync with an option it does not take" -- "$cli" sync --point 2=00:00:04,000 --by 00:00:01,000 "$work/four.srt"
+expect_exit 1 "sync of a missing file" -- "$cli" sync --point 1=00:00:04,000 "$work/missing.srt"
+
+expect_exit 0 "fps 24 to 25" -- "$cli" fps --from 24 --to 25 "$work/four.srt"
+expect_times "$work/out" "24 to 25" "00:00:00,960 --> 00:00:01,920" "00:00:02,880 --> 00:00:03,840" \
+    "00:00:04,800 --> 00:00:05,760" "00:00:07,680 --> 00:00:08,640"
+expect_exit 0 "fps from ntsc-film in a range" -- "$cli" fps --from ntsc-film --to 25 --range 2:2 "$work/four.srt"
+expect_times "$work/out" "ntsc-film to 25 on subtitle 2" "00:00:01,000 --> 00:00:02,000" "00:00:02,880 --> 00:00:03,840" \
+    "00:00:05,000 --> 00:00:06,000" "00:00:08,000 --> 00:00:09,000"
+srt "$work/long.srt" "00:00:01,000 00:00:02,000 early" "596:00:00,000 596:00:01,000 late"
+expect_exit 3 "fps past the largest time" -- "$cli" fps --from 25 --to 24 "$work/long.srt" -o "$work/refused.srt"
+expect_line "$work/err" "The new start of subtitle 2 would fall past 596:31:23,647, the largest time a subtitle can have; nothing was changed." \
+    "past the limit refusal"
+[ ! -e "$work/refused.srt" ] || fail "a refused fps wrote a file"
+expect_exit 3 "fps between equal rates" -- "$cli" fps --from 25 --to 25.000 "$work/four.srt"
+expect_exit 2 "fps with a rate that is no number" -- "$cli" fps --from 25fps --to 24 "$work/four.srt"
+expect_exit 2 "fps with a zero rate" -- "$cli" fps --from 25 --to 0 "$work/four.srt"
+expect_exit 2 "fps without --to" -- "$cli" fps --from 25 "$work/four.srt"
+expect_exit 2 "fps with --from twice" -- "$cli" fps --from 25 --from 24 --to 25 "$work/four.srt"
+
+expect_exit 0 "help" -- "$cli" --help
+for command in sync fps; do
+    expect_contains "$work/out" "  $command --" "help names $command"
+done
 
 # ---- end ----------------------------------------------------------------------------------------
 echo "$((checks - failures)) passed, $failures failed"

@@ -68,6 +68,37 @@ TEST(SrtWriter, numbersByPositionAndTrimsOnlyTheText)
                                    "2\r\n00:00:03,000 --> 00:00:04,000\r\n\r\n\r\n\r\n");
 }
 
+TEST(SrtWriter, awkwardTextsReadBackAsTheSameSubtitles)
+{
+    // What an edit or a replace can leave in a cell, and the text the saved file must give back.
+    const struct {
+        const char *text;
+        const char *readBack;
+    } cases[] = {
+        {"A\nB", "A\r\nB"},
+        {"A\rB", "A\r\nB"},
+        {"A\r\n\r\nB", "A\r\nB"},
+        {"A\n\nB\n", "A\r\nB"},
+        {"A\r\n   \r\n\t\r\nB", "A\r\nB"},
+        {"\r\n\r\nA", "A"},
+        {"\n  A  \n B \n ", "A  \r\n B"},
+        {"\t", ""},
+        {"\r\n \r\n", ""},
+        {"12\r\n\r\n34", "12\r\n34"},
+        {"x --> y\n\nz", "x --> y\r\nz"},
+    };
+    SubtitleDocument document;
+    for (const auto &c : cases)
+        document.append(subtitleOf("00:00:01,000", "00:00:02,000", c.text));
+    const std::string written = formatSrt(document);
+    const ReadResult read = parseSrt(written);
+    EXPECT_TRUE(read.notes.empty()) << read.notes.front().message;
+    ASSERT_EQ(read.document.subtitleCount(), std::size(cases));
+    for (int row = 1; row <= read.document.subtitleCount(); ++row)
+        EXPECT_EQ(read.document.subtitle(row).text, cases[row - 1].readBack) << "row " << row;
+    EXPECT_EQ(formatSrt(read.document), written) << "a second save writes the same file";
+}
+
 TEST(SrtWriter, fileNameGetsALowerCaseSrtExtension)
 {
     const struct {
@@ -80,7 +111,7 @@ TEST(SrtWriter, fileNameGetsALowerCaseSrtExtension)
 
 TEST_F(SrtWriterFiles, roundTripKeepsEveryRowAndEncoding)
 {
-    for (const TextEncoding encoding : {TextEncoding{"UTF-8", false}, TextEncoding{"UTF-8", true}, TextEncoding{"UTF-16LE", true},
+    for (const TextEncoding &encoding : {TextEncoding{"UTF-8", false}, TextEncoding{"UTF-8", true}, TextEncoding{"UTF-16LE", true},
                                         TextEncoding{"UTF-16BE", true}, TextEncoding{"WINDOWS-1250", false}}) {
         SubtitleDocument document = twoSubtitles();
         document.subtitle(1).text = ("\xC5\xBElu\xC5\xA5ou\xC4\x8Dk\xC3\xBD"); // žluťoučký
@@ -91,8 +122,9 @@ TEST_F(SrtWriterFiles, roundTripKeepsEveryRowAndEncoding)
         ASSERT_TRUE(read) << encoding.name;
         EXPECT_EQ(read->document.subtitles(), document.subtitles()) << encoding.name;
         EXPECT_TRUE(read->notes.empty()) << encoding.name;
-        if (encoding.name != "WINDOWS-1250") // a guessed code page may go by another name
+        if (encoding.name != "WINDOWS-1250") { // a guessed code page may go by another name
             EXPECT_EQ(read->document.encoding(), encoding);
+        }
     }
 }
 
@@ -120,7 +152,8 @@ TEST_F(SrtWriterFiles, failingSaveNamesTheReasonAndKeepsTheOldFile)
     fs::permissions(m_folder, fs::perms::owner_read | fs::perms::owner_exec);
     const auto saved = SaveSrt(twoSubtitles(), path.string());
     ASSERT_FALSE(saved);
-    EXPECT_EQ(saved.error().message(), "Cannot save " + path.string() + ": Permission denied");
+    EXPECT_EQ(saved.error().message(),
+              "Cannot save " + path.string() + ": the folder " + m_folder.string() + " is not writable (Permission denied)");
     EXPECT_EQ(readBytes(path), "old contents");
 }
 

@@ -192,9 +192,9 @@ TEST(TimeCode, offsetFieldsReadDigitsWithinTheirLimits)
     } cases[] = {{"", 0, 0},     {"05", 0, 5},   {"23", 0, 23},   {"24", 0, 0},  {"59", 1, 59}, {"60", 2, 0},
                  {"999", 3, 999}, {"1000", 3, 0}, {" 7 ", 3, 7},   {"1a", 1, 0},  {"-1", 0, 0}};
     for (const auto &c : cases)
-        EXPECT_EQ(parseOffsetField(c.text, c.field), c.value) << c.text << " in field " << c.field;
-    EXPECT_EQ(formatOffsetField(5, 0), "05");
-    EXPECT_EQ(formatOffsetField(7, 3), "007");
+        EXPECT_EQ(parseOffsetField(c.text, kOffsetFields[static_cast<std::size_t>(c.field)]), c.value) << c.text << " in field " << c.field;
+    EXPECT_EQ(formatOffsetField(5, kOffsetFields[0]), "05");
+    EXPECT_EQ(formatOffsetField(7, kOffsetFields[3]), "007");
     EXPECT_EQ(offsetFromFields({"01", "02", "03", "004"}).count(), 3723004);
     EXPECT_EQ(offsetFromFields({"24", "02", "03", "004"}).count(), 123004);
     EXPECT_EQ(offsetFieldTexts(Milliseconds(3723004)), (std::array<std::string, 4>{"01", "02", "03", "004"}));

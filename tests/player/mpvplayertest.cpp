@@ -1,5 +1,6 @@
 // The libmpv player with the generated test videos: 320x240, 25 frames per second, 12 seconds,
 // one file per container the window looks for.
+#include <QApplication>
 #include <QOpenGLWidget>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -7,14 +8,27 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include <clocale>
 #include <memory>
 
 #include "platform/mpvplayer.h"
 
 using vorka::MediaPlayer;
+using vorka::Milliseconds;
 using vorka::MpvPlayer;
+using PlayState = vorka::MediaPlayer::PlayState;
 
 namespace {
+
+Milliseconds ms(double seconds)
+{
+    return Milliseconds{qRound(seconds * 1000)};
+}
+
+double seconds(Milliseconds time)
+{
+    return static_cast<double>(time.count()) / 1000.0;
+}
 
 constexpr double kFrame = 0.04;
 constexpr double kLength = 12.0;
@@ -35,10 +49,10 @@ std::unique_ptr<MpvPlayer> openedPlayer(const QString &path)
 }
 
 // Seeks and waits for mpv to report the frame it landed on.
-bool seekAndWait(MpvPlayer &player, double seconds)
+bool seekAndWait(MpvPlayer &player, double target)
 {
     QSignalSpy finished(&player, &MpvPlayer::seekFinished);
-    return player.setPosition(seconds) && finished.wait(10000);
+    return player.setPosition(ms(target)) && finished.wait(10000);
 }
 
 void addContainers()
@@ -69,33 +83,34 @@ private slots:
         QSignalSpy loaded(&player, &MediaPlayer::loaded);
         QVERIFY(player.open(path));
         QCOMPARE(player.fileName(), path); // at once, before loading completes
-        QCOMPARE(player.playState(), int(MediaPlayer::Stopped));
+        QCOMPARE(player.playState(), PlayState::Stopped);
         QVERIFY(loaded.wait(10000));
         QCOMPARE(loaded.first().first().toString(), path);
         QTest::qWait(400);
-        QCOMPARE(player.playState(), int(MediaPlayer::Stopped));
-        QVERIFY(player.position() < kFrame); // the first frame (MPEG streams do not start at 0)
+        QCOMPARE(player.playState(), PlayState::Stopped);
+        QVERIFY(seconds(player.position()) < kFrame); // the first frame (MPEG streams do not start at 0)
     }
 
-    // A target between two frames reads back as the time of a frame next to it, in both
-    // directions and across key frames (one every two seconds).
+    // A target between two frames shows the frame on show at that time, the one before it, and
+    // reads back as that frame's time; in both directions and across key frames (one every two
+    // seconds).
     void seekLandsWithinOneFrame_data() { addContainers(); }
     void seekLandsWithinOneFrame()
     {
         QFETCH(QString, path);
         auto player = openedPlayer(path);
         QVERIFY(player);
-        for (double target : {7.37, 3.17, 3.98, 10.51, 0.61}) {
-            QVERIFY(player->setPosition(target));
-            QCOMPARE(player->position(), target); // reads the target until the seek is done
+        for (double target : {7.37, 3.17, 3.98, 10.51, 0.61, 5.13, 6.0}) {
+            QVERIFY(player->setPosition(ms(target)));
+            QCOMPARE(player->position(), ms(target)); // reads the target until the seek is done
             QSignalSpy finished(player.get(), &MpvPlayer::seekFinished);
             QVERIFY(finished.wait(10000));
-            const double landed = player->position();
-            QVERIFY2(qAbs(landed - target) < kFrame,
+            const double landed = seconds(player->position());
+            QVERIFY2(landed <= target + 0.0005 && target - landed < kFrame - 0.0005,
                      qPrintable(QStringLiteral("target %1, landed %2").arg(target).arg(landed)));
-            QCOMPARE(finished.first().first().toDouble(), landed);
+            QCOMPARE(seconds(finished.first().first().value<Milliseconds>()), landed);
         }
-        QCOMPARE(player->playState(), int(MediaPlayer::Stopped));
+        QCOMPARE(player->playState(), PlayState::Stopped);
     }
 
     void seekDuringLoadingIsDoneOnceLoaded()
@@ -103,10 +118,10 @@ private slots:
         MpvPlayer player(MpvPlayer::Output::Headless);
         QSignalSpy finished(&player, &MpvPlayer::seekFinished);
         QVERIFY(player.open(video("mkv")));
-        QVERIFY(player.setPosition(5.5));
-        QCOMPARE(player.position(), 5.5);
+        QVERIFY(player.setPosition(ms(5.5)));
+        QCOMPARE(player.position(), ms(5.5));
         QVERIFY(finished.wait(10000));
-        QVERIFY(qAbs(player.position() - 5.5) < kFrame);
+        QVERIFY(qAbs(seconds(player.position()) - 5.5) < kFrame);
     }
 
     // A file replaced before it finished loading: only the second one counts.
@@ -116,14 +131,14 @@ private slots:
         QSignalSpy loaded(&player, &MediaPlayer::loaded);
         QSignalSpy finished(&player, &MpvPlayer::seekFinished);
         QVERIFY(player.open(video("avi")));
-        QVERIFY(player.setPosition(1.0));
+        QVERIFY(player.setPosition(ms(1.0)));
         // mpv loads the first file meanwhile; its events wait in the queue.
         QThread::msleep(300);
         QVERIFY(player.open(video("mpg")));
-        QVERIFY(player.setPosition(6.61));
+        QVERIFY(player.setPosition(ms(6.61)));
         QVERIFY(finished.wait(10000));
         QCOMPARE(finished.size(), 1);
-        QVERIFY2(qAbs(player.position() - 6.61) < kFrame, qPrintable(QString::number(player.position())));
+        QVERIFY2(qAbs(seconds(player.position()) - 6.61) < kFrame, qPrintable(QString::number(seconds(player.position()))));
         QCOMPARE(loaded.last().first().toString(), video("mpg"));
         QCOMPARE(player.fileName(), video("mpg"));
     }
@@ -135,10 +150,10 @@ private slots:
         QVERIFY(player);
         QSignalSpy finished(player.get(), &MpvPlayer::seekFinished);
         for (double target = 1.0; target < 9.0; target += 0.52)
-            QVERIFY(player->setPosition(target));
-        QVERIFY(player->setPosition(8.33));
+            QVERIFY(player->setPosition(ms(target)));
+        QVERIFY(player->setPosition(ms(8.33)));
         QTRY_VERIFY_WITH_TIMEOUT(!player->isSeeking(), 10000);
-        QVERIFY(qAbs(player->position() - 8.33) < kFrame);
+        QVERIFY(qAbs(seconds(player->position()) - 8.33) < kFrame);
         QVERIFY(!finished.isEmpty());
         QVERIFY(finished.size() < 16);
     }
@@ -152,17 +167,17 @@ private slots:
         QVERIFY(seekAndWait(*player, 2.0));
         QSignalSpy states(player.get(), &MediaPlayer::playStateChanged);
         QVERIFY(player->play());
-        QCOMPARE(player->playState(), int(MediaPlayer::Playing));
-        QTRY_VERIFY_WITH_TIMEOUT(player->position() > 2.5, 5000);
+        QCOMPARE(player->playState(), PlayState::Playing);
+        QTRY_VERIFY_WITH_TIMEOUT(seconds(player->position()) > 2.5, 5000);
         QVERIFY(player->pause());
-        QCOMPARE(player->playState(), int(MediaPlayer::Paused));
-        const double pausedAt = player->position();
+        QCOMPARE(player->playState(), PlayState::Paused);
+        const double pausedAt = seconds(player->position());
         QVERIFY(pausedAt < 6.0);
         QTest::qWait(400);
-        QVERIFY(qAbs(player->position() - pausedAt) < kFrame);
+        QVERIFY(qAbs(seconds(player->position()) - pausedAt) < kFrame);
         QCOMPARE(states.size(), 2);
-        QCOMPARE(states.at(0).first().toInt(), int(MediaPlayer::Playing));
-        QCOMPARE(states.at(1).first().toInt(), int(MediaPlayer::Paused));
+        QCOMPARE(states.at(0).first().value<PlayState>(), PlayState::Playing);
+        QCOMPARE(states.at(1).first().value<PlayState>(), PlayState::Paused);
     }
 
     // What the jump buttons hand over: five seconds on, five back, and targets beyond either
@@ -172,16 +187,16 @@ private slots:
         auto player = openedPlayer(video("avi"));
         QVERIFY(player);
         QVERIFY(seekAndWait(*player, 1.3));
-        const double start = player->position();
+        const double start = seconds(player->position());
         QVERIFY(seekAndWait(*player, start + 5.0));
-        QVERIFY(qAbs(player->position() - 6.3) < kFrame);
-        QVERIFY(seekAndWait(*player, player->position() - 5.0));
-        QVERIFY(qAbs(player->position() - 1.3) < kFrame);
-        QVERIFY(seekAndWait(*player, player->position() - 5.0));
-        QVERIFY(player->position() < kFrame);
+        QVERIFY(qAbs(seconds(player->position()) - 6.3) < kFrame);
+        QVERIFY(seekAndWait(*player, seconds(player->position()) - 5.0));
+        QVERIFY(qAbs(seconds(player->position()) - 1.3) < kFrame);
+        QVERIFY(seekAndWait(*player, seconds(player->position()) - 5.0));
+        QVERIFY(seconds(player->position()) < kFrame);
         QVERIFY(seekAndWait(*player, kLength + 5.0));
-        QVERIFY(player->position() > kLength - 1.0);
-        QVERIFY(player->position() <= kLength + kFrame);
+        QVERIFY(seconds(player->position()) > kLength - 1.0);
+        QVERIFY(seconds(player->position()) <= kLength + kFrame);
     }
 
     // At the end the player stops; playing again starts from the beginning.
@@ -192,12 +207,12 @@ private slots:
         QVERIFY(seekAndWait(*player, kLength - 0.5));
         QSignalSpy states(player.get(), &MediaPlayer::playStateChanged);
         QVERIFY(player->play());
-        QTRY_COMPARE_WITH_TIMEOUT(player->playState(), int(MediaPlayer::Stopped), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(player->playState(), PlayState::Stopped, 5000);
         QVERIFY(player->play());
-        QCOMPARE(player->playState(), int(MediaPlayer::Playing));
+        QCOMPARE(player->playState(), PlayState::Playing);
         QTRY_VERIFY_WITH_TIMEOUT(!player->isSeeking(), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(player->position() > 0.2 && player->position() < 3.0, 5000);
-        QCOMPARE(player->playState(), int(MediaPlayer::Playing));
+        QTRY_VERIFY_WITH_TIMEOUT(seconds(player->position()) > 0.2 && seconds(player->position()) < 3.0, 5000);
+        QCOMPARE(player->playState(), PlayState::Playing);
     }
 
     void stopAndUnload()
@@ -206,17 +221,17 @@ private slots:
         QVERIFY(player);
         QVERIFY(player->play());
         player->stop();
-        QCOMPARE(player->playState(), int(MediaPlayer::Stopped));
-        const double stoppedAt = player->position();
+        QCOMPARE(player->playState(), PlayState::Stopped);
+        const double stoppedAt = seconds(player->position());
         QTest::qWait(300);
-        QVERIFY(qAbs(player->position() - stoppedAt) < kFrame);
+        QVERIFY(qAbs(seconds(player->position()) - stoppedAt) < kFrame);
         player->unload();
         QCOMPARE(player->fileName(), QString());
-        QCOMPARE(player->position(), 0.0);
+        QCOMPARE(player->position(), Milliseconds{0});
         QVERIFY(!player->play());
         QVERIFY(!player->pause());
-        QVERIFY(!player->setPosition(1.0));
-        QCOMPARE(player->playState(), int(MediaPlayer::Stopped));
+        QVERIFY(!player->setPosition(ms(1.0)));
+        QCOMPARE(player->playState(), PlayState::Stopped);
     }
 
     void missingAndBrokenFiles()
@@ -236,7 +251,7 @@ private slots:
         QCOMPARE(player.fileName(), broken);
         QVERIFY(errors.wait(10000));
         QCOMPARE(player.fileName(), QString());
-        QCOMPARE(player.playState(), int(MediaPlayer::Stopped));
+        QCOMPARE(player.playState(), PlayState::Stopped);
 
         // The player is still usable afterwards.
         QSignalSpy loaded(&player, &MediaPlayer::loaded);
@@ -256,7 +271,7 @@ private slots:
         QCOMPARE(player->videoWidget(&window), picture);
         (new QVBoxLayout(&window))->addWidget(picture);
         QVERIFY(player->open(video("mp4")));
-        QVERIFY(player->setPosition(4.5));
+        QVERIFY(player->setPosition(ms(4.5)));
         QCOMPARE(player->fileName(), video("mp4"));
         window.resize(320, 240);
         window.show();
@@ -270,7 +285,7 @@ private slots:
         player->shutdown();
         QVERIFY(!player->isValid());
         QCOMPARE(player->fileName(), QString());
-        QCOMPARE(player->position(), 0.0);
+        QCOMPARE(player->position(), Milliseconds{0});
         QVERIFY(!player->open(video("mp4")));
         QVERIFY(!player->play());
         picture->update();
@@ -301,7 +316,7 @@ private slots:
         window.reset();
         QVERIFY(seekAndWait(player, 3.0));
         QVERIFY(player.pause());
-        QCOMPARE(player.playState(), int(MediaPlayer::Paused));
+        QCOMPARE(player.playState(), PlayState::Paused);
     }
 
 private:
@@ -315,5 +330,13 @@ private:
     }
 };
 
-QTEST_MAIN(MpvPlayerTest)
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    // As the program does: libmpv and our own number reading need the C number format.
+    std::setlocale(LC_NUMERIC, "C");
+    QTEST_SET_MAIN_SOURCE_PATH
+    MpvPlayerTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "mpvplayertest.moc"

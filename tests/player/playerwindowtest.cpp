@@ -1,26 +1,44 @@
-// The window with the libmpv player (headless) and the generated videos: finding the video
-// beside the .srt file, the first seek, the picture toggle, the jumps and the preview while the
-// video really plays.
+// The window with the libmpv player and the generated videos: finding the video beside the .srt
+// file, the first seek, the picture toggle, the jumps and the preview while the video really plays
+// (headless); and, on a display, the picture itself, a replay after the end, an idle window that
+// draws nothing, a quiet standard error, and the window under a decimal-comma locale.
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QOpenGLWidget>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <clocale>
 #include <memory>
 
+#include "core/timecode.h"
 #include "platform/fakefiledialog.h"
 #include "platform/fakemessageboxes.h"
 #include "platform/mpvplayer.h"
+#include "tests/player/probes.h"
 #include "ui/mainwindow.h"
 #include "ui/rangeslider.h"
 
 using vorka::MediaPlayer;
+using vorka::Milliseconds;
 using vorka::MpvPlayer;
+using PlayState = vorka::MediaPlayer::PlayState;
 
 namespace {
+
+Milliseconds ms(double seconds)
+{
+    return Milliseconds{qRound(seconds * 1000)};
+}
+
+double seconds(Milliseconds time)
+{
+    return static_cast<double>(time.count()) / 1000.0;
+}
 
 constexpr double kFrame = 0.04; // the test videos run at 25 frames per second
 
@@ -60,6 +78,13 @@ struct PlayerWindow {
         window->show();
     }
 
+    QString write(const QString &name, const QByteArray &content) const
+    {
+        QFile file(folder.filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+            qFatal("cannot write %s", qPrintable(name));
+        return file.fileName();
+    }
     QString videoPath(const QString &extension) const { return folder.filePath(QStringLiteral("film.") + extension); }
     QString label(const char *name) const { return window->findChild<QLabel *>(QLatin1String(name))->text(); }
     QWidget *control(const char *name) const { return window->findChild<QWidget *>(QLatin1String(name)); }
@@ -84,15 +109,21 @@ private slots:
         QFETCH(QString, extension);
         PlayerWindow w({extension});
         QCOMPARE(w.player.fileName(), w.videoPath(extension));
-        QVERIFY(w.player.isEnabled());
+        QVERIFY(w.window->isVideoEnabled());
         QVERIFY(w.control("Command16")->isVisible());
         QVERIFY(w.control("Command18")->isVisible());
         QVERIFY(w.window->findChild<QTimer *>(QStringLiteral("Timer1"))->isActive());
         QCOMPARE(w.window->seekTime(), QStringLiteral("2,170"));
-        // The first subtitle's start lies between two frames; the player reports a frame next to it.
+        // The first subtitle's start lies between two frames (2.16 and 2.20 s; the MPEG program
+        // stream's frames are 10 ms later): the picture is the frame on show at 2.17 s, and the
+        // player gives that frame's time.
         QVERIFY(w.settled());
-        QVERIFY2(qAbs(w.player.position() - 2.17) < kFrame, qPrintable(QString::number(w.player.position())));
-        QCOMPARE(w.player.playState(), int(MediaPlayer::Stopped));
+        const auto landed = w.player.position().count();
+        QVERIFY2(landed <= 2170 && landed > 2170 - 40, qPrintable(QString::number(landed)));
+        if (extension != QLatin1String("mpg"))
+            QCOMPARE(landed, 2160);
+        QTRY_COMPARE(w.label("Label9"), QString::fromStdString(vorka::ConvertMillisecondsToTime(Milliseconds{landed})));
+        QCOMPARE(w.player.playState(), PlayState::Stopped);
         QTRY_VERIFY(w.label("Label9").startsWith(QStringLiteral("00:00:02,")));
         QCOMPARE(w.label("Label15"), w.label("Label9"));
     }
@@ -108,30 +139,30 @@ private slots:
         PlayerWindow w({QStringLiteral("mp4")});
         QVERIFY(w.settled());
         w.click("Label2");
-        QCOMPARE(w.player.playState(), int(MediaPlayer::Playing));
-        QTRY_VERIFY_WITH_TIMEOUT(w.player.position() > 2.5, 5000);
+        QCOMPARE(w.player.playState(), PlayState::Playing);
+        QTRY_VERIFY_WITH_TIMEOUT(seconds(w.player.position()) > 2.5, 5000);
         w.click("Label2");
-        QCOMPARE(w.player.playState(), int(MediaPlayer::Paused));
-        const double pausedAt = w.player.position();
+        QCOMPARE(w.player.playState(), PlayState::Paused);
+        const double pausedAt = seconds(w.player.position());
         QTest::qWait(300);
-        QVERIFY(qAbs(w.player.position() - pausedAt) < kFrame);
+        QVERIFY(qAbs(seconds(w.player.position()) - pausedAt) < kFrame);
     }
 
     void jumpsMoveFiveSeconds()
     {
         PlayerWindow w({QStringLiteral("mkv")});
         QVERIFY(w.settled());
-        const double start = w.player.position(); // about 2.17
+        const double start = seconds(w.player.position()); // about 2.17
         w.click("Command18");
         QVERIFY(w.settled());
-        QVERIFY(qAbs(w.player.position() - (start + 5.0)) < kFrame);
+        QVERIFY(qAbs(seconds(w.player.position()) - (start + 5.0)) < kFrame);
         w.click("Command16");
         QVERIFY(w.settled());
-        QVERIFY(qAbs(w.player.position() - start) < kFrame);
+        QVERIFY(qAbs(seconds(w.player.position()) - start) < kFrame);
         // Back past the start: the player goes to the start, not an hour on.
         w.click("Command16");
         QVERIFY(w.settled());
-        QVERIFY(w.player.position() < kFrame);
+        QVERIFY(seconds(w.player.position()) < kFrame);
     }
 
     void commandLineOpenShowsThePicture()
@@ -143,7 +174,7 @@ private slots:
         QVERIFY(picture);
         QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
         QVERIFY(w.settled());
-        QVERIFY(qAbs(w.player.position() - 2.17) < kFrame);
+        QVERIFY(qAbs(seconds(w.player.position()) - 2.17) < kFrame);
         // The test pattern's colour bars, not a black or empty picture.
         QTRY_VERIFY_WITH_TIMEOUT(colourfulPixels(picture->grabFramebuffer()) > 1000, 5000);
     }
@@ -158,27 +189,181 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(w.label("Label10"), QStringLiteral("one"), 1500);
         QCOMPARE(w.window->slider()->value(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(w.label("Label10"), QString(), 1500); // the gap after 2.7 s
-        QVERIFY(w.player.position() < 3.5);
+        QVERIFY(seconds(w.player.position()) < 3.5);
         QTRY_COMPARE_WITH_TIMEOUT(w.label("Label10"), QStringLiteral("long"), 1500);
         QCOMPARE(w.window->slider()->value(), 2);
 
         // Back into the gap before "long", then five seconds on into its middle.
-        w.player.setPosition(3.0);
+        w.player.setPosition(ms(3.0));
         QTRY_COMPARE_WITH_TIMEOUT(w.label("Label10"), QString(), 1500);
         w.click("Command18");
         QTRY_COMPARE_WITH_TIMEOUT(w.label("Label10"), QStringLiteral("long"), 1000);
-        QVERIFY(w.player.position() > 7.5);
+        QVERIFY(seconds(w.player.position()) > 7.5);
         QTRY_COMPARE_WITH_TIMEOUT(w.label("Label10"), QStringLiteral("three"), 3000);
         QCOMPARE(w.window->slider()->value(), 3);
 
         // Paused, the preview shows the subtitle under the slider.
         w.click("Label2");
-        QCOMPARE(w.player.playState(), int(MediaPlayer::Paused));
+        QCOMPARE(w.player.playState(), PlayState::Paused);
         w.window->slider()->setValue(1);
         QTRY_COMPARE_WITH_TIMEOUT(w.label("Label10"), QStringLiteral("one"), 1000);
     }
 
+    // Opening a file without a video, or with one that cannot be played, leaves no old picture.
+    void pictureGoesWithTheVideo()
+    {
+        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+            QSKIP("needs a display with OpenGL");
+        PlayerWindow w({QStringLiteral("mp4")}, MpvPlayer::Output::Picture);
+        auto *picture = w.window->findChild<QOpenGLWidget *>(QStringLiteral("MediaPlayer1"));
+        QVERIFY(picture);
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(colourfulPixels(onScreen(picture)) > 1000, 5000);
+
+        const QString alone = w.write(QStringLiteral("alone.srt"), kSubtitles);
+        w.dialog.answer(alone);
+        w.click("Command14");
+        QCOMPARE(w.player.fileName(), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(colourfulPixels(onScreen(picture)), 0, 2000);
+
+        w.dialog.answer(w.folder.filePath(QStringLiteral("film.srt")));
+        w.click("Command14");
+        QTRY_VERIFY_WITH_TIMEOUT(colourfulPixels(onScreen(picture)) > 1000, 5000);
+        const QString broken = w.write(QStringLiteral("broken.srt"), kSubtitles);
+        w.write(QStringLiteral("broken.mp4"), "not a video");
+        w.dialog.answer(broken);
+        w.click("Command14");
+        QTRY_COMPARE_WITH_TIMEOUT(w.messages.shown().size(), 1, 10000);
+        QVERIFY2(w.messages.shown().first().text.contains(QStringLiteral("broken.mp4")),
+                 qPrintable(w.messages.shown().first().text));
+        QCOMPARE(w.player.fileName(), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(colourfulPixels(onScreen(picture)), 0, 2000);
+    }
+
+    // A stopped or paused window with a video draws nothing while the preview timer ticks: no
+    // label is set to the text it already has, and the picture is drawn only for a new frame.
+    void idleWindowDrawsNothing()
+    {
+        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+            QSKIP("needs a display with OpenGL");
+        PlayerWindow w({QStringLiteral("mp4")}, MpvPlayer::Output::Picture);
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        QVERIFY(w.settled());
+        auto *timer1 = w.window->findChild<QTimer *>(QStringLiteral("Timer1"));
+        for (bool paused : {false, true}) {
+            if (paused) {
+                w.click("Label2");
+                w.click("Label2");
+                QCOMPARE(w.player.playState(), PlayState::Paused);
+            }
+            QSignalSpy ticks(timer1, &QTimer::timeout);
+            QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= 2, 2000); // the picture and labels settle
+            PaintCounter paints({w.control("MediaPlayer1"), w.control("Label9"), w.control("Label10"),
+                                 w.control("Label15")});
+            ticks.clear();
+            QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= 5, 3000);
+            QVERIFY2(paints.counts().isEmpty(), qPrintable(paints.counts().join(QStringLiteral(", "))));
+        }
+    }
+
+    // What the libraries say while the window starts its first video (probing for a sound card,
+    // say) may be said once; nothing is said again for each file, play, pause or jump.
+    void nothingRepeatsOnStandardError()
+    {
+        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+            QSKIP("needs a display with OpenGL");
+        PlayerWindow w({QStringLiteral("mp4")}, MpvPlayer::Output::Picture);
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        QVERIFY(w.settled());
+        const QString alone = w.write(QStringLiteral("alone.srt"), kSubtitles);
+        const QString film = w.folder.filePath(QStringLiteral("film.srt"));
+        w.click("Label2");
+        QTRY_VERIFY_WITH_TIMEOUT(w.player.position() > Milliseconds{2400}, 5000);
+        w.click("Label2");
+
+        ErrorOutput output;
+        for (int round = 0; round < 2; ++round) {
+            for (const QString &file : {alone, film}) {
+                w.dialog.answer(file);
+                w.click("Command14");
+            }
+            QSignalSpy loaded(&w.player, &MediaPlayer::loaded);
+            QVERIFY(loaded.wait(10000));
+            QVERIFY(w.settled());
+            w.click("Label2");
+            QTRY_VERIFY_WITH_TIMEOUT(w.player.position() > Milliseconds{2400}, 5000);
+            w.click("Command18");
+            QVERIFY(w.settled());
+            QTRY_VERIFY_WITH_TIMEOUT(w.player.position() > Milliseconds{7500}, 5000);
+            w.click("Label2");
+            QCOMPARE(w.player.playState(), PlayState::Paused);
+            w.click("Command16");
+            QVERIFY(w.settled());
+        }
+        const QStringList lines = output.finish();
+        QVERIFY2(lines.isEmpty(), qPrintable(lines.join(QLatin1Char('\n'))));
+    }
+
+    // Played to its end, a click on the picture plays the video again from the start.
+    void clickAfterTheEndPlaysFromTheStart()
+    {
+        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+            QSKIP("needs a display with OpenGL");
+        PlayerWindow w({QStringLiteral("mp4")}, MpvPlayer::Output::Picture);
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        QVERIFY(w.settled());
+        QVERIFY(w.player.setPosition(ms(11.5)));
+        QVERIFY(w.settled());
+        w.click("Label2");
+        QTRY_COMPARE_WITH_TIMEOUT(w.player.playState(), PlayState::Stopped, 5000);
+        // The user clicks a moment after the end, once mpv has paused itself on the last frame
+        // (a click at the very moment of the end does not show the fault).
+        QTest::qWait(500);
+        w.click("Label2");
+        QCOMPARE(w.player.playState(), PlayState::Playing);
+        QTRY_VERIFY_WITH_TIMEOUT(seconds(w.player.position()) > 0.5 && seconds(w.player.position()) < 5.0, 5000);
+        const Milliseconds moving = w.player.position();
+        QTRY_VERIFY_WITH_TIMEOUT(w.player.position() > moving, 2000);
+        QCOMPARE(w.player.playState(), PlayState::Playing);
+    }
+
+    // Under a desktop language that writes numbers with a decimal comma (CTest runs this one
+    // under de_DE.UTF-8 as player_window_tests_de_DE): the player starts, and every number the
+    // window reads or writes is the same as under the C locale.
+    void worksUnderACommaLocale()
+    {
+        const QByteArray expected = qgetenv("VORKA_TEST_LOCALE");
+        if (expected.isEmpty())
+            QSKIP("runs as player_window_tests_de_DE");
+        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+            QSKIP("needs a display with OpenGL");
+        QVERIFY2(QByteArray(std::setlocale(LC_CTYPE, nullptr)).startsWith(expected),
+                 "the locale is not installed: scripts/install-deps.sh generates it");
+        QCOMPARE(vorka::numericValue("2.5 s"), 2.5);
+        PlayerWindow w({QStringLiteral("mp4")}, MpvPlayer::Output::Picture);
+        QVERIFY2(w.player.isValid(), qPrintable(w.player.failureReason()));
+        QVERIFY(w.messages.shown().isEmpty());
+        QCOMPARE(w.player.fileName(), w.videoPath(QStringLiteral("mp4")));
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        QCOMPARE(w.window->seekTime(), QStringLiteral("2,170"));
+        QVERIFY(w.settled());
+        QVERIFY(qAbs(seconds(w.player.position()) - 2.17) < kFrame);
+        QTRY_VERIFY(w.label("Label9").startsWith(QStringLiteral("00:00:02,")));
+        w.click("Command18");
+        QVERIFY(w.settled());
+        QVERIFY(qAbs(seconds(w.player.position()) - 7.17) < kFrame);
+    }
+
 private:
+    // What the display shows of widget; unlike grabbing the widget, this draws nothing anew.
+    static QImage onScreen(QWidget *widget)
+    {
+        const QPoint topLeft = widget->mapTo(widget->window(), QPoint(0, 0));
+        return widget->screen()
+            ->grabWindow(widget->window()->winId(), topLeft.x(), topLeft.y(), widget->width(), widget->height())
+            .toImage();
+    }
+
     static int colourfulPixels(const QImage &image)
     {
         int count = 0;
@@ -191,5 +376,13 @@ private:
     }
 };
 
-QTEST_MAIN(PlayerWindowTest)
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    // As the program does: libmpv and our own number reading need the C number format.
+    std::setlocale(LC_NUMERIC, "C");
+    QTEST_SET_MAIN_SOURCE_PATH
+    PlayerWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "playerwindowtest.moc"

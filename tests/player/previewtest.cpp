@@ -8,8 +8,9 @@
 #include <memory>
 
 #include "platform/fakefiledialog.h"
-#include "platform/fakemediaplayer.h"
+#include "tests/doubles/fakemediaplayer.h"
 #include "platform/fakemessageboxes.h"
+#include "platform/nullplayer.h"
 #include "ui/mainwindow.h"
 #include "ui/rangeslider.h"
 #include "ui/subtitlemodel.h"
@@ -17,6 +18,8 @@
 #include "ui/videopreview.h"
 
 using vorka::MediaPlayer;
+using vorka::Milliseconds;
+using PlayState = vorka::MediaPlayer::PlayState;
 
 namespace {
 
@@ -53,9 +56,9 @@ struct PreviewFixture {
     }
 
     // One Timer1 tick at a position.
-    void tickAt(double seconds)
+    void tickAt(int ms)
     {
-        player.setPosition(seconds);
+        player.setPosition(Milliseconds{ms});
         preview->Timer1Tick();
     }
     QString label(const char *name) const { return window->findChild<QLabel *>(QLatin1String(name))->text(); }
@@ -78,7 +81,7 @@ private slots:
         PreviewFixture f;
         QVERIFY(f.preview);
         QVERIFY(f.timer("Timer1")->isActive());
-        f.tickAt(61.05);
+        f.tickAt(61050);
         QCOMPARE(f.label("Label9"), QStringLiteral("00:01:01,050"));
         QCOMPARE(f.label("Label15"), QStringLiteral("00:01:01,050"));
         f.player.unload();
@@ -92,29 +95,30 @@ private slots:
     void playingShowsTheSubtitleOnShow()
     {
         PreviewFixture f;
+        f.player.setPosition(Milliseconds{500}); // play from the gap before the first one
         f.click("Label2");
-        QCOMPARE(f.player.playState(), int(MediaPlayer::Playing));
+        QCOMPARE(f.player.playState(), PlayState::Playing);
         const struct {
-            double seconds;
+            int ms;
             const char *timer; // the tick that runs at that position
             QString shown;
             int slider;
         } steps[] = {
-            {0.5, "Timer1", QString(), 1},
-            {1.5, "Timer1", QStringLiteral("first"), 1},
-            {2.5, "Timer1", QStringLiteral("first"), 1}, // Timer1 leaves the text...
-            {2.5, "Timer2", QString(), 1},               // ...Timer2 clears it
-            {11.0, "Timer1", QStringLiteral("long\nsecond line"), 2},
-            {20.0, "Timer1", QStringLiteral("third"), 3}, // ends are not on show, starts are
-            {25.0, "Timer2", QString(), 3},              // four seconds past the end
-            {10.0, "Timer1", QStringLiteral("long\nsecond line"), 2}, // back into the long one
-            {1.2, "Timer1", QStringLiteral("first"), 1},
+            {500, "Timer1", QString(), 1},
+            {1500, "Timer1", QStringLiteral("first"), 1},
+            {2500, "Timer1", QStringLiteral("first"), 1}, // Timer1 leaves the text...
+            {2500, "Timer2", QString(), 1},               // ...Timer2 clears it
+            {11000, "Timer1", QStringLiteral("long\nsecond line"), 2},
+            {20000, "Timer1", QStringLiteral("third"), 3}, // ends are not on show, starts are
+            {25000, "Timer2", QString(), 3},              // four seconds past the end
+            {10000, "Timer1", QStringLiteral("long\nsecond line"), 2}, // back into the long one
+            {1200, "Timer1", QStringLiteral("first"), 1},
         };
         for (const auto &step : steps) {
             if (qstrcmp(step.timer, "Timer1") == 0) {
-                f.tickAt(step.seconds);
+                f.tickAt(step.ms);
             } else {
-                f.player.setPosition(step.seconds);
+                f.player.setPosition(Milliseconds{step.ms});
                 f.preview->Timer1Tick();
                 f.preview->Timer2Tick();
             }
@@ -129,13 +133,13 @@ private slots:
     {
         PreviewFixture f;
         f.click("Label2");
-        f.tickAt(1.5);
+        f.tickAt(1500);
         QCOMPARE(f.label("Label10"), QStringLiteral("first"));
-        f.window->model().setCell(1, vorka::Column::Text, "changed");
-        f.tickAt(1.6);
+        f.window->model().setData(f.window->model().indexOf(1, vorka::Column::Text), QStringLiteral("changed"));
+        f.tickAt(1600);
         QCOMPARE(f.label("Label10"), QStringLiteral("changed"));
-        f.window->model().setCell(4, vorka::Column::Start, "00:00:01,400");
-        f.tickAt(1.7);
+        f.window->model().setData(f.window->model().indexOf(4, vorka::Column::Start), QStringLiteral("00:00:01,400"));
+        f.tickAt(1700);
         QCOMPARE(f.label("Label10"), QStringLiteral("fourth"));
     }
 
@@ -144,9 +148,9 @@ private slots:
         PreviewFixture f;
         f.click("Label2");
         f.click("Label2");
-        QCOMPARE(f.player.playState(), int(MediaPlayer::Paused));
+        QCOMPARE(f.player.playState(), PlayState::Paused);
         f.window->slider()->setValue(3);
-        f.tickAt(0.0);
+        f.tickAt(0);
         QCOMPARE(f.label("Label10"), QStringLiteral("third"));
         f.window->slider()->setValue(4);
         f.preview->Timer1Tick();
@@ -156,7 +160,7 @@ private slots:
         QCOMPARE(f.label("Label10"), QStringLiteral("fourth"));
         QVERIFY(!f.timer("Timer2")->isActive());
         // Playing from a gap, the text of the paused preview goes at the first tick.
-        f.player.setPosition(25.0);
+        f.player.setPosition(Milliseconds{25000});
         f.click("Label2");
         f.preview->Timer1Tick();
         QCOMPARE(f.label("Label10"), QString());
@@ -169,8 +173,8 @@ private slots:
     void pictureClickPlaysAndPauses()
     {
         PreviewFixture f;
-        const int expected[] = {MediaPlayer::Playing, MediaPlayer::Paused, MediaPlayer::Playing};
-        for (int state : expected) {
+        const PlayState expected[] = {PlayState::Playing, PlayState::Paused, PlayState::Playing};
+        for (PlayState state : expected) {
             f.click("Label2");
             QCOMPARE(f.player.playState(), state);
         }
@@ -186,25 +190,78 @@ private slots:
     {
         PreviewFixture f;
         const struct {
-            double from;
+            int from;
             const char *button;
-            double to;
+            qint64 to;
         } cases[] = {
-            {12.345, "Command18", 17.35}, {12.345, "Command16", 7.35}, {0.0, "Command18", 5.0},
-            {5.0, "Command16", 0.0},      {3.0, "Command16", -2.0},   {1.234, "Command16", -3.77},
+            {12345, "Command18", 17350}, {12345, "Command16", 7350}, {0, "Command18", 5000},
+            {5000, "Command16", 0},      {3000, "Command16", -2000}, {1234, "Command16", -3770},
         };
         for (const auto &c : cases) {
-            f.player.setPosition(c.from);
+            f.player.setPosition(Milliseconds{c.from});
             f.click(c.button);
             QCOMPARE(f.player.positionsSet().last(), c.to);
         }
+    }
+
+    // The preview follows a change of the play state at once, not at the next tick.
+    void playStateChangesReachThePreviewAtOnce()
+    {
+        PreviewFixture f;
+        f.window->slider()->setValue(3);
+        f.player.setPosition(Milliseconds{25000}); // a gap: playing moves no slider
+        f.player.play();
+        f.player.pause();
+        QCOMPARE(f.label("Label10"), QStringLiteral("third"));
+        f.player.stop();
+        QCOMPARE(f.label("Label10"), QString());
+    }
+
+    // A video that fails after it was opened is told once, in the player's words.
+    void lateLoadErrorIsToldOnce()
+    {
+        PreviewFixture f;
+        const QString message = QStringLiteral("The video film.mp4 cannot be played: unrecognized file format.");
+        f.player.failLater(message);
+        f.player.failLater(message);
+        QCOMPARE(f.messages.shown().size(), 1);
+        QCOMPARE(f.messages.shown().first().kind, QStringLiteral("information"));
+        QCOMPARE(f.messages.shown().first().text, message);
+        f.preview->Timer1Tick();
+        QCOMPARE(f.label("Label9"), QString());
+    }
+
+    // Without a working player the first video offered says why it is not shown, and only that one.
+    void missingPlayerIsToldOnce()
+    {
+        vorka::NullPlayer player(QStringLiteral("libmpv could not be started"));
+        vorka::FakeFileDialog dialog;
+        vorka::FakeMessageBoxes messages;
+        QTemporaryDir folder;
+        QFile(folder.filePath(QStringLiteral("film.mp4"))).open(QIODevice::WriteOnly);
+        QFile srt(folder.filePath(QStringLiteral("film.srt")));
+        QVERIFY(srt.open(QIODevice::WriteOnly));
+        srt.write(kSubtitles);
+        srt.close();
+        vorka::MainWindow window(player, dialog, messages);
+        window.show();
+        for (int round = 0; round < 2; ++round) {
+            window.OpenFromCommandLine(srt.fileName());
+            QTRY_COMPARE(messages.shown().size(), 1);
+            QVERIFY(!window.findChild<QTimer *>(QStringLiteral("Timer1"))->isActive());
+        }
+        const QString text = messages.shown().first().text;
+        QVERIFY2(text.contains(QStringLiteral("libmpv could not be started")) && text.contains(QStringLiteral("film.mp4")),
+                 qPrintable(text));
+        QTest::qWait(0);
+        QCOMPARE(messages.shown().size(), 1);
     }
 
     void withoutAVideo()
     {
         PreviewFixture f(false);
         QCOMPARE(f.player.fileName(), QString());
-        QVERIFY(!f.player.isEnabled());
+        QVERIFY(!f.window->isVideoEnabled());
         QVERIFY(!f.timer("Timer1")->isActive());
         QVERIFY(!f.window->findChild<QWidget *>(QStringLiteral("Command16"))->isVisible());
         QVERIFY(!f.window->findChild<QWidget *>(QStringLiteral("Command18"))->isVisible());

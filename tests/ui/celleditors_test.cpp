@@ -263,7 +263,7 @@ private slots:
         QCOMPARE(f.window->table()->selectionModel()->selectedIndexes().size(), 4);
         QCOMPARE(f.window->slider()->value(), 12);
         QCOMPARE(f.window->seekTime(), QStringLiteral("36,000"));
-        QCOMPARE(f.player.positionsSet().mid(seeks), QList<double>{36.0});
+        QCOMPARE(f.player.positionsSet().mid(seeks), QList<qint64>{36000});
         QVERIFY(!f.child("Text12")->isVisible());
         QCOMPARE(f.child<QPlainTextEdit>("Text12")->toPlainText(), QString());
         QVERIFY(!f.child("Picture1")->isVisible());

@@ -107,14 +107,15 @@ private slots:
         QCOMPARE(f.window->slider()->selLength(), 0);
     }
 
-    void positionLabelsShowTheNumberCellAsItIs()
+    void positionLabelsShowTheSubtitlesNumberWhateverTheFileSaid()
     {
         WindowFixture f;
         f.window->OpenFromCommandLine(f.write("f.srt", "1\r\n00:00:01,000 --> 00:00:02,000\r\nA\r\n\r\n"
-                                                       "2\r\n00:00:03,000 --> 00:00:04,000\r\nB\r\n\r\n"));
-        f.window->model().setCell(2, Column::Number, "7");
+                                                       "7\r\n00:00:03,000 --> 00:00:04,000\r\nB\r\n\r\n"));
+        // Numbers follow the position; the number column cannot be written.
+        QVERIFY(!f.setCell(2, Column::Number, QStringLiteral("9")));
         f.window->ResetRange();
-        QCOMPARE(f.text("Label5"), QStringLiteral("Position : 7"));
+        QCOMPARE(f.text("Label5"), QStringLiteral("Position : 2"));
     }
 
     void theTableAndTheVideoFollowTheUsersSliderMoves()
@@ -132,7 +133,7 @@ private slots:
         QCOMPARE(slider->value(), 2);
         QCOMPARE(table->currentRow(), 2);
         QCOMPARE(table->selectionModel()->selectedRows().size(), 1);
-        QCOMPARE(f.player.position(), 6.0);
+        QCOMPARE(f.player.position(), vorka::Milliseconds{6000});
         QCOMPARE(f.window->seekTime(), QStringLiteral("6,000"));
         QCOMPARE(table->topRow(), 1); // a visible row does not scroll the table
 
@@ -140,12 +141,12 @@ private slots:
         QTest::keyClick(slider, Qt::Key_End);
         QCOMPARE(table->currentRow(), 200);
         QVERIFY(table->rowIsVisible(200));
-        QCOMPARE(f.player.position(), 600.0);
+        QCOMPARE(f.player.position(), vorka::Milliseconds{600000});
 
         // Releasing the mouse over the slider moves the video to the row under the thumb.
-        f.player.setPosition(1.0);
+        f.player.setPosition(vorka::Milliseconds{1000});
         QTest::mouseRelease(slider, Qt::LeftButton, {}, slider->rect().center());
-        QCOMPARE(f.player.position(), 600.0);
+        QCOMPARE(f.player.position(), vorka::Milliseconds{600000});
     }
 
     void theProgramsSliderMovesLeaveTheVideoAlone()
@@ -171,8 +172,8 @@ private slots:
                  QStringLiteral("First line 3\nSecond line 3"));
 
         // An edited text takes the height of its new line count.
-        f.window->model().setCell(1, Column::Text, "now\r\ntwo lines");
-        f.window->model().setCell(3, Column::Text, "one line");
+        f.setCell(1, Column::Text, QStringLiteral("now\r\ntwo lines"));
+        f.setCell(3, Column::Text, QStringLiteral("one line"));
         QCOMPARE(f.window->table()->rowHeight(0), vorka::twips(440));
         QCOMPARE(f.window->table()->rowHeight(2), vorka::twips(260));
     }

@@ -224,8 +224,7 @@ private slots:
             QTest::mouseClick(f.window->table()->viewport(), Qt::LeftButton, {}, centre(f, 3, Column::Number));
             QCOMPARE(rowMenu(f)->menuRow(), 3);
             // The list shortened elsewhere, with no release over the table since.
-            f.window->model().documentForEdit().setRows(3);
-            f.window->model().rowCountEdited();
+            f.window->model().truncate(2);
             const QList<Row> before = table(f);
             (rowMenu(f)->*command)();
             QCOMPARE(table(f), before);

@@ -118,11 +118,11 @@ private slots:
     {
         Watch w;
         openWithVideo(w.f);
-        QVERIFY(w.f.player.playState() != vorka::MediaPlayer::Playing);
+        QVERIFY(w.f.player.playState() != vorka::MediaPlayer::PlayState::Playing);
         w.f.click("cmdStart");
-        QCOMPARE(w.f.player.playState(), int(vorka::MediaPlayer::Playing));
+        QCOMPARE(w.f.player.playState(), vorka::MediaPlayer::PlayState::Playing);
         w.f.click("cmdStart");
-        QCOMPARE(w.f.player.playState(), int(vorka::MediaPlayer::Paused));
+        QCOMPARE(w.f.player.playState(), vorka::MediaPlayer::PlayState::Paused);
     }
 
     void aPlayingVideoPlaysOnUntilStop()
@@ -133,9 +133,9 @@ private slots:
         w.f.player.clearCalls();
         w.f.click("cmdStart");
         QCOMPARE(w.f.player.calls(), QStringList());
-        QCOMPARE(w.f.player.playState(), int(vorka::MediaPlayer::Playing));
+        QCOMPARE(w.f.player.playState(), vorka::MediaPlayer::PlayState::Playing);
         w.f.click("cmdStart");
-        QCOMPARE(w.f.player.playState(), int(vorka::MediaPlayer::Paused));
+        QCOMPARE(w.f.player.playState(), vorka::MediaPlayer::PlayState::Paused);
         // Stop with the video stopped meanwhile leaves it alone.
         w.f.click("cmdStart");
         w.f.player.stop();

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QUndoStack>
 
+#include "messages/outcometext.h"
 #include "platform/qtmessageboxes.h"
 #include "timing/cut.h"
 #include "timing/fitend.h"
@@ -246,37 +247,48 @@ private slots:
         QCOMPARE(f.window->undoStack().count(), 0);
     }
 
-    void aTimeThatCannotBeReadStopsTheCommandWithItsReasonAndChangesNothing_data()
+    void aTimePastTheLargestStopsTheCommandWithItsReasonAndChangesNothing_data()
     {
+        // A time planted near 596:31:23,647 that the command would carry past it. Moving earlier
+        // and shrinking never make a time larger, so they cannot fail this way.
         QTest::addColumn<QString>("button");
         QTest::addColumn<bool>("asks");
-        QTest::newRow("later") << "Command6" << false;
-        QTest::newRow("earlier") << "Command3" << false;
-        QTest::newRow("stretch") << "Command8" << false;
-        QTest::newRow("shrink") << "Command7" << false;
-        QTest::newRow("cut") << "Command12" << true;
-        QTest::newRow("fix overlaps") << "Command17" << false;
-        QTest::newRow("fit end") << "cmdEndFix" << true;
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("time");
+        const int start = static_cast<int>(Column::Start);
+        const int end = static_cast<int>(Column::End);
+        QTest::newRow("later") << "Command6" << false << 4 << end << "596:31:23,000";
+        QTest::newRow("stretch") << "Command8" << false << 4 << end << "596:31:23,000";
+        // The subtitle before the range ends after it: the rest moves later by the difference.
+        QTest::newRow("cut") << "Command12" << true << 1 << end << "596:31:23,000";
+        // The last subtitle ends before it starts; its repaired end would pass the limit.
+        QTest::newRow("fix overlaps") << "Command17" << false << 5 << start << "596:31:23,000";
+        QTest::newRow("fit end") << "cmdEndFix" << true << 4 << end << "596:31:23,000";
     }
 
-    void aTimeThatCannotBeReadStopsTheCommandWithItsReasonAndChangesNothing()
+    void aTimePastTheLargestStopsTheCommandWithItsReasonAndChangesNothing()
     {
         QFETCH(QString, button);
         QFETCH(bool, asks);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QString, time);
         WindowFixture f;
         open(f, generatedSrt(5), true);
         selectRange(f, 2, 4);
-        f.window->model().setCell(4, Column::End, "soon");
-        f.window->model().setCell(5, Column::End, "later");
+        QVERIFY(f.setCell(row, static_cast<Column>(column), time));
+        f.window->undoStack().clear();
         const std::vector<Subtitle> before = f.window->model().document().subtitles();
         setOffset(f, "00", "00", "02", "000");
-        QVERIFY(f.player.setPosition(20.0));
+        QVERIFY(f.player.setPosition(vorka::Milliseconds{20000}));
         if (asks)
             f.messages.answerQuestion(true);
         f.click(button.toLatin1().constData());
         QCOMPARE(f.messages.shown().size(), asks ? 2 : 1);
         const QString text = f.messages.shown().last().text;
-        QVERIFY2(text.startsWith(QStringLiteral("Nothing was changed: ")) && text.contains(QStringLiteral("cannot be read")),
+        QVERIFY2(text.startsWith(QStringLiteral("Nothing was changed: ")) &&
+                     text.contains(QStringLiteral("beyond the largest time a subtitle can have")),
                  qPrintable(text));
         QVERIFY(f.window->model().document().subtitles() == before);
         QCOMPARE(f.window->undoStack().count(), 0);
@@ -318,8 +330,8 @@ private slots:
         setOffset(f, "00", "00", "00", "004");
         f.click("Command8");
         f.click("Command7");
-        QCOMPARE(shownTexts(f), (QStringList{QStringLiteral("plain:") + QLatin1String(vorka::kStretchTooSmall),
-                                             QStringLiteral("plain:") + QLatin1String(vorka::kShrinkTooSmall)}));
+        QCOMPARE(shownTexts(f), (QStringList{QStringLiteral("plain:") + QLatin1String("To small time to linear stretch whole subtitle"),
+                                             QStringLiteral("plain:") + QLatin1String("To small time to linear shrink whole subtitle")}));
         QCOMPARE(spans(f), before);
         QCOMPARE(f.window->undoStack().count(), 0);
     }
@@ -398,7 +410,7 @@ private slots:
         WindowFixture f;
         open(f, generatedSrt(4));
         f.click("Command12");
-        QCOMPARE(shownTexts(f), QStringList{QStringLiteral("information:") + QLatin1String(vorka::kCutWholeList)});
+        QCOMPARE(shownTexts(f), QStringList{QStringLiteral("information:") + QLatin1String("    You can`t cut whole subtitle, please select range inside subtitle.    ")});
 
         f.messages.clear();
         selectRange(f, 3, 4);
@@ -410,7 +422,7 @@ private slots:
         f.window->slider()->setValue(1);
         f.click("Command4");
         f.click("Command12");
-        QCOMPARE(shownTexts(f), QStringList{QStringLiteral("information:") + QLatin1String(vorka::kCutSelectRange)});
+        QCOMPARE(shownTexts(f), QStringList{QStringLiteral("information:") + QLatin1String("    You must select title range.   ")});
         QCOMPARE(f.rows(), 3);
     }
 
@@ -456,7 +468,7 @@ private slots:
     {
         WindowFixture f;
         f.click("Command17");
-        QCOMPARE(shownTexts(f), QStringList{QStringLiteral("information:") + QLatin1String(vorka::kFixOverlapsSelectRange)});
+        QCOMPARE(shownTexts(f), QStringList{QStringLiteral("information:") + QLatin1String("Please select title range.")});
     }
 
     // --- Fit end to video ----------------------------------------------------------------------
@@ -471,12 +483,12 @@ private slots:
         const std::vector<Subtitle> original = f.window->model().document().subtitles();
         selectRange(f, 2, 2);
 
-        QVERIFY(f.player.setPosition(0.0));
+        QVERIFY(f.player.setPosition(vorka::Milliseconds{0}));
         f.click("cmdEndFix");
-        QCOMPARE(shownTexts(f), QStringList{QStringLiteral("information:") + QLatin1String(vorka::kFitEndSelectVideoEnd)});
+        QCOMPARE(shownTexts(f), QStringList{QStringLiteral("information:") + QLatin1String("  Please select video end.   ")});
 
         f.messages.clear();
-        QVERIFY(f.player.setPosition(3480.0)); // 00:58:00
+        QVERIFY(f.player.setPosition(vorka::Milliseconds{3480000})); // 00:58:00
         f.click("cmdEndFix");
         QCOMPARE(f.messages.shown().size(), 1);
         QCOMPARE(f.messages.shown().first().kind, QStringLiteral("question"));
@@ -486,13 +498,13 @@ private slots:
         QCOMPARE(f.window->endTitle(), 2);
 
         f.messages.clear();
-        QVERIFY(f.player.setPosition(3480.0));
+        QVERIFY(f.player.setPosition(vorka::Milliseconds{3480000}));
         f.messages.answerQuestion(true);
         f.click("cmdEndFix");
         const QStringList shown = shownTexts(f);
         QCOMPARE(shown.size(), 2);
-        QCOMPARE(shown.last(), QStringLiteral("information:") + QLatin1String(vorka::kFitEndReached));
-        const auto lastStart = vorka::parseTimeCode(f.window->model().document().cell(3, Column::Start));
+        QCOMPARE(shown.last(), QStringLiteral("information:") + QLatin1String("    Subtitle end was set close to selected video position.       "));
+        const auto lastStart = vorka::parseTimeCode(f.cell(3, Column::Start).toStdString());
         QVERIFY(lastStart);
         QVERIFY(std::abs(lastStart->count() - 3'480'000) < 1001);
         QCOMPARE(f.window->startTitle(), 1);
@@ -507,7 +519,7 @@ private slots:
     {
         WindowFixture f;
         f.click("cmdEndFix");
-        QCOMPARE(shownTexts(f), QStringList{QStringLiteral("information:") + QLatin1String(vorka::kFitEndSelectRange)});
+        QCOMPARE(shownTexts(f), QStringList{QStringLiteral("information:") + QLatin1String("  Please select subtitle range. ")});
     }
 
     // --- Replace -------------------------------------------------------------------------------
@@ -579,7 +591,7 @@ private slots:
     {
         WindowFixture f;
         f.click("Command15");
-        QCOMPARE(shownTexts(f), QStringList{QStringLiteral("information:") + QLatin1String(vorka::kReplaceSelectRange)});
+        QCOMPARE(shownTexts(f), QStringList{QStringLiteral("information:") + QLatin1String(" Please select title range.   ")});
         QVERIFY(!commands(f).replaceDialog());
     }
 

@@ -103,14 +103,14 @@ private slots:
         f.window->OpenFromCommandLine(srt);
 
         QCOMPARE(f.player.fileName(), avi);
-        QVERIFY(f.player.isEnabled());
+        QVERIFY(f.window->isVideoEnabled());
         QVERIFY(f.child<QTimer>("Timer1")->isActive());
         QVERIFY(!f.child("Command16")->isHidden());
         QVERIFY(!f.child("Command18")->isHidden());
         QCOMPARE(f.window->slider()->value(), 1);
         QCOMPARE(f.window->seekTime(), QStringLiteral("3,000"));
-        QCOMPARE(f.player.position(), 3.0);
-        QCOMPARE(f.player.playState(), int(vorka::MediaPlayer::Stopped));
+        QCOMPARE(f.player.position(), vorka::Milliseconds{3000});
+        QCOMPARE(f.player.playState(), vorka::MediaPlayer::PlayState::Stopped);
     }
 
     void withoutAVideoThePlayerStaysEmpty()
@@ -118,7 +118,7 @@ private slots:
         WindowFixture f;
         f.window->OpenFromCommandLine(f.write("film.srt", generatedSrt(5)));
         QCOMPARE(f.player.fileName(), QString());
-        QVERIFY(!f.player.isEnabled());
+        QVERIFY(!f.window->isVideoEnabled());
         QVERIFY(!f.child<QTimer>("Timer1")->isActive());
         QVERIFY(f.child("Command16")->isHidden());
         QCOMPARE(f.text("Label15"), QStringLiteral("00:00:00,000"));

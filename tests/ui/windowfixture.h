@@ -9,7 +9,7 @@
 #include <QTest>
 
 #include "platform/fakefiledialog.h"
-#include "platform/fakemediaplayer.h"
+#include "tests/doubles/fakemediaplayer.h"
 #include "platform/fakemessageboxes.h"
 #include "ui/mainwindow.h"
 #include "ui/picturebutton.h"
@@ -60,11 +60,20 @@ struct WindowFixture {
     bool enabled(const char *name) const { return child(name)->isEnabled(); }
     void click(const char *name) const { QTest::mouseClick(child(name), Qt::LeftButton); }
 
+    // A cell as the table holds it (texts with their CR LF line breaks).
     QString cell(int row, vorka::Column column) const
     {
-        return QString::fromStdString(window->model().document().cell(row, column));
+        const vorka::SubtitleModel &model = window->model();
+        return model.data(model.indexOf(row, column), Qt::EditRole).toString();
     }
-    int rows() const { return window->model().document().rows(); }
+    // Rows of the table with its header.
+    int rows() const { return window->model().document().subtitleCount() + 1; }
+    // Writes a cell as the cell editors do: one undo step.
+    bool setCell(int row, vorka::Column column, const QString &text) const
+    {
+        vorka::SubtitleModel &model = window->model();
+        return model.setData(model.indexOf(row, column), text);
+    }
 };
 
 // n subtitles, each 2 s long every 3 s from 3 s on; every third one has two lines.

@@ -1,4 +1,4 @@
-#include "platform/fakemediaplayer.h"
+#include "tests/doubles/fakemediaplayer.h"
 
 #include <QWidget>
 
@@ -22,23 +22,28 @@ bool FakeMediaPlayer::open(const QString &path)
     log(QStringLiteral("open ") + path);
     if (m_refused.contains(path) || path.isEmpty()) {
         m_fileName.clear();
-        setState(Stopped);
-        emit errorOccurred(QStringLiteral("cannot open ") + path);
+        setState(PlayState::Stopped);
         return false;
     }
     m_fileName = path;
-    m_position = 0.0;
-    setState(Stopped);
+    m_position = Milliseconds{0};
+    setState(PlayState::Stopped);
     emit loaded(path);
     return true;
+}
+
+void FakeMediaPlayer::failLater(const QString &message)
+{
+    unload();
+    emit errorOccurred(message);
 }
 
 void FakeMediaPlayer::unload()
 {
     log(QStringLiteral("unload"));
     m_fileName.clear();
-    m_position = 0.0;
-    setState(Stopped);
+    m_position = Milliseconds{0};
+    setState(PlayState::Stopped);
 }
 
 bool FakeMediaPlayer::play()
@@ -46,7 +51,7 @@ bool FakeMediaPlayer::play()
     log(QStringLiteral("play"));
     if (m_fileName.isEmpty())
         return false;
-    setState(Playing);
+    setState(PlayState::Playing);
     return true;
 }
 
@@ -55,27 +60,27 @@ bool FakeMediaPlayer::pause()
     log(QStringLiteral("pause"));
     if (m_fileName.isEmpty())
         return false;
-    setState(Paused);
+    setState(PlayState::Paused);
     return true;
 }
 
 void FakeMediaPlayer::stop()
 {
     log(QStringLiteral("stop"));
-    setState(Stopped);
+    setState(PlayState::Stopped);
 }
 
-bool FakeMediaPlayer::setPosition(double seconds)
+bool FakeMediaPlayer::setPosition(Milliseconds position)
 {
-    log(QStringLiteral("position %1").arg(seconds));
+    log(QStringLiteral("position %1").arg(qint64(position.count())));
     if (m_fileName.isEmpty())
         return false;
-    m_position = seconds;
-    m_positionsSet.append(seconds);
+    m_position = position;
+    m_positionsSet.append(position.count());
     return true;
 }
 
-void FakeMediaPlayer::setState(int state)
+void FakeMediaPlayer::setState(PlayState state)
 {
     if (m_state == state)
         return;

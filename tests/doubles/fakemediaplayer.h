@@ -7,8 +7,8 @@
 
 namespace vorka {
 
-// A player without a picture for the tests and for builds without a video backend. It keeps the
-// state the window reads back and logs every call, so a test can see what was asked of it.
+// A player without a picture for the tests. It keeps the state the window reads back and logs
+// every call, so a test can see what was asked of it; loading completes at once.
 class FakeMediaPlayer : public MediaPlayer {
     Q_OBJECT
 
@@ -24,10 +24,10 @@ public:
     bool play() override;
     bool pause() override;
     void stop() override;
-    int playState() const override { return m_state; }
+    PlayState playState() const override { return m_state; }
 
-    double position() const override { return m_position; }
-    bool setPosition(double seconds) override;
+    Milliseconds position() const override { return m_position; }
+    bool setPosition(Milliseconds position) override;
 
     void setAutoStart(bool on) override { log(QStringLiteral("autoStart %1").arg(on)); }
     void setShowControls(bool on) override { log(QStringLiteral("showControls %1").arg(on)); }
@@ -36,25 +36,27 @@ public:
     // Test controls.
     // Files that open() refuses at once.
     void refuse(const QString &path) { m_refused.insert(path); }
+    // A load that fails after open() returned, as a file the backend cannot decode does.
+    void failLater(const QString &message);
     // Playback moving on by itself, as a running video would.
-    void advance(double seconds) { m_position += seconds; }
-    // Every call so far, one line each ("open /x.mp4", "position 1.5", "stop" ...).
+    void advance(Milliseconds by) { m_position = Milliseconds{m_position.count() + by.count()}; }
+    // Every call so far, one line each ("open /x.mp4", "position 1500", "stop" ...).
     const QStringList &calls() const { return m_calls; }
     void clearCalls() { m_calls.clear(); }
-    // Positions set by setPosition, in order.
-    const QList<double> &positionsSet() const { return m_positionsSet; }
+    // Positions set by setPosition, in milliseconds, in order.
+    const QList<qint64> &positionsSet() const { return m_positionsSet; }
 
 private:
     void log(const QString &call) { m_calls.append(call); }
-    void setState(int state);
+    void setState(PlayState state);
 
     QString m_fileName;
-    int m_state = Stopped;
-    double m_position = 0.0;
+    PlayState m_state = PlayState::Stopped;
+    Milliseconds m_position{0};
     QWidget *m_widget = nullptr;
     QSet<QString> m_refused;
     QStringList m_calls;
-    QList<double> m_positionsSet;
+    QList<qint64> m_positionsSet;
 };
 
 } // namespace vorka

@@ -1,0 +1,178 @@
+#include "app/cli_autosync.h"
+
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <set>
+
+#include "core/srtreader.h"
+#include "platform/audio/filmspeech.h"
+#include "platform/audio/speechcache.h"
+#include "sync/aligner.h"
+#include "sync/documentsync.h"
+
+namespace vorka::cli {
+
+const char *const kAutosyncUsage =
+    "Automatic sync:\n"
+    "  autosync --video FILM FILE          Retime FILE to the speech in FILM's first audio track:\n"
+    "                        one offset and frame-rate change for the whole list, then breaks\n"
+    "                        where a cut or an insert moved later subtitles.\n"
+    "  autosync --reference RIGHT.srt FILE Retime FILE to another subtitle file that is already\n"
+    "                        right for the film (its subtitles stand in for the speech).\n"
+    "  --no-breaks           One offset and rate for the whole list.\n"
+    "  --max-offset SECONDS  How far a break may move subtitles from the overall fit (60).\n"
+    "  -o OUTPUT.srt         Write the result there instead of to standard output.\n"
+    "  The segments found and the score (the share of subtitle time over speech before and after)\n"
+    "  go to standard error. Exit 3 and nothing written when no trustworthy fit was found.\n"
+    "  The speech found in a film is kept under $XDG_CACHE_HOME/vorka-srt (or ~/.cache/vorka-srt).\n";
+
+namespace {
+
+// Below this share of speech frames a film is taken to have no speech at all.
+constexpr double kMinSpeechShare = 0.005;
+
+int usageProblem(std::ostream &err, const std::string &reason)
+{
+    err << "vorka-srt-cli: " << reason << "\n(see vorka-srt-cli --help)\n";
+    return UsageError;
+}
+
+std::string seconds(sync::Milliseconds time)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%+.3f s", static_cast<double>(time.count()) / 1000.0);
+    return text;
+}
+
+std::string rateText(const sync::Ratio &rate)
+{
+    if (rate.numerator == rate.denominator)
+        return "1";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.6f (%lld/%lld)", rate.value(), static_cast<long long>(rate.numerator),
+                  static_cast<long long>(rate.denominator));
+    return text;
+}
+
+int percent(double share)
+{
+    return static_cast<int>(std::lround(share * 100.0));
+}
+
+void report(const sync::SyncResult &result, std::ostream &err)
+{
+    for (const sync::SyncSegment &segment : result.segments) {
+        err << "subtitles " << segment.first + 1 << "-" << segment.last + 1 << ": offset " << seconds(segment.offset) << ", rate "
+            << rateText(segment.rate) << ", confidence " << percent(segment.confidence) << "%\n";
+    }
+    err << "score: " << percent(result.scoreBefore) << "% of subtitle time over speech before, " << percent(result.scoreAfter)
+        << "% after; the fit beats chance by " << percent(result.margin) << "%\n";
+}
+
+std::optional<double> parseSeconds(const std::string &text)
+{
+    std::size_t used = 0;
+    try {
+        const double value = std::stod(text, &used);
+        if (used != text.size() || !(value > 0.0) || value > 3600.0)
+            return std::nullopt;
+        return value;
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+int autosync(const Arguments &arguments, std::ostream &out, std::ostream &err)
+{
+    std::set<std::string> accepted = {"--video", "--reference", "--no-breaks", "--max-offset"};
+    accepted.insert(kWritingOptions.begin(), kWritingOptions.end());
+    for (const auto &[option, value] : arguments.options) {
+        if (!accepted.count(option))
+            return usageProblem(err, "autosync does not take " + option);
+    }
+    if (arguments.inputs.size() != 1)
+        return usageProblem(err, "autosync takes one input file");
+    const auto video = arguments.options.find("--video");
+    const auto reference = arguments.options.find("--reference");
+    if ((video == arguments.options.end()) == (reference == arguments.options.end()))
+        return usageProblem(err, "autosync needs either --video FILM or --reference RIGHT.srt");
+    sync::AlignOptions options;
+    options.allowBreaks = !arguments.options.count("--no-breaks");
+    if (const auto limit = arguments.options.find("--max-offset"); limit != arguments.options.end()) {
+        const auto value = parseSeconds(limit->second);
+        if (!value)
+            return usageProblem(err, "--max-offset takes seconds above 0 and up to 3600, not " + limit->second);
+        options.breaks.searchRadius = sync::Milliseconds{std::llround(*value * 1000.0)};
+    }
+
+    const std::string &input = arguments.inputs.front();
+    ReadResult read;
+    if (const auto status = readInput(input, arguments, err, read))
+        return *status;
+    SubtitleDocument &document = read.document;
+    const auto spans = sync::documentSpans(document);
+    if (!spans) {
+        err << "vorka-srt-cli: " << input << ": " << spans.error() << '\n';
+        return FileError;
+    }
+    if (spans->empty()) {
+        err << "vorka-srt-cli: " << input << " has no subtitles to sync; nothing was written\n";
+        return NothingDone;
+    }
+
+    sync::SpeechActivity activity;
+    std::string source;
+    if (reference != arguments.options.end()) {
+        source = reference->second;
+        const auto right = LoadSrt(source);
+        if (!right) {
+            err << right.error().message() << '\n';
+            return FileError;
+        }
+        const auto rightSpans = sync::documentSpans(right->document);
+        if (!rightSpans) {
+            err << "vorka-srt-cli: " << source << ": " << rightSpans.error() << '\n';
+            return FileError;
+        }
+        activity = sync::activityFromSpans(*rightSpans);
+    } else {
+        source = video->second;
+        audio::FilmSpeechOptions speechOptions;
+        speechOptions.cacheFolder = audio::defaultCacheFolder();
+        auto speech = audio::filmSpeech(source, speechOptions);
+        if (!speech) {
+            err << "vorka-srt-cli: " << speech.error().message << '\n';
+            return FileError;
+        }
+        if (speech->fromCache)
+            err << "speech of " << source << " read from the cache\n";
+        activity = std::move(speech->activity);
+    }
+    if (activity.speechShare() < kMinSpeechShare) {
+        err << "vorka-srt-cli: no speech was found in " << source << "; nothing was written\n";
+        return NothingDone;
+    }
+
+    const sync::SyncResult result = sync::alignSubtitles(activity, *spans, options);
+    report(result, err);
+    if (!result.trustworthy) {
+        err << "vorka-srt-cli: no trustworthy fit between " << input << " and the speech in " << source << " (speech in "
+            << percent(activity.speechShare()) << "% of it); nothing was written\n";
+        return NothingDone;
+    }
+    if (const auto problem = sync::applySegments(document, result.segments)) {
+        err << "vorka-srt-cli: " << input << ": " << *problem << '\n';
+        return FileError;
+    }
+    return writeResult(document, arguments, out, err);
+}
+
+} // namespace
+
+void addAutosyncCommand(std::map<std::string, Command> &commands)
+{
+    commands["autosync"] = autosync;
+}
+
+} // namespace vorka::cli

@@ -1,0 +1,329 @@
+#include "core/safefile.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/saveguard.h"
+#include "core/savetarget.h"
+#include "core/temporaryfile.h"
+
+namespace vorka {
+
+namespace {
+
+constexpr const char *kInterrupted = "the save was interrupted";
+
+// The signal handlers work on one process-wide record of the save in progress.
+std::mutex g_saveMutex;
+
+using Failure = Unexpected<std::string>;
+
+Failure failure(std::string reason) { return unexpected(std::move(reason)); }
+Failure failure(int error) { return unexpected(std::string(std::strerror(error))); }
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int get() const { return m_fd; }
+    // Closes now, so that a failing close is seen. 0 or the errno.
+    int close()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0 ? 0 : errno;
+    }
+
+private:
+    int m_fd;
+};
+
+bool writeAll(int fd, std::string_view data, off_t *offset, std::string &error)
+{
+    while (!data.empty()) {
+        const ssize_t written = offset ? ::pwrite(fd, data.data(), data.size(), *offset) : ::write(fd, data.data(), data.size());
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            error = std::strerror(errno);
+            return false;
+        }
+        data.remove_prefix(static_cast<std::size_t>(written));
+        if (offset)
+            *offset += written;
+    }
+    return true;
+}
+
+// Copies all of from (read from its start) over to, then cuts to at the copied length.
+bool copyContents(int from, int to, std::string &error)
+{
+    char buffer[1 << 16];
+    off_t offset = 0;
+    for (;;) {
+        const ssize_t got = ::pread(from, buffer, sizeof buffer, offset);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            error = std::strerror(errno);
+            return false;
+        }
+        if (got == 0)
+            break;
+        off_t at = offset;
+        if (!writeAll(to, std::string_view(buffer, static_cast<std::size_t>(got)), &at, error))
+            return false;
+        offset += got;
+    }
+    if (::ftruncate(to, offset) != 0 || ::fsync(to) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+// Runs contents into fd; false with the reason when it or a write failed, or a signal came.
+// Writes at offset (and fenced against a restore by a signal) when one is given.
+bool produce(const FileContents &contents, int fd, off_t *offset, SaveGuard &guard, std::string &reason)
+{
+    std::string writeError;
+    const auto write = [&](std::string_view piece) {
+        if (!offset) {
+            if (!guard.interrupted())
+                return writeAll(fd, piece, nullptr, writeError);
+        } else if (guard.enterWrite()) {
+            const bool written = writeAll(fd, piece, offset, writeError);
+            guard.leaveWrite();
+            return written;
+        }
+        writeError = kInterrupted;
+        return false;
+    };
+    std::string error;
+    if (!contents(write, error)) {
+        reason = error.empty() ? writeError : error;
+        return false;
+    }
+    return true;
+}
+
+std::string folderNotWritable(const std::string &folder, int error)
+{
+    std::string shown = folder;
+    if (folder.front() != '/') {
+        if (char *real = ::realpath(folder.c_str(), nullptr)) {
+            shown = real;
+            std::free(real);
+        }
+    }
+    return "the folder " + shown + " is not writable (" + std::strerror(error) + ")";
+}
+
+bool deniedByFolder(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+
+std::string createFailure(const std::string &folder, int error)
+{
+    return deniedByFolder(error) ? folderNotWritable(folder, error) : std::strerror(error);
+}
+
+// Root may write any file, so for root "read-only" means no write bit at all, as editors take it.
+std::string readOnlyReason(const SaveTarget &target)
+{
+    if (::geteuid() == 0)
+        return (target.info.st_mode & 0222) == 0 ? "the file is read-only" : "";
+    if (::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) == 0)
+        return "";
+    if (errno == EACCES)
+        return "the file is read-only";
+    if (errno == EROFS)
+        return "the file is read-only (" + std::string(std::strerror(EROFS)) + ")";
+    return ""; // let the write itself say what is wrong
+}
+
+mode_t newFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+void syncFolder(const std::string &folder)
+{
+    // Makes the rename itself durable; file systems that cannot sync a folder lose nothing by it.
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+Expected<bool, std::string> writeStream(const SaveTarget &target, const FileContents &contents)
+{
+    // Appending keeps what the shell or a caller already put into a file behind /dev/stdout.
+    const int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | (S_ISREG(target.info.st_mode) ? O_APPEND : 0);
+    Descriptor fd(::open(target.path.c_str(), flags));
+    if (fd.get() < 0)
+        return failure(errno);
+    SaveGuard guard; // nothing to undo, but a signal must still end the program as before
+    std::string reason;
+    if (!produce(contents, fd.get(), nullptr, guard, reason))
+        return failure(reason);
+    if (const int error = fd.close())
+        return failure(error);
+    return true;
+}
+
+// Rewrites the file where it is, so every hard link keeps seeing it and its owner stays. The
+// copy beside it holds the old contents until the new ones are on disk: a failure, or a signal,
+// copies them back; a kill leaves the copy for the user.
+Expected<bool, std::string> writeInPlace(const SaveTarget &target, int folderFd, const std::string &folder,
+                                         const FileContents &contents, SaveGuard &guard, bool allowUnnamed)
+{
+    Descriptor file(::open(target.path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
+    if (file.get() < 0)
+        return failure(errno);
+    TemporaryFile backup(folderFd, baseNameOf(target.path), guard);
+    if (const int error = backup.create(allowUnnamed))
+        return failure(createFailure(folder, error));
+    std::string reason;
+    if (!copyContents(file.get(), backup.fd(), reason))
+        return failure(reason);
+    if (const int error = backup.giveName())
+        return failure(error);
+    guard.setRestore(file.get(), backup.fd(), folderFd, backup.name());
+    guard.clearTemporary();
+
+    off_t offset = 0;
+    bool written = produce(contents, file.get(), &offset, guard, reason);
+    if (written) {
+        if (!guard.enterWrite()) {
+            reason = kInterrupted;
+            written = false;
+        } else if (::ftruncate(file.get(), offset) != 0 || ::fsync(file.get()) != 0) {
+            reason = std::strerror(errno);
+            written = false;
+        }
+        guard.leaveWrite();
+    }
+    if (!written) {
+        std::string restoreError;
+        const bool restored = copyContents(backup.fd(), file.get(), restoreError);
+        guard.clearRestore();
+        if (restored)
+            return failure(reason);
+        backup.keep();
+        return failure(reason + "; the old contents are kept in " + folder + "/" + backup.name());
+    }
+    guard.clearRestore();
+    if (guard.restoredBySignal())
+        return failure(kInterrupted);
+    return true; // the copy is removed as backup goes
+}
+
+enum class Replaced { Done, Failed, OwnerNotKept };
+
+Replaced replaceFile(const SaveTarget &target, int folderFd, const std::string &folder, const FileContents &contents,
+                     SaveGuard &guard, bool allowUnnamed, std::string &reason)
+{
+    TemporaryFile temporary(folderFd, baseNameOf(target.path), guard);
+    if (const int error = temporary.create(allowUnnamed)) {
+        reason = createFailure(folder, error);
+        return Replaced::Failed;
+    }
+    if (target.way == SaveTarget::Way::Replace) {
+        // Owner before mode: a change of owner clears the set-id bits.
+        struct stat created {};
+        ::fstat(temporary.fd(), &created);
+        const bool sameOwner = created.st_uid == target.info.st_uid && created.st_gid == target.info.st_gid;
+        if (!sameOwner && ::fchown(temporary.fd(), target.info.st_uid, target.info.st_gid) != 0) {
+            if (errno == EPERM)
+                return Replaced::OwnerNotKept;
+            reason = std::strerror(errno);
+            return Replaced::Failed;
+        }
+    }
+    const mode_t mode = target.way == SaveTarget::Way::Replace ? (target.info.st_mode & 07777) : newFileMode();
+    if (::fchmod(temporary.fd(), mode) != 0) {
+        reason = std::strerror(errno);
+        return Replaced::Failed;
+    }
+    if (!produce(contents, temporary.fd(), nullptr, guard, reason))
+        return Replaced::Failed;
+    if (::fsync(temporary.fd()) != 0) {
+        reason = std::strerror(errno);
+        return Replaced::Failed;
+    }
+    if (const int error = temporary.giveName()) {
+        reason = std::strerror(error);
+        return Replaced::Failed;
+    }
+    if (guard.interrupted()) {
+        reason = kInterrupted;
+        return Replaced::Failed;
+    }
+    if (const int error = temporary.replaceTarget()) {
+        reason = createFailure(folder, error);
+        return Replaced::Failed;
+    }
+    return Replaced::Done;
+}
+
+} // namespace
+
+Expected<bool, std::string> writeFileSafely(const std::string &fileName, const FileContents &contents, SafeWriteOptions options)
+{
+    const std::lock_guard<std::mutex> lock(g_saveMutex);
+    const auto target = resolveSaveTarget(fileName);
+    if (!target)
+        return failure(target.error());
+    if (target->way == SaveTarget::Way::Stream)
+        return writeStream(*target, contents);
+    if (target->way == SaveTarget::Way::Replace) {
+        if (std::string reason = readOnlyReason(*target); !reason.empty())
+            return failure(reason);
+    }
+
+    const std::string folder = folderOf(target->path);
+    Descriptor folderFd(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (folderFd.get() < 0)
+        return failure(errno);
+    SaveGuard guard;
+    // Renaming a new file over one of several hard links would split it from the others, which
+    // would keep the old text. Writing in place keeps them one file, as editors do for hard links;
+    // the copy made first stands in for the safety that the rename gives otherwise.
+    if (target->way == SaveTarget::Way::Replace && target->info.st_nlink > 1) {
+        auto written = writeInPlace(*target, folderFd.get(), folder, contents, guard, options.unnamedTemporary);
+        if (written)
+            syncFolder(folder);
+        return written;
+    }
+    std::string reason;
+    switch (replaceFile(*target, folderFd.get(), folder, contents, guard, options.unnamedTemporary, reason)) {
+    case Replaced::Done:
+        syncFolder(folder);
+        return true;
+    case Replaced::Failed:
+        return failure(reason);
+    case Replaced::OwnerNotKept:
+        break;
+    }
+    // Someone else's file that we may write: a new file would be ours, so write into the old one.
+    auto written = writeInPlace(*target, folderFd.get(), folder, contents, guard, options.unnamedTemporary);
+    if (written)
+        syncFolder(folder);
+    return written;
+}
+
+} // namespace vorka

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/expected.h"
+
+namespace vorka::audio {
+
+// Everything is decoded to this: 16 kHz, one channel, signed 16-bit.
+inline constexpr int kSampleRate = 16000;
+
+enum class AudioErrorKind {
+    CannotOpen,   // missing, unreadable or not a media file at all
+    NoAudioTrack, // a film without sound
+    CannotDecode, // the audio track is there but its codec is missing or its data broken
+};
+
+struct AudioError {
+    AudioErrorKind kind;
+    std::string message; // for a person: what failed and, where FFmpeg says, why
+};
+
+// Receives one part's samples in time order, on that part's own thread.
+class SampleSink {
+public:
+    virtual ~SampleSink() = default;
+    virtual void consume(const std::int16_t *samples, std::size_t count) = 0;
+};
+
+// Samples [firstSample, endSample) of the whole track; endSample is -1 for "to the end".
+// Part borders fall on whole 10 ms frames (multiples of 160 samples).
+struct AudioPart {
+    int index = 0;
+    std::int64_t firstSample = 0;
+    std::int64_t endSample = -1;
+};
+
+struct DecodeSummary {
+    int parts = 0;
+    std::int64_t samples = 0; // delivered to all sinks together
+};
+
+// Gives the sink for a part; called on the caller's thread before decoding starts. The sink
+// must live until decodeFirstAudioTrack returns.
+using SinkForPart = std::function<SampleSink &(const AudioPart &)>;
+
+// Decodes the file's first audio track to 16 kHz mono without touching its pictures. The track
+// is split into up to maxParts parts by time, each decoded on its own thread with its own
+// demuxer that seeks to the part's start; every sample goes to exactly one part's sink, the
+// parts together cover the track without gap or overlap. Synchronous: returns when all parts
+// are done. A file whose parts cannot be placed by their time stamps is decoded in one part.
+Expected<DecodeSummary, AudioError> decodeFirstAudioTrack(const std::string &path, int maxParts, const SinkForPart &sinkFor);
+
+} // namespace vorka::audio

@@ -1,0 +1,150 @@
+#!/usr/bin/env python3
+"""Writes a test film whose speech is known to the millisecond, with its true subtitles and
+distorted copies of them, for checking automatic sync.
+
+espeak-ng speaks each line; the clip's leading and trailing silence is cut so a subtitle starts
+where the voice starts; the clips are laid on a timeline at the subtitles' times, optionally over
+pink noise or a synthetic chord bed, and ffmpeg muxes them with a plain test picture.
+
+  make-speech-film.py OUT_DIR [--seconds N] [--seed N] [--noise AMPLITUDE] [--music AMPLITUDE] [--no-speech]
+                              [--no-audio] [--clips N] [--name film.mp4]
+
+Writes into OUT_DIR: the film, truth.srt (the times the voice starts and ends, plus a tail),
+offset.srt (every line 3.47 s late), rate.srt (timed for a 25 fps copy of a 23.976 fps film),
+breaks.srt (two breaks: the middle third 12.3 s later, the last third 6.8 s earlier, on top of a
+1.2 s offset) and truth.tsv (index, start and end of the voice in ms) for comparisons. Existing outputs are kept.
+"""
+import argparse
+import array
+import os
+import random
+import subprocess
+import sys
+import tempfile
+import wave
+
+RATE = 22050  # espeak-ng's own rate; ffmpeg resamples the whole timeline once
+WORDS = ("river stone window seven orange travel morning quiet paper garden silver engine "
+         "listen yellow harbour minute doctor winter bridge candle forest market simple "
+         "captain letter planet thunder basket pocket rabbit golden island mirror number "
+         "station ticket velvet wonder zebra anchor blanket cotton dinner follow gentle "
+         "hollow jacket kitchen lemon marble needle ocean pepper puzzle saddle tunnel").split()
+
+
+def time_code(ms):
+    ms = max(0, int(round(ms)))
+    return "%02d:%02d:%02d,%03d" % (ms // 3600000, ms // 60000 % 60, ms // 1000 % 60, ms % 1000)
+
+
+def write_srt(path, spans, texts):
+    with open(path, "w", encoding="utf-8", newline="") as out:
+        for k, ((start, end), text) in enumerate(zip(spans, texts), 1):
+            out.write("%d\r\n%s --> %s\r\n%s\r\n\r\n" % (k, time_code(start), time_code(end), text))
+
+
+def speak(text, folder):
+    path = os.path.join(folder, "clip.wav")
+    subprocess.run(["espeak-ng", "-s", "165", "-w", path, text], check=True)
+    with wave.open(path) as clip:
+        samples = array.array("h", clip.readframes(clip.getnframes()))
+    loud = 400
+    first = 0
+    while first < len(samples) and abs(samples[first]) < loud:
+        first += 1
+    last = len(samples)
+    while last > first and abs(samples[last - 1]) < loud:
+        last -= 1
+    return samples[first:last]
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("out")
+    parser.add_argument("--seconds", type=float, default=50)
+    parser.add_argument("--seed", type=int, default=7)
+    parser.add_argument("--noise", type=float, default=0.0)
+    parser.add_argument("--music", type=float, default=0.0, help="amplitude of a synthetic chord bed under the speech")
+    parser.add_argument("--no-speech", action="store_true")
+    parser.add_argument("--no-audio", action="store_true")
+    parser.add_argument("--clips", type=int, default=0, help="reuse this many spoken clips (speeds up long films)")
+    parser.add_argument("--name", default="film.mp4")
+    args = parser.parse_args()
+
+    os.makedirs(args.out, exist_ok=True)
+    film = os.path.join(args.out, args.name)
+    if os.path.exists(film) and os.path.getsize(film) > 0:
+        return 0
+    rng = random.Random(args.seed)
+    total = int(args.seconds * RATE)
+    timeline = array.array("h", bytes(2 * total))
+    spans, texts, voices = [], [], []
+    clips = []
+    with tempfile.TemporaryDirectory() as scratch:
+        at = 1.5 + rng.random()
+        while True:
+            if args.clips and len(clips) >= args.clips:
+                text, samples = clips[rng.randrange(len(clips))]
+            else:
+                text = " ".join(rng.choice(WORDS) for _ in range(rng.randint(3, 8)))
+                samples = speak(text, scratch)
+                clips.append((text, samples))
+            begin = int(at * RATE)
+            if begin + len(samples) >= total - RATE:
+                break
+            if not args.no_speech:
+                timeline[begin:begin + len(samples)] = samples
+            voiced = len(samples) / RATE
+            spans.append((at * 1000, (at + voiced + rng.uniform(0.2, 0.8)) * 1000))
+            voices.append((at * 1000, (at + voiced) * 1000))
+            texts.append(text)
+            # Mostly dialogue pace, now and then a long quiet stretch.
+            gap = rng.uniform(0.4, 2.0) if rng.random() > 0.05 else rng.uniform(4, 8)
+            at += voiced + gap
+        raw = os.path.join(scratch, "speech.raw")
+        with open(raw, "wb") as out:
+            timeline.tofile(out)
+        picture = ["-f", "lavfi", "-i", "color=c=gray:size=160x120:rate=10:duration=%g" % args.seconds]
+        command = ["ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y"] + picture
+        if not args.no_audio:
+            command += ["-f", "s16le", "-ar", str(RATE), "-ac", "1", "-i", raw]
+            beds = []
+            if args.noise > 0:
+                beds.append("anoisesrc=color=pink:amplitude=%g:sample_rate=%d:duration=%g:seed=%d"
+                            % (args.noise, RATE, args.seconds, args.seed))
+            if args.music > 0:
+                # Three voices of a chord that changes every 0.6 s, with a plucked envelope: a
+                # stand-in for a score under the dialogue.
+                chord = "+".join("sin(2*PI*t*%s*pow(2,floor(mod(t/0.6*%d,7))/12))" % (base, step)
+                                 for base, step in (("220", 3), ("277.2", 5), ("329.6", 2)))
+                beds.append("aevalsrc=exprs='%g*(%s)/3*(0.5+0.5*exp(-3*mod(t,0.6)))':s=%d:d=%g"
+                            % (args.music, chord, RATE, args.seconds))
+            for bed in beds:
+                command += ["-f", "lavfi", "-i", bed]
+            if beds:
+                inputs = "".join("[%d:a]" % k for k in range(1, len(beds) + 2))
+                command += ["-filter_complex", "%samix=inputs=%d:normalize=0[a]" % (inputs, len(beds) + 1),
+                            "-map", "0:v", "-map", "[a]"]
+            command += ["-c:a", "aac", "-b:a", "96k", "-ar", "48000", "-ac", "2"]
+        command += ["-c:v", "libx264", "-preset", "ultrafast", "-g", "50", "-pix_fmt", "yuv420p", "-t", "%g" % args.seconds,
+                    film + ".part.mp4"]
+        subprocess.run(command, check=True)
+        os.replace(film + ".part.mp4", film)
+
+    write_srt(os.path.join(args.out, "truth.srt"), spans, texts)
+    write_srt(os.path.join(args.out, "offset.srt"), [(s + 3470, e + 3470) for s, e in spans], texts)
+    fps = 25 / (24000 / 1001)
+    write_srt(os.path.join(args.out, "rate.srt"), [(s * fps, e * fps) for s, e in spans], texts)
+    third = max(1, len(spans) // 3)
+    shifted = []
+    for k, (s, e) in enumerate(spans):
+        extra = 1200 + (12300 if third <= k < 2 * third else -6800 if k >= 2 * third else 0)
+        shifted.append((s + extra, e + extra))
+    write_srt(os.path.join(args.out, "breaks.srt"), shifted, texts)
+    with open(os.path.join(args.out, "truth.tsv"), "w") as out:
+        for k, (s, e) in enumerate(voices, 1):
+            out.write("%d\t%d\t%d\n" % (k, round(s), round(e)))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,63 @@
+#include "sync/documentsync.h"
+
+#include <algorithm>
+
+#include "core/edit.h"
+#include "timing/spans.h"
+
+namespace vorka::sync {
+
+namespace {
+
+Milliseconds moved(Milliseconds time, const SyncSegment &segment)
+{
+    // Exact in integers: times fit 32 bits and the ratios' terms stay below 2^16.
+    const std::int64_t scaled = time.count() * segment.rate.numerator;
+    const std::int64_t half = segment.rate.denominator / 2;
+    const std::int64_t rounded = (scaled >= 0 ? scaled + half : scaled - half) / segment.rate.denominator;
+    return std::max(Milliseconds{rounded} + segment.offset, Milliseconds{0});
+}
+
+} // namespace
+
+Expected<std::vector<TimeSpan>, std::string> documentSpans(const SubtitleDocument &document)
+{
+    std::vector<TimeSpan> result;
+    result.reserve(document.subtitles().size());
+    for (const Subtitle &subtitle : document.subtitles())
+        result.push_back({Milliseconds{subtitle.start.count()}, Milliseconds{subtitle.end.count()}});
+    return result;
+}
+
+std::optional<std::string> applySegments(SubtitleDocument &document, const std::vector<SyncSegment> &segments)
+{
+    // Everything is computed before anything changes; the times are stored at hundredths, as
+    // every retiming command stores them.
+    std::vector<int> numbers;
+    std::vector<vorka::TimeSpan> times;
+    for (const SyncSegment &segment : segments) {
+        if (segment.first < 0 || segment.last >= document.subtitleCount() || segment.first > segment.last
+            || segment.rate.denominator <= 0 || segment.rate.numerator <= 0)
+            return "a sync segment lies outside the list";
+        for (int number = segment.first + 1; number <= segment.last + 1; ++number) {
+            const Subtitle &subtitle = document.subtitle(number);
+            const std::int64_t start = moved(Milliseconds{subtitle.start.count()}, segment).count();
+            const std::int64_t end = moved(Milliseconds{subtitle.end.count()}, segment).count();
+            const auto storedStart = storedTime(start);
+            const auto storedEnd = storedTime(end);
+            if (!storedStart || !storedEnd) {
+                return std::string("the new ") + (storedStart ? "end" : "start") + " time of row " + std::to_string(number) + " ("
+                    + std::to_string(storedStart ? end : start) + " ms) is beyond the largest time a subtitle can have";
+            }
+            numbers.push_back(number);
+            times.push_back({*storedStart, *storedEnd});
+        }
+    }
+    if (!std::is_sorted(numbers.begin(), numbers.end()) || std::adjacent_find(numbers.begin(), numbers.end()) != numbers.end())
+        return "the sync segments overlap or are out of order";
+    TimesEdit edit(std::move(numbers), std::move(times));
+    edit.apply(document);
+    return std::nullopt;
+}
+
+} // namespace vorka::sync

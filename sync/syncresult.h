@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/timecode.h"
+
+namespace vorka::sync {
+
+// A frame-rate ratio as the fraction it is (25/23.976 is 25025/24000), so that no rounding of
+// a decimal creeps into hours of film.
+struct Ratio {
+    std::int64_t numerator = 1;
+    std::int64_t denominator = 1;
+
+    double value() const { return static_cast<double>(numerator) / static_cast<double>(denominator); }
+    bool operator==(const Ratio &) const = default;
+};
+
+// Subtitles first..last (indices into the list that was synced, counting from 0) belong in the
+// film at  new time = old time x rate + offset.
+struct SyncSegment {
+    int first = 0;
+    int last = 0;
+    Milliseconds offset{0};
+    Ratio rate;
+    double confidence = 0.0; // share of these subtitles' time that now lies over speech, 0..1
+};
+
+struct SyncResult {
+    std::vector<SyncSegment> segments;
+    double scoreBefore = 0.0; // share of all subtitle time over speech as the file stood
+    double scoreAfter = 0.0;  // the same with the segments applied
+    // How clearly the fit beats chance: the share by which its evidence exceeds what the same
+    // search finds in the film played backwards. Near 0 when speech and subtitles have nothing
+    // in common.
+    double margin = 0.0;
+    bool trustworthy = false;
+};
+
+// The rates a subtitle file may have been timed at against this film: the same, and the usual
+// conversions between 23.976, 24, 25 and 30 frames per second.
+const std::vector<Ratio> &usualRates();
+
+} // namespace vorka::sync

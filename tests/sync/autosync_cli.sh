@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Syncs generated spoken films with the batch tool: autosync_cli.sh CLI GENERATOR FILMS
+# The films are made once into FILMS (under the build folder) and kept for later runs.
+set -u
+cli="$1"
+generator="$2"
+films="$3"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+export XDG_CACHE_HOME="$work/cache"
+failures=0
+
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+make_film() {
+    local name="$1"
+    shift
+    "$generator" "$films/$name" "$@" >/dev/null || { echo "cannot generate $name" >&2; exit 1; }
+}
+make_film small --seconds 55 --noise 0.05 --seed 7
+make_film music --seconds 40 --music 0.15 --noise 0.02 --seed 10
+make_film quiet --seconds 20 --no-speech --seed 8
+make_film mute --seconds 20 --no-audio --seed 9
+head -c 4096 "$films/small/film.mp4" >"$work/broken.mp4"
+
+# share_within RESULT.srt TRUTH.tsv MS: the share (in percent) of subtitles whose start lies
+# within MS of the voice's true start.
+share_within() {
+    awk -v tolerance="$3" '
+        NR == FNR { truth[FNR] = $2; next }
+        /-->/ { split($1, t, /[:,]/); start = ((t[1] * 60 + t[2]) * 60 + t[3]) * 1000 + t[4]; n++
+                d = start - truth[n]; if (d < 0) d = -d; if (d <= tolerance) near++ }
+        END { if (n == 0) print 0; else printf "%d\n", 100 * near / n }' "$2" "$1"
+}
+
+# expect CODE DESCRIPTION -- COMMAND...
+expect() {
+    local code="$1" what="$2"
+    shift 3
+    "$@" >"$work/out" 2>"$work/err"
+    local got=$?
+    [ "$got" -eq "$code" ] || fail "$what: exit $got, expected $code; stderr: $(head -c 400 "$work/err")"
+}
+
+small="$films/small"
+for kind in offset rate breaks; do
+    rm -f "$work/$kind.srt"
+    expect 0 "sync $kind" -- "$cli" autosync --video "$small/film.mp4" "$small/$kind.srt" -o "$work/$kind.srt"
+    share=$(share_within "$work/$kind.srt" "$small/truth.tsv" 100)
+    [ "$share" -ge 90 ] || fail "$kind: only $share% of subtitles within 100 ms; $(cat "$work/err")"
+    grep -q "^score: " "$work/err" || fail "$kind: no score on standard error: $(cat "$work/err")"
+    if [ "$kind" = offset ] && grep -q "read from the cache" "$work/err"; then
+        fail "the first sync read an empty cache"
+    fi
+done
+grep -c "^subtitles " "$work/err" | grep -qx 3 || fail "breaks: expected three segments: $(cat "$work/err")"
+ls "$XDG_CACHE_HOME"/vorka-srt/*.speech >/dev/null 2>&1 || fail "the film's speech was not cached"
+
+# The second sync of the same film reads the cache and gives the same result.
+expect 0 "sync from the cache" -- "$cli" autosync --video "$small/film.mp4" "$small/breaks.srt" -o "$work/again.srt"
+cmp -s "$work/again.srt" "$work/breaks.srt" || fail "the cached sync differs"
+grep -q "read from the cache" "$work/err" || fail "the second sync decoded again: $(cat "$work/err")"
+
+# A score under the dialogue: the detector alone would hear speech everywhere.
+expect 0 "sync over music" -- "$cli" autosync --video "$films/music/film.mp4" "$films/music/breaks.srt" -o "$work/music.srt"
+share=$(share_within "$work/music.srt" "$films/music/truth.tsv" 100)
+[ "$share" -ge 90 ] || fail "music: only $share% within 100 ms; $(cat "$work/err")"
+
+expect 0 "sync to a reference" -- "$cli" autosync --reference "$small/truth.srt" "$small/breaks.srt" -o "$work/reference.srt"
+share=$(share_within "$work/reference.srt" "$small/truth.tsv" 100)
+[ "$share" -ge 90 ] || fail "reference: only $share% within 100 ms"
+
+expect 0 "one offset only" -- "$cli" autosync --no-breaks --video "$small/film.mp4" "$small/offset.srt"
+[ "$(grep -c "^subtitles " "$work/err")" -eq 1 ] || fail "--no-breaks gave more than one segment: $(cat "$work/err")"
+[ "$(share_within "$work/out" "$small/truth.tsv" 100)" -ge 90 ] || fail "--no-breaks result to standard output is off"
+
+# Films that cannot be synced: clear messages, nothing written.
+expect 3 "a film without speech" -- "$cli" autosync --video "$films/quiet/film.mp4" "$small/truth.srt" -o "$work/none1.srt"
+grep -q "no speech was found in" "$work/err" || fail "no speech: $(cat "$work/err")"
+expect 1 "a video without audio" -- "$cli" autosync --video "$films/mute/film.mp4" "$small/truth.srt" -o "$work/none2.srt"
+grep -q "has no audio track" "$work/err" || fail "no audio: $(cat "$work/err")"
+expect 1 "a broken file" -- "$cli" autosync --video "$work/broken.mp4" "$small/truth.srt" -o "$work/none3.srt"
+grep -q "cannot open $work/broken.mp4" "$work/err" || fail "broken: $(cat "$work/err")"
+for k in 1 2 3; do
+    [ ! -e "$work/none$k.srt" ] || fail "a failed sync wrote none$k.srt"
+done
+
+expect 2 "neither film nor reference" -- "$cli" autosync "$small/truth.srt"
+expect 2 "both film and reference" -- "$cli" autosync --video "$small/film.mp4" --reference "$small/truth.srt" "$small/truth.srt"
+expect 2 "a bad search radius" -- "$cli" autosync --max-offset ten --video "$small/film.mp4" "$small/truth.srt"
+expect 2 "autosync's options on another command" -- "$cli" shift --by 00:00:01,000 --video "$small/film.mp4" "$small/truth.srt"
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures autosync checks failed" >&2
+    exit 1
+fi
+echo "autosync checks passed"

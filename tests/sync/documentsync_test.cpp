@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "support/documents.h"
+#include "sync/documentsync.h"
+
+namespace vorka::sync {
+namespace {
+
+using vorka::testing::makeDocument;
+using vorka::testing::timesOf;
+
+TEST(ApplySegments, eachSegmentScalesThenMovesItsOwnRowsAndTimesStopAtZero)
+{
+    SubtitleDocument document = makeDocument({{"00:00:10,000", "00:00:12,000"},
+                                              {"00:01:00,000", "00:01:02,500"},
+                                              {"00:02:00,000", "00:02:01,000"},
+                                              {"00:00:01,000", "00:00:03,000"}});
+    const std::vector<SyncSegment> segments = {
+        {0, 1, Milliseconds{-1500}, {1, 1}, 0.9},
+        {2, 2, Milliseconds{250}, {25, 24}, 0.9}, // 120 s x 25/24 = 125 s
+        {3, 3, Milliseconds{-2000}, {1, 1}, 0.9},
+    };
+    ASSERT_FALSE(applySegments(document, segments));
+    EXPECT_EQ(timesOf(document), (std::vector<vorka::testing::TimePair>{{"00:00:08,500", "00:00:10,500"},
+                                                                       {"00:00:58,500", "00:01:01,000"},
+                                                                       {"00:02:05,250", "00:02:06,290"},
+                                                                       {"00:00:00,000", "00:00:01,000"}}));
+}
+
+TEST(ApplySegments, aTimePastTheLargestChangesNothingAndNamesItsRow)
+{
+    SubtitleDocument document = makeDocument({{"00:00:10,000", "00:00:12,000"}, {"00:00:20,000", "596:31:23,000"}});
+    const SubtitleDocument before = document;
+    const auto problem = applySegments(document, {{0, 0, Milliseconds{1000}, {1, 1}, 1.0}, {1, 1, Milliseconds{1000}, {1, 1}, 1.0}});
+    ASSERT_TRUE(problem);
+    EXPECT_NE(problem->find("row 2"), std::string::npos) << *problem;
+    EXPECT_EQ(timesOf(document), timesOf(before));
+}
+
+TEST(DocumentSpans, readsEveryRowInOrder)
+{
+    const auto spans = documentSpans(makeDocument({{"00:00:01,500", "00:00:02,000"}, {"00:00:00,250", "00:00:00,900"}}));
+    ASSERT_TRUE(spans);
+    ASSERT_EQ(spans->size(), 2u);
+    EXPECT_EQ((*spans)[1].start, Milliseconds{250});
+    EXPECT_EQ((*spans)[0].end, Milliseconds{2000});
+}
+
+} // namespace
+} // namespace vorka::sync

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "documents.h"
+#include "timing/framerate.h"
+#include "timing/shift.h"
+
+using namespace vorka;
+using namespace vorka::testing;
+
+namespace {
+
+FrameRate rate(const char *text)
+{
+    const auto parsed = parseFrameRate(text);
+    EXPECT_TRUE(parsed.has_value()) << text;
+    return parsed.value_or(FrameRate{1, 1});
+}
+
+} // namespace
+
+TEST(FrameRate, readsDecimalTextExactlyAndTheNtscNames)
+{
+    const std::pair<const char *, FrameRate> accepted[] = {
+        {"25", {25, 1}},           {"23.976", {23976, 1000}}, {"29,97", {2997, 100}},   {"59.94", {5994, 100}},
+        {"ntsc-film", {24000, 1001}}, {"NTSC", {30000, 1001}}, {".5", {5, 10}},           {"000030", {30, 1}},
+        {"999999.999999", {999999999999, 1000000}},
+    };
+    for (const auto &[text, expected] : accepted)
+        EXPECT_EQ(parseFrameRate(text), expected) << text;
+    for (const char *text : {"", "0", "0.000", "25.", ".", "-25", "+25", "25fps", "2 5", "1.2.3", "1234567", "1.1234567", "ntsc film", "pal"})
+        EXPECT_EQ(parseFrameRate(text), std::nullopt) << text;
+}
+
+TEST(FrameRate, mapsEachTimeByTheExactRatioHalvesAwayFromZero)
+{
+    struct Case {
+        const char *from;
+        const char *to;
+        std::int64_t time;
+        std::int64_t expected;
+    };
+    const Case cases[] = {
+        {"25", "23.976", 1000, 1043},                 // 1042.709
+        {"23.976", "24", 1500, 1499},                 // 1498.5, the decimal 23.976 and not 24000/1001
+        {"ntsc-film", "24", 1500, 1499},              // 1498.50149...
+        {"ntsc-film", "25", 1001, 960},               // exactly
+        {"25", "ntsc-film", 960, 1001},               // and back
+        {"25", "50", 1, 1},                           // 0.5
+        {"25", "50", 3, 2},                           // 1.5
+        {"30", "29.97", 3600000, 3603604},            // an hour at 30 fps shown at 29.97
+        {"ntsc", "29.97", 3600000, 3600004},          // 29.97002997... against 29.97
+        {"23.976", "25", 2147483647, 2059522717},     // the largest time, in 128 bits
+        {"25", "25.000", 1234567, 1234567},
+    };
+    for (const Case &c : cases) {
+        const auto map = frameRateMap(rate(c.from), rate(c.to));
+        ASSERT_TRUE(map.has_value()) << c.from << " to " << c.to;
+        EXPECT_EQ(map->apply(c.time), c.expected) << c.from << " to " << c.to << " at " << c.time;
+    }
+    EXPECT_TRUE(frameRateMap(rate("25"), rate("25.000"))->isIdentity());
+}
+
+TEST(FrameRate, changesTheRangeOrRefusesItAsAWhole)
+{
+    const std::vector<TimePair> times = {{"00:00:25,000", "00:00:26,000"}, {"00:00:50,000", "00:00:52,000"}, {"596:00:00,000", "596:00:01,000"}};
+    struct Case {
+        const char *name;
+        TitleRange range;
+        const char *from;
+        const char *to;
+        Outcome::Kind kind;
+        std::vector<TimePair> expected;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"25 to 24 on the first two", {1, 2}, "25", "24", Outcome::Kind::Applied,
+         {{"00:00:26,040", "00:00:27,080"}, {"00:00:52,080", "00:00:54,170"}, times[2]}, ""},
+        {"24 to 25 on all", {1, 3}, "24", "25", Outcome::Kind::Applied,
+         {{"00:00:24,000", "00:00:24,960"}, {"00:00:48,000", "00:00:49,920"}, {"572:09:36,000", "572:09:36,960"}}, ""},
+        {"25 to 24 past the limit", {1, 3}, "25", "24", Outcome::Kind::Refused, times,
+         "The new start of subtitle 3 would fall past 596:31:23,647, the largest time a subtitle can have; nothing was changed."},
+        {"the same rate", {1, 3}, "23.976", "23.9760", Outcome::Kind::Unchanged, times, ""},
+        {"no range", {0, 0}, "25", "24", Outcome::Kind::Refused, times, "You must select title range."},
+    };
+    for (const Case &c : cases) {
+        SubtitleDocument document = makeDocument(times);
+        const Ran outcome = run(ChangeFrameRate(document, c.range, rate(c.from), rate(c.to)), document);
+        EXPECT_EQ(outcome.kind(), c.kind) << c.name << ": " << outcome.message();
+        EXPECT_EQ(outcome.message(), c.message) << c.name;
+        EXPECT_EQ(timesOf(document), c.expected) << c.name;
+    }
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/document.h"
+#include "timing/outcome.h"
+#include "timing/timemap.h"
+#include "timing/titlerange.h"
+
+namespace vorka {
+
+// Moves every start and end time of the range through the map, stored at hundredths, all or
+// nothing. A map that leaves every time where it is changes nothing. When a new time would fall
+// below zero or past the largest subtitle time the whole range is refused, naming the first
+// subtitle (in order, its start before its end) that would.
+TimingResult remapRange(TimingCommand command, const SubtitleDocument &document, TitleRange range, const TimeMap &map);
+
+} // namespace vorka
