@@ -2,12 +2,13 @@
 
 #include <functional>
 #include <iostream>
-#include <set>
 
+#include "core/encoding.h"
 #include "core/srtreader.h"
 #include "core/srtwriter.h"
-#include "app/cli_sync.h"
 #include "app/cli_autosync.h"
+#include "app/cli_info.h"
+#include "app/cli_sync.h"
 #include "app/cli_timing.h"
 
 namespace vorka::cli {
@@ -22,14 +23,164 @@ const char *const kUsage =
     "                        encoding, and every line the reader had to repair or leave out.\n"
     "  copy IN -o OUT        Read IN and write it to OUT as the editor would save it.\n"
     "\n"
+    "  --force               Write the result even when the reader left subtitles out of the\n"
+    "                        input or found none (without it nothing is written then).\n"
+    "  --encoding NAME       Read the input in NAME (WINDOWS-1250, IBM852, ISO-8859-2, UTF-8 ...)\n"
+    "                        instead of the encoding it looks like.\n"
+    "  --output-encoding NAME  Write the result in NAME (UTF-8, WINDOWS-1250, ...) instead of\n"
+    "                        the encoding the input was read in; needed when the result holds a\n"
+    "                        character that encoding cannot hold, which is refused otherwise.\n"
+    "\n"
+    "Every command shows on standard error what the reader repaired or left out.\n"
     "Exit status: 0 done, 1 a file could not be read or written, 2 the command line is wrong,\n"
     "3 the command refused or had nothing to do (nothing was written).\n";
 
+// How many line numbers of left-out subtitles a refusal names.
+constexpr std::size_t kLinesNamed = 5;
+
+const std::set<std::string> kValued = {"-o",       "--by", "--at", "--range", "--find",  "--with",      "--encoding", "--output-encoding",
+                                       "--point", "--from", "--to", "--video", "--reference", "--max-offset"};
+const std::set<std::string> kFlags = {"--force", "--json", "--no-breaks"};
+// Options that may be given more than once; their values are in Arguments::optionList.
+const std::set<std::string> kRepeatable = {"--point"};
+
+void printNotes(const ReadResult &result, std::ostream &err, const std::string &prefix)
+{
+    for (const ReadNote &note : result.notes) {
+        err << prefix;
+        if (note.line > 0)
+            err << "line " << note.line << ": ";
+        err << note.message << '\n';
+    }
+    if (result.notesOmitted > 0)
+        err << prefix << "and " << result.notesOmitted << " more\n";
+}
+
+// The --encoding given, as the reader takes it: nothing inside when there is none; nothing at all
+// (after saying why) when the system does not know it.
+std::optional<std::optional<std::string>> chosenEncoding(const Arguments &arguments, std::ostream &err)
+{
+    const auto option = arguments.options.find("--encoding");
+    if (option == arguments.options.end())
+        return std::optional<std::string>();
+    auto name = encodingName(option->second);
+    if (!name) {
+        usageError(err, "--encoding " + option->second + ": the encoding is not known to this system");
+        return std::nullopt;
+    }
+    return name;
+}
+
+int check(const Arguments &arguments, std::ostream &out, std::ostream &err)
+{
+    if (const auto problem = unacceptedOption(arguments, {"--encoding"}))
+        return usageError(err, *problem);
+    if (arguments.inputs.size() != 1)
+        return usageError(err, "check takes one file");
+    const auto encoding = chosenEncoding(arguments, err);
+    if (!encoding)
+        return UsageError;
+    const auto read = LoadSrt(arguments.inputs.front(), *encoding);
+    if (!read) {
+        err << read.error().message() << '\n';
+        return FileError;
+    }
+    const SubtitleDocument &document = read->document;
+    out << document.subtitleCount() << " subtitles\n";
+    out << "encoding: " << document.encoding().name << (document.encoding().bom ? " with BOM" : "") << '\n';
+    printNotes(*read, out, "");
+    return Success;
+}
+
+int copy(const Arguments &arguments, std::ostream &out, std::ostream &err)
+{
+    if (const auto problem = unacceptedOption(arguments, kWritingOptions))
+        return usageError(err, *problem);
+    if (arguments.inputs.size() != 1)
+        return usageError(err, "copy takes one input file");
+    ReadResult read;
+    if (const auto status = readInput(arguments.inputs.front(), arguments, err, read))
+        return *status;
+    return writeResult(read.document, arguments, out, err);
+}
+
 } // namespace
 
-// Writes the document to the -o file, or to standard output when there is none.
-int writeResult(const SubtitleDocument &document, const Arguments &arguments, std::ostream &out, std::ostream &err)
+const std::set<std::string> kWritingOptions = {"-o", "--force", "--encoding", "--output-encoding"};
+
+std::optional<std::string> unacceptedOption(const Arguments &arguments, const std::set<std::string> &accepted)
 {
+    for (const auto &[option, value] : arguments.options) {
+        if (!accepted.count(option)) {
+            const char *why = option == "--range" ? " (it always works on the whole list)" : "";
+            return arguments.command + " does not take " + option + why;
+        }
+    }
+    return std::nullopt;
+}
+
+int usageError(std::ostream &err, const std::string &reason)
+{
+    err << "vorka-srt-cli: " << reason << "\n(see vorka-srt-cli --help)\n";
+    return UsageError;
+}
+
+std::optional<int> readInput(const std::string &fileName, const Arguments &arguments, std::ostream &err,
+                             ReadResult &result, Refuse refuse)
+{
+    const auto encoding = chosenEncoding(arguments, err);
+    if (!encoding)
+        return UsageError;
+    auto read = LoadSrt(fileName, *encoding);
+    if (!read) {
+        err << read.error().message() << '\n';
+        return FileError;
+    }
+    result = std::move(*read);
+    const std::string prefix = "vorka-srt-cli: " + fileName + ": ";
+    printNotes(result, err, prefix);
+    if (refuse == Refuse::Never || arguments.has("--force"))
+        return std::nullopt;
+    std::vector<long long> leftOut;
+    for (const ReadNote &note : result.notes) {
+        if (note.kind == ReadNote::Kind::SkippedBlock)
+            leftOut.push_back(note.line);
+    }
+    if (!leftOut.empty()) {
+        err << prefix << (result.notesOmitted > 0 ? "at least " : "") << leftOut.size()
+            << (leftOut.size() == 1 ? " subtitle was" : " subtitles were") << " left out (line";
+        for (std::size_t k = 0; k < leftOut.size() && k < kLinesNamed; ++k)
+            err << (k == 0 ? leftOut.size() == 1 ? " " : "s " : ", ") << leftOut[k];
+        err << (leftOut.size() > kLinesNamed ? ", ..." : "") << "); nothing was written (--force writes the rest)\n";
+        return NothingDone;
+    }
+    if (refuse == Refuse::LeftOutOrNone && result.document.isEmpty()) {
+        err << prefix << "no subtitles found; nothing was written (--force writes it anyway)\n";
+        return NothingDone;
+    }
+    return std::nullopt;
+}
+
+int writeResult(const SubtitleDocument &original, const Arguments &arguments, std::ostream &out, std::ostream &err)
+{
+    const SubtitleDocument *chosen = &original;
+    SubtitleDocument converted;
+    if (const auto option = arguments.options.find("--output-encoding"); option != arguments.options.end()) {
+        const auto name = encodingName(option->second);
+        if (!name)
+            return usageError(err, "--output-encoding " + option->second + ": the encoding is not known to this system");
+        if (*name != original.encoding().name) {
+            converted = original;
+            // A mark tells UTF-16 and UTF-32 readers the byte order; UTF-8 goes without, as most files do.
+            converted.setEncoding({*name, !byteOrderMarkFor(*name).empty() && *name != "UTF-8"});
+            chosen = &converted;
+        }
+    }
+    const SubtitleDocument &document = *chosen;
+    if (const auto unwritable = findUnwritableCharacter(document, document.encoding().name)) {
+        err << "vorka-srt-cli: " << unwritable->message() << "; nothing was written (--output-encoding UTF-8 writes it)\n";
+        return NothingDone;
+    }
     const auto target = arguments.options.find("-o");
     if (target == arguments.options.end()) {
         std::string error;
@@ -55,52 +206,14 @@ int writeResult(const SubtitleDocument &document, const Arguments &arguments, st
     return Success;
 }
 
-namespace {
-
-int check(const Arguments &arguments, std::ostream &out, std::ostream &err)
-{
-    if (arguments.inputs.size() != 1 || !arguments.options.empty()) {
-        err << "check takes one file and no options\n";
-        return UsageError;
-    }
-    const auto read = LoadSrt(arguments.inputs.front());
-    if (!read) {
-        err << read.error().message() << '\n';
-        return FileError;
-    }
-    const SubtitleDocument &document = read->document;
-    out << document.subtitleCount() << " subtitles\n";
-    out << "encoding: " << document.encoding().name << (document.encoding().bom ? " with BOM" : "") << '\n';
-    for (const ReadNote &note : read->notes) {
-        if (note.line > 0)
-            out << "line " << note.line << ": ";
-        out << note.message << '\n';
-    }
-    if (read->notesOmitted > 0)
-        out << "and " << read->notesOmitted << " more\n";
-    return Success;
-}
-
-int copy(const Arguments &arguments, std::ostream &out, std::ostream &err)
-{
-    if (arguments.inputs.size() != 1) {
-        err << "copy takes one input file\n";
-        return UsageError;
-    }
-    const auto read = LoadSrt(arguments.inputs.front());
-    if (!read) {
-        err << read.error().message() << '\n';
-        return FileError;
-    }
-    return writeResult(read->document, arguments, out, err);
-}
-
-} // namespace
-
 bool takesValue(const std::string &option)
 {
-    static const std::set<std::string> valued = {"-o", "--by", "--at", "--range", "--find", "--with", "--point", "--from", "--to", "--video", "--reference", "--max-offset"};
-    return valued.count(option) > 0;
+    return kValued.count(option) > 0;
+}
+
+bool isFlag(const std::string &option)
+{
+    return kFlags.count(option) > 0;
 }
 
 bool parseArguments(int argc, const char *const *argv, Arguments &arguments, std::string &error)
@@ -113,20 +226,32 @@ bool parseArguments(int argc, const char *const *argv, Arguments &arguments, std
     for (int k = 2; k < argc; ++k) {
         const std::string word = argv[k];
         if (word.size() > 1 && word[0] == '-') {
-            if (word == "--no-breaks") {
-                arguments.options[word] = "";
-                continue;
-            }
-            if (!takesValue(word)) {
+            const bool valued = takesValue(word);
+            if (!valued && !isFlag(word)) {
                 error = "unknown option " + word;
                 return false;
+            }
+            if (arguments.has(word) && !kRepeatable.count(word)) {
+                error = "option " + word + " given twice";
+                return false;
+            }
+            if (!valued) {
+                arguments.options[word];
+                arguments.optionList.emplace_back(word, "");
+                continue;
             }
             if (k + 1 >= argc) {
                 error = "option " + word + " needs a value";
                 return false;
             }
-            arguments.options[word] = argv[++k];
-            arguments.optionList.emplace_back(word, argv[k]);
+            // An empty text may be a replacement; anything else empty is a slip on the command line.
+            const std::string value = argv[++k];
+            if (value.empty() && word != "--with") {
+                error = "option " + word + " needs a value, not an empty text";
+                return false;
+            }
+            arguments.options[word] = value;
+            arguments.optionList.emplace_back(word, value);
             continue;
         }
         arguments.inputs.push_back(word);
@@ -137,12 +262,12 @@ bool parseArguments(int argc, const char *const *argv, Arguments &arguments, std
 int run(int argc, const char *const *argv, std::ostream &out, std::ostream &err)
 {
     if (argc >= 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h" || std::string(argv[1]) == "help")) {
-        out << kUsage << '\n' << kTimingUsage << '\n' << kSyncUsage << '\n' << kAutosyncUsage;
+        out << kUsage << '\n' << kInfoUsage << '\n' << kTimingUsage << '\n' << kSyncUsage << '\n' << kAutosyncUsage;
         return Success;
     }
     for (int k = 2; k < argc; ++k) {
         if (std::string(argv[k]) == "--help") {
-            out << kUsage << '\n' << kTimingUsage << '\n' << kSyncUsage << '\n' << kAutosyncUsage;
+            out << kUsage << '\n' << kInfoUsage << '\n' << kTimingUsage << '\n' << kSyncUsage << '\n' << kAutosyncUsage;
             return Success;
         }
     }
@@ -157,6 +282,7 @@ int run(int argc, const char *const *argv, std::ostream &out, std::ostream &err)
         {"copy", copy},
     };
     addTimingCommands(commands);
+    addInfoCommand(commands);
     addSyncCommands(commands);
     addAutosyncCommand(commands);
     const auto command = commands.find(arguments.command);

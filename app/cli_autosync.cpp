@@ -85,7 +85,8 @@ std::optional<double> parseSeconds(const std::string &text)
 
 int autosync(const Arguments &arguments, std::ostream &out, std::ostream &err)
 {
-    static const std::set<std::string> accepted = {"--video", "--reference", "--no-breaks", "--max-offset", "-o"};
+    std::set<std::string> accepted = {"--video", "--reference", "--no-breaks", "--max-offset"};
+    accepted.insert(kWritingOptions.begin(), kWritingOptions.end());
     for (const auto &[option, value] : arguments.options) {
         if (!accepted.count(option))
             return usageProblem(err, "autosync does not take " + option);
@@ -106,12 +107,10 @@ int autosync(const Arguments &arguments, std::ostream &out, std::ostream &err)
     }
 
     const std::string &input = arguments.inputs.front();
-    auto read = LoadSrt(input);
-    if (!read) {
-        err << read.error().message() << '\n';
-        return FileError;
-    }
-    SubtitleDocument &document = read->document;
+    ReadResult read;
+    if (const auto status = readInput(input, arguments, err, read))
+        return *status;
+    SubtitleDocument &document = read.document;
     const auto spans = sync::documentSpans(document);
     if (!spans) {
         err << "vorka-srt-cli: " << input << ": " << spans.error() << '\n';

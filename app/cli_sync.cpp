@@ -37,7 +37,8 @@ const std::map<std::string, std::set<std::string>> kAccepted = {
 
 std::optional<std::string> optionProblem(const Arguments &arguments)
 {
-    const auto &accepted = kAccepted.at(arguments.command);
+    std::set<std::string> accepted = kAccepted.at(arguments.command);
+    accepted.insert(kWritingOptions.begin(), kWritingOptions.end());
     std::set<std::string> seen;
     for (const auto &[option, value] : arguments.optionList) {
         if (!accepted.count(option))
@@ -46,7 +47,7 @@ std::optional<std::string> optionProblem(const Arguments &arguments)
             return option + " is given twice";
     }
     for (const std::string &option : accepted) {
-        if (option != "-o" && option != "--range" && !seen.count(option))
+        if (!kWritingOptions.count(option) && option != "--range" && !seen.count(option))
             return arguments.command + " needs " + option;
     }
     if (arguments.inputs.size() != 1)

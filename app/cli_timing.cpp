@@ -44,20 +44,21 @@ const char *const kTimingUsage =
     "\n"
     "What the editor would show in a message box goes to standard error, one line each. Nothing\n"
     "is written when the command refuses, has nothing to do (an offset of zero, a text not\n"
-    "found) or a time in the file cannot be read.\n";
+    "found), a result would pass the largest time a subtitle can have (596:31:23,647) or the\n"
+    "reader left subtitles out (see --force).\n";
 
 namespace {
 
-// The options each command accepts, -o included everywhere.
+// The options each command needs or accepts besides the ones every writing command takes.
 const std::map<std::string, std::set<std::string>> kAccepted = {
-    {"shift", {"--by", "--range", "-o"}},
-    {"stretch", {"--by", "--range", "-o"}},
-    {"shrink", {"--by", "--range", "-o"}},
-    {"fit-end", {"--at", "-o"}},
-    {"fix-overlaps", {"--range", "-o"}},
-    {"cut", {"--range", "-o"}},
-    {"replace", {"--find", "--with", "--range", "-o"}},
-    {"join", {"-o"}},
+    {"shift", {"--by", "--range"}},
+    {"stretch", {"--by", "--range"}},
+    {"shrink", {"--by", "--range"}},
+    {"fit-end", {"--at"}},
+    {"fix-overlaps", {"--range"}},
+    {"cut", {"--range"}},
+    {"replace", {"--find", "--with", "--range"}},
+    {"join", {}},
 };
 
 struct UsageProblem {
@@ -75,15 +76,13 @@ std::string trimmedLine(const std::string &text)
 
 std::optional<UsageProblem> checkOptions(const Arguments &arguments, std::size_t inputs)
 {
-    const auto &accepted = kAccepted.at(arguments.command);
-    for (const auto &[option, value] : arguments.options) {
-        if (!accepted.count(option)) {
-            const char *why = option == "--range" ? " (it always works on the whole list)" : "";
-            return UsageProblem{arguments.command + " does not take " + option + why};
-        }
-    }
-    for (const std::string &option : accepted) {
-        if (option == "-o" || arguments.options.count(option))
+    const auto &own = kAccepted.at(arguments.command);
+    std::set<std::string> accepted = kWritingOptions;
+    accepted.insert(own.begin(), own.end());
+    if (auto problem = unacceptedOption(arguments, accepted))
+        return UsageProblem{std::move(*problem)};
+    for (const std::string &option : own) {
+        if (arguments.options.count(option))
             continue;
         if (option != "--range" || arguments.command == "cut")
             return UsageProblem{arguments.command + " needs " + option};
@@ -94,12 +93,22 @@ std::optional<UsageProblem> checkOptions(const Arguments &arguments, std::size_t
     return std::nullopt;
 }
 
-std::optional<Milliseconds> parseDuration(const std::string &text)
+const std::string &largestTime()
+{
+    static const std::string text = formatTimeCode(Milliseconds::max());
+    return text;
+}
+
+// A duration option's value, or why it is not one: a time past the largest a subtitle can have
+// is said to be so, not taken for a slip of the fingers.
+Expected<Milliseconds, std::string> parseDuration(const std::string &option, const std::string &text, const std::string &expected)
 {
     const auto time = parseTimeCode(text);
-    if (!time)
-        return std::nullopt;
-    return *time;
+    if (time)
+        return *time;
+    if (time.error() == TimeError::Overflow)
+        return unexpected(option + " " + text + " is past the largest time a subtitle can have, " + largestTime());
+    return unexpected(option + " needs " + expected);
 }
 
 // "FIRST:LAST", both counted from 1.
@@ -122,12 +131,6 @@ std::optional<TitleRange> parseRange(const std::string &text)
 
 } // namespace
 
-int usageError(std::ostream &err, const std::string &reason)
-{
-    err << "vorka-srt-cli: " << reason << "\n(see vorka-srt-cli --help)\n";
-    return UsageError;
-}
-
 // Shows the outcome's messages and turns it into the exit status; applies the change and writes
 // the document when there is one (or when the operation always writes, as fit-end does).
 int finish(TimingResult result, SubtitleDocument &document, const Arguments &arguments, std::ostream &out,
@@ -136,8 +139,12 @@ int finish(TimingResult result, SubtitleDocument &document, const Arguments &arg
     const Outcome &outcome = result.outcome;
     const std::string input = arguments.inputs.front();
     const std::vector<UserMessage> messages = outcomeMessages(outcome);
-    for (const UserMessage &message : messages)
-        err << (outcome.isFailed() ? "vorka-srt-cli: " + input + ": " : std::string()) << trimmedLine(message.text) << '\n';
+    // A failure has the one note that says why; past the largest time the user needs to know where it lies.
+    const bool pastLimit = outcome.isFailed() && !outcome.notes().empty() && outcome.notes().front().reason == OutcomeReason::TimeOutOfRange;
+    for (const UserMessage &message : messages) {
+        err << (outcome.isFailed() ? "vorka-srt-cli: " + input + ": " : std::string()) << trimmedLine(message.text)
+            << (pastLimit ? " (" + largestTime() + ")" : std::string()) << '\n';
+    }
     switch (outcome.kind()) {
     case Outcome::Kind::Applied:
         if (result.edit)
@@ -150,21 +157,18 @@ int finish(TimingResult result, SubtitleDocument &document, const Arguments &arg
             err << "vorka-srt-cli: nothing to change; nothing was written\n";
         return NothingDone;
     case Outcome::Kind::Refused:
-        return NothingDone;
     case Outcome::Kind::Failed:
-        return FileError;
+        break;
     }
-    return FileError;
+    return NothingDone;
 }
 
 std::optional<int> load(const Arguments &arguments, std::ostream &err, Loaded &loaded)
 {
-    auto read = LoadSrt(arguments.inputs.front());
-    if (!read) {
-        err << read.error().message() << '\n';
-        return FileError;
-    }
-    loaded.document = std::move(read->document);
+    ReadResult read;
+    if (const auto status = readInput(arguments.inputs.front(), arguments, err, read))
+        return *status;
+    loaded.document = std::move(read.document);
     loaded.range = TitleRange::whole(loaded.document);
     const auto option = arguments.options.find("--range");
     if (option != arguments.options.end()) {
@@ -190,10 +194,11 @@ int scaleCommand(const Arguments &arguments, std::ostream &out, std::ostream &er
     const bool earlier = scale == Scale::Shift && !by.empty() && by.front() == '-';
     if (earlier)
         by.erase(0, 1);
-    const auto offset = parseDuration(by);
+    const auto offset = parseDuration("--by", by,
+                                      "a time like 00:00:01,500" + std::string(scale == Scale::Shift ? ", a minus in front for earlier" : "")
+                                          + " (got \"" + arguments.options.at("--by") + "\")");
     if (!offset)
-        return usageError(err, "--by needs a time like 00:00:01,500" + std::string(scale == Scale::Shift ? ", a minus in front for earlier" : "")
-                                   + " (got \"" + arguments.options.at("--by") + "\")");
+        return usageError(err, offset.error());
     Loaded loaded;
     if (const auto status = load(arguments, err, loaded))
         return *status;
@@ -220,9 +225,10 @@ int fitEnd(const Arguments &arguments, std::ostream &out, std::ostream &err)
 {
     if (const auto problem = checkOptions(arguments, 1))
         return usageError(err, problem->reason);
-    const auto position = parseDuration(arguments.options.at("--at"));
+    const auto position = parseDuration("--at", arguments.options.at("--at"),
+                                        "the video position as a time like 01:23:45,600 (got \"" + arguments.options.at("--at") + "\")");
     if (!position)
-        return usageError(err, "--at needs the video position as a time like 01:23:45,600 (got \"" + arguments.options.at("--at") + "\")");
+        return usageError(err, position.error());
     Loaded loaded;
     if (const auto status = load(arguments, err, loaded))
         return *status;
@@ -271,12 +277,10 @@ int join(const Arguments &arguments, std::ostream &out, std::ostream &err)
     Loaded loaded;
     if (const auto status = load(arguments, err, loaded))
         return *status;
-    const auto second = LoadJoinSrt(arguments.inputs[1]);
-    if (!second) {
-        err << second.error().message() << '\n';
-        return FileError;
-    }
-    const auto appended = AppendJoined(loaded.document, second->document);
+    ReadResult second;
+    if (const auto status = readInput(arguments.inputs[1], arguments, err, second, Refuse::LeftOut))
+        return *status;
+    const auto appended = AppendJoined(loaded.document, second.document);
     if (!appended) {
         err << "vorka-srt-cli: " << arguments.inputs[1] << ": " << appended.error() << '\n';
         return FileError;

@@ -33,9 +33,6 @@ struct Loaded {
 // Reads the input and the range; on a problem returns the exit status.
 std::optional<int> load(const Arguments &arguments, std::ostream &err, Loaded &loaded);
 
-// Reports a wrong command line; the exit status.
-int usageError(std::ostream &err, const std::string &reason);
-
 // Shows the outcome's messages and turns it into the exit status; applies the change and writes
 // the document when there is one (or when the operation always writes, as fit-end does).
 int finish(TimingResult result, SubtitleDocument &document, const Arguments &arguments, std::ostream &out,

@@ -23,7 +23,8 @@ bool MemorySource::rewind(std::string &)
 
 Expected<std::unique_ptr<FileSource>, std::string> FileSource::open(const std::string &fileName)
 {
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK opening a named pipe would wait for a writer; it is refused below anyway.
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return unexpected(std::string(std::strerror(errno)));
     struct stat info {};

@@ -149,29 +149,28 @@ bool Utf8Validator::feed(std::string_view data)
                 return false;
             m_lowest = 0x80;
             m_highest = 0xBF;
-            --m_pending;
+            if (--m_pending == 0)
+                ++m_sequences;
         }
     }
     return true;
 }
 
-CharsetGuesser::CharsetGuesser() : m_detector(uchardet_new()) {}
-
-CharsetGuesser::~CharsetGuesser()
-{
-    uchardet_delete(static_cast<uchardet_t>(m_detector));
-}
-
 void CharsetGuesser::feed(std::string_view data)
 {
-    uchardet_handle_data(static_cast<uchardet_t>(m_detector), data.data(), data.size());
+    m_codePages.feed(data);
 }
 
 std::string CharsetGuesser::charset()
 {
-    auto *detector = static_cast<uchardet_t>(m_detector);
+    if (std::string name = m_codePages.guess(); !name.empty())
+        return name;
+    uchardet_t detector = uchardet_new();
+    const std::string &sample = m_codePages.sample();
+    uchardet_handle_data(detector, sample.data(), sample.size());
     uchardet_data_end(detector);
     std::string name = uchardet_get_charset(detector);
+    uchardet_delete(detector);
     for (char &c : name)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     // The guesser only runs on text that is not UTF-8; ASCII or no answer means too little to go on.
@@ -233,8 +232,8 @@ void ToUtf8Decoder::feed(std::string_view data, std::string &out)
             continue;
         if (errno == EINVAL)
             break; // a sequence cut at the end of this piece: keep it for the next one
-        // Not valid in the source encoding: replace one byte and go on.
-        out += kReplacement;
+        // Not valid in the source encoding: keep the byte for the save and go on.
+        appendUtf8(out, kKeptByteBase + static_cast<unsigned char>(*in));
         ++m_invalid;
         ++in;
         --inLeft;
@@ -309,49 +308,119 @@ void ToUtf8Decoder::feedUtf16(std::string_view input, std::string &out)
 
 void ToUtf8Decoder::finish(std::string &out)
 {
-    if (!m_carry.empty()) {
+    if (m_carry.empty())
+        return;
+    if (m_form == Form::Other) {
+        for (char c : m_carry)
+            appendUtf8(out, kKeptByteBase + static_cast<unsigned char>(c));
+    } else {
         out += kReplacement;
-        m_invalid += static_cast<long long>(m_carry.size());
-        m_carry.clear();
     }
+    m_invalid += static_cast<long long>(m_carry.size());
+    m_carry.clear();
+}
+
+std::string keptByteCharacter(unsigned char byte)
+{
+    std::string out;
+    appendUtf8(out, kKeptByteBase + byte);
+    return out;
+}
+
+std::optional<std::string> encodingName(std::string_view name)
+{
+    std::string upper;
+    for (char c : name)
+        upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (upper == "UTF8")
+        upper = "UTF-8";
+    else if (upper.size() == 6 && upper.compare(0, 2, "CP") == 0 && upper[2] == '1' && upper[3] == '2')
+        upper = "WINDOWS-" + upper.substr(2);
+    if (upper.empty())
+        return std::nullopt;
+    iconv_t probe = iconv_open("UTF-8", upper.c_str());
+    if (probe == reinterpret_cast<iconv_t>(-1))
+        return std::nullopt;
+    iconv_close(probe);
+    return upper;
+}
+
+std::string_view firstCharacter(std::string_view text)
+{
+    const std::size_t length = utf8SequenceLength(text);
+    return text.substr(0, length == 0 ? 1 : length);
+}
+
+bool FromUtf8Encoder::open(const std::string &toEncoding)
+{
+    m_utf8 = isUtf8(toEncoding);
+    if (m_utf8)
+        return true;
+    m_cd = iconv_open(toEncoding.c_str(), "UTF-8");
+    return m_cd != reinterpret_cast<iconv_t>(-1);
+}
+
+FromUtf8Encoder::~FromUtf8Encoder()
+{
+    if (m_cd != reinterpret_cast<iconv_t>(-1))
+        iconv_close(m_cd);
+}
+
+std::optional<std::size_t> FromUtf8Encoder::encode(std::string_view utf8, std::string &out)
+{
+    if (m_utf8) {
+        out.append(utf8);
+        return std::nullopt;
+    }
+    char *in = const_cast<char *>(utf8.data());
+    std::size_t inLeft = utf8.size();
+    char buffer[1 << 16];
+    while (inLeft > 0) {
+        char *outPtr = buffer;
+        std::size_t outLeft = sizeof buffer;
+        const std::size_t result = iconv(m_cd, &in, &inLeft, &outPtr, &outLeft);
+        out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
+        if (result != static_cast<std::size_t>(-1) || errno == E2BIG)
+            continue;
+        // A byte the file had without a character goes back as that byte.
+        const std::size_t offset = utf8.size() - inLeft;
+        const std::string_view character = firstCharacter(utf8.substr(offset));
+        if (character.size() == 4) {
+            const char32_t code = (char32_t(character[0] & 0x07) << 18) | (char32_t(character[1] & 0x3F) << 12) |
+                                  (char32_t(character[2] & 0x3F) << 6) | char32_t(character[3] & 0x3F);
+            if (code >= kKeptByteBase && code <= kKeptByteBase + 0xFF) {
+                out += static_cast<char>(code - kKeptByteBase);
+                in += 4;
+                inLeft -= 4;
+                continue;
+            }
+        }
+        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        return offset;
+    }
+    // Encodings with shift states end in their initial state.
+    char *outPtr = buffer;
+    std::size_t outLeft = sizeof buffer;
+    iconv(m_cd, nullptr, nullptr, &outPtr, &outLeft);
+    out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
+    return std::nullopt;
 }
 
 Expected<std::string, std::string> encodeFromUtf8(std::string_view utf8, const std::string &toEncoding, long long firstLine)
 {
-    if (isUtf8(toEncoding))
-        return std::string(utf8);
-    iconv_t cd = iconv_open(toEncoding.c_str(), "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1))
+    FromUtf8Encoder encoder;
+    if (!encoder.open(toEncoding))
         return unexpected("the encoding " + toEncoding + " is not known to this system");
-
     std::string out;
     out.reserve(utf8.size() + utf8.size() / 2);
-    char *in = const_cast<char *>(utf8.data());
-    std::size_t inLeft = utf8.size();
-    char buffer[1 << 16];
-    std::string failure;
-    while (inLeft > 0) {
-        char *outPtr = buffer;
-        std::size_t outLeft = sizeof buffer;
-        const std::size_t result = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-        out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
-        if (result != static_cast<std::size_t>(-1) || errno == E2BIG)
-            continue;
-        const std::size_t offset = utf8.size() - inLeft;
-        long long line = firstLine;
-        for (std::size_t k = 0; k < offset; ++k)
-            line += utf8[k] == '\n';
-        std::size_t length = 1;
-        const auto lead = static_cast<unsigned char>(utf8[offset]);
-        length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        failure = "the character \"" + std::string(utf8.substr(offset, length)) + "\" on line " + std::to_string(line) +
-                  " cannot be written in " + toEncoding;
-        break;
-    }
-    iconv_close(cd);
-    if (!failure.empty())
-        return unexpected(failure);
-    return out;
+    const auto failedAt = encoder.encode(utf8, out);
+    if (!failedAt)
+        return out;
+    long long line = firstLine;
+    for (std::size_t k = 0; k < *failedAt; ++k)
+        line += utf8[k] == '\n';
+    return unexpected("the character \"" + std::string(firstCharacter(utf8.substr(*failedAt))) + "\" on line " + std::to_string(line) +
+                      " cannot be written in " + toEncoding);
 }
 
 std::string byteOrderMarkFor(const std::string &encoding)

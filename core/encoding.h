@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/codepageguess.h"
 #include "core/expected.h"
 
 typedef void *iconv_t;
@@ -34,30 +36,46 @@ public:
     bool feed(std::string_view data);
     // True when everything fed was complete, valid UTF-8.
     bool finish() const { return m_pending == 0; }
+    // The characters of two bytes or more seen whole so far.
+    long long sequences() const { return m_sequences; }
 
 private:
+    long long m_sequences = 0;
     int m_pending = 0;       // continuation bytes still expected
     unsigned m_lowest = 0x80; // bounds of the next continuation byte (overlongs, surrogates)
     unsigned m_highest = 0xBF;
 };
 
-// Guesses the 8-bit code page of text that is not UTF-8; windows-1250 when unsure.
+// Guesses the 8-bit code page of text that is not UTF-8: the likely code pages weighed by the
+// languages they are written in (CodePageGuesser), then uchardet for text in none of them;
+// windows-1250 when unsure. Both see only the lines that hold bytes above 0x7F, so a copy the
+// program writes is guessed as its original was.
 class CharsetGuesser {
 public:
-    CharsetGuesser();
-    ~CharsetGuesser();
-    CharsetGuesser(const CharsetGuesser &) = delete;
-    CharsetGuesser &operator=(const CharsetGuesser &) = delete;
-
     void feed(std::string_view data);
     std::string charset();
 
 private:
-    void *m_detector;
+    CodePageGuesser m_codePages;
 };
 
-// Converts text from one encoding to UTF-8 piece by piece. Bytes that are not valid in the source
-// encoding become U+FFFD and are counted.
+// A byte that has no character in a file's code page (0x81 in windows-1250, say) is read as the
+// private-use character U+10FE00 + byte and written back into that code page as the same byte, so
+// a file opened and saved unchanged keeps every byte it had. These characters are far from the
+// private-use ones fonts and icon sets take (U+E000..U+F8FF). Into UTF-8 they are written as they
+// are, which reads back the same way.
+constexpr char32_t kKeptByteBase = 0x10FE00;
+
+// The private-use character that stands for byte, as UTF-8.
+std::string keptByteCharacter(unsigned char byte);
+
+// The encoding name as this program keeps it ("utf8" -> "UTF-8", "cp1250" -> "WINDOWS-1250",
+// upper case otherwise); nothing when the system cannot convert it.
+std::optional<std::string> encodingName(std::string_view name);
+
+// Converts text from one encoding to UTF-8 piece by piece. Bytes that are not valid in a code
+// page become the kept-byte characters above; in UTF-8 and UTF-16 they become U+FFFD. Both are
+// counted.
 class ToUtf8Decoder {
 public:
     // False when the encoding is unknown to the system.
@@ -67,6 +85,8 @@ public:
     void feed(std::string_view data, std::string &out);
     void finish(std::string &out);
     long long invalidBytes() const { return m_invalid; }
+    // Whether the invalid bytes were kept (a code page) or replaced.
+    bool keepsInvalidBytes() const { return m_form == Form::Other; }
 
 private:
     enum class Form { Other, Utf8, Utf16LE, Utf16BE };
@@ -79,6 +99,25 @@ private:
     std::string m_carry;
     long long m_invalid = 0;
 };
+
+// Converts UTF-8 into one encoding, text after text, with one converter.
+class FromUtf8Encoder {
+public:
+    // False when the encoding is unknown to the system.
+    bool open(const std::string &toEncoding);
+    ~FromUtf8Encoder();
+
+    // Appends utf8 in the encoding to out; on a character the encoding lacks, stops there and
+    // gives its offset in utf8.
+    std::optional<std::size_t> encode(std::string_view utf8, std::string &out);
+
+private:
+    iconv_t m_cd = reinterpret_cast<iconv_t>(-1);
+    bool m_utf8 = false;
+};
+
+// The whole UTF-8 character at the start of text (one byte when it is not a valid one).
+std::string_view firstCharacter(std::string_view text);
 
 // UTF-8 text in another encoding, or why it cannot be: a character the encoding lacks is an error
 // that names it and its line, never a silent substitute.

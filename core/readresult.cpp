@@ -32,6 +32,8 @@ const char *readNoteKindString(ReadNote::Kind kind)
         return "blank line missing";
     case ReadNote::Kind::InvalidText:
         return "invalid text";
+    case ReadNote::Kind::EndBeforeStart:
+        return "end before start";
     }
     return "note";
 }

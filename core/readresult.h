@@ -16,6 +16,7 @@ struct ReadNote {
         TextAfterBlankLine, // a line after a blank line was kept in the subtitle before it
         MissingBlankLine,   // a new block began right after a text line
         InvalidText,        // bytes that were not valid in the file's encoding were replaced
+        EndBeforeStart,     // a subtitle's end time lies before its start time
     };
     Kind kind;
     long long line;

@@ -34,12 +34,21 @@ bool isNumberLine(std::string_view line)
     return true;
 }
 
-const char *whyNoTimeLine(bool blank)
+} // namespace
+
+std::optional<TimeLine> SrtBlocks::timeLineOf(std::string_view text)
 {
-    return blank ? "no time line" : "the time line cannot be read";
+    return readTimeLine(text, &m_pastLimit);
 }
 
-} // namespace
+std::string SrtBlocks::whyNoTimeLine(bool blank) const
+{
+    if (blank)
+        return "no time line";
+    if (m_pastLimit)
+        return "a time is past the largest a subtitle can have, " + formatTimeCode(Milliseconds::max());
+    return "the time line cannot be read";
+}
 
 void SrtBlocks::line(std::string_view text)
 {
@@ -50,7 +59,7 @@ void SrtBlocks::line(std::string_view text)
     case State::BetweenBlocks:
         if (blank)
             return;
-        if ((timeLine = readTimeLine(text))) {
+        if ((timeLine = timeLineOf(text))) {
             addNote(m_result, ReadNote::Kind::MissingNumber, m_line, "subtitle without its number line");
             openBlock(*timeLine);
             return;
@@ -60,7 +69,7 @@ void SrtBlocks::line(std::string_view text)
         return;
 
     case State::AfterNumber:
-        if (!blank && (timeLine = readTimeLine(text))) {
+        if (!blank && (timeLine = timeLineOf(text))) {
             openBlock(*timeLine);
             return;
         }
@@ -76,7 +85,7 @@ void SrtBlocks::line(std::string_view text)
         return;
 
     case State::NumberAfterText:
-        if (!blank && (timeLine = readTimeLine(text))) {
+        if (!blank && (timeLine = timeLineOf(text))) {
             addNote(m_result, ReadNote::Kind::MissingBlankLine, m_heldLine, "new subtitle began without a blank line before it");
             closeBlock();
             openBlock(*timeLine);
@@ -88,7 +97,7 @@ void SrtBlocks::line(std::string_view text)
         return;
 
     case State::LineAfterBlank:
-        if (!blank && (timeLine = readTimeLine(text))) {
+        if (!blank && (timeLine = timeLineOf(text))) {
             closeBlock();
             openBlock(*timeLine);
             return;
@@ -110,7 +119,7 @@ void SrtBlocks::line(std::string_view text)
         return;
 
     case State::NumberWhileSkipping:
-        if (!blank && (timeLine = readTimeLine(text))) {
+        if (!blank && (timeLine = timeLineOf(text))) {
             closeBlock();
             openBlock(*timeLine);
             return;
@@ -139,7 +148,7 @@ void SrtBlocks::afterBlank(std::string_view text, bool blank)
         hold(text, State::LineAfterBlank); // most likely the next block's number line
         return;
     }
-    if (auto timeLine = readTimeLine(text)) {
+    if (auto timeLine = timeLineOf(text)) {
         closeBlock();
         addNote(m_result, ReadNote::Kind::MissingNumber, m_line, "subtitle without its number line");
         openBlock(*timeLine);
@@ -193,6 +202,10 @@ void SrtBlocks::openBlock(const TimeLine &timeLine)
     if (!timeLine.standard) {
         addNote(m_result, ReadNote::Kind::TimeLineRepaired, m_line,
                 "time line read as " + formatTimeCode(timeLine.start) + " --> " + formatTimeCode(timeLine.end));
+    }
+    if (timeLine.end < timeLine.start) {
+        addNote(m_result, ReadNote::Kind::EndBeforeStart, m_line,
+                "the subtitle ends (" + formatTimeCode(timeLine.end) + ") before it starts (" + formatTimeCode(timeLine.start) + ")");
     }
     m_start = timeLine.start;
     m_end = timeLine.end;

@@ -4,12 +4,11 @@
 #include <string_view>
 
 #include "core/linesplitter.h"
+#include "core/timeline.h"
 #include "core/readresult.h"
 #include "core/timecode.h"
 
 namespace vorka {
-
-struct TimeLine;
 
 // Turns lines into subtitles. A subtitle is stored once the next block begins or the input ends,
 // so that stray lines after a blank line can still be given to it.
@@ -38,6 +37,8 @@ private:
     void afterBlank(std::string_view text, bool blank);
     void skipping(std::string_view text, bool blank);
     void waitForTimeLine(bool blank);
+    std::optional<TimeLine> timeLineOf(std::string_view text);
+    std::string whyNoTimeLine(bool blank) const;
     void openBlock(const TimeLine &timeLine);
     void closeBlock();
     void skipBlock(std::string_view why);
@@ -57,6 +58,8 @@ private:
     // The line a held state waits to decide about, and where it stood.
     std::string m_held;
     long long m_heldLine = 0;
+    // The last line that was not read as a time line had a time past the largest.
+    bool m_pastLimit = false;
 };
 
 } // namespace vorka

@@ -18,29 +18,29 @@ ReadResult parseSrt(std::string_view utf8)
     return result;
 }
 
-ReadResult parseSrtBytes(std::string_view bytes)
+ReadResult parseSrtBytes(std::string_view bytes, const std::optional<std::string> &encoding)
 {
     ReadResult result;
     MemorySource source(bytes);
-    readSrtSource(source, result);
+    readSrtSource(source, result, encoding);
     return result;
 }
 
-Expected<ReadResult, ReadError> LoadSrt(const std::string &fileName)
+Expected<ReadResult, ReadError> LoadSrt(const std::string &fileName, const std::optional<std::string> &encoding)
 {
     auto source = FileSource::open(fileName);
     if (!source)
         return unexpected(ReadError{fileName, source.error()});
     ReadResult result;
-    const std::string error = readSrtSource(**source, result);
+    const std::string error = readSrtSource(**source, result, encoding);
     if (!error.empty())
         return unexpected(ReadError{fileName, error});
     return result;
 }
 
-Expected<ReadResult, ReadError> LoadJoinSrt(const std::string &fileName)
+Expected<ReadResult, ReadError> LoadJoinSrt(const std::string &fileName, const std::optional<std::string> &encoding)
 {
-    return LoadSrt(fileName);
+    return LoadSrt(fileName, encoding);
 }
 
 } // namespace vorka

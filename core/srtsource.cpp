@@ -62,9 +62,13 @@ std::string readAll(ByteSource &source, ReadResult &result, const Decoding &deco
     splitter.finish();
     blocks.finish();
     if (decoder.invalidBytes() > 0) {
-        result.notes.insert(result.notes.begin(), ReadNote{ReadNote::Kind::InvalidText, 0,
-                                                           std::to_string(decoder.invalidBytes()) + " bytes not valid in " +
-                                                               decoding.encoding + " were replaced"});
+        const std::string count = std::to_string(decoder.invalidBytes());
+        result.notes.insert(result.notes.begin(),
+                            ReadNote{ReadNote::Kind::InvalidText, 0,
+                                     decoder.keepsInvalidBytes()
+                                         ? count + " bytes have no character in " + decoding.encoding +
+                                               "; they are shown as private-use characters and saved back as they were"
+                                         : count + " bytes not valid in " + decoding.encoding + " were replaced"});
     }
     result.document.setEncoding({decoding.encoding, decoding.bom});
     return {};
@@ -82,6 +86,7 @@ bool readUtf8(ByteSource &source, ReadResult &result, std::string_view firstPiec
     // through the mending only from the first piece that is not valid UTF-8 on.
     Utf8Validator validator;
     bool valid = true;
+    long long sequencesBefore = 0; // whole UTF-8 characters in the pieces before the mending began
     auto checkFromNowOn = [&] {
         valid = false;
         lines.startAt(blocks.linesRead() + 1);
@@ -89,8 +94,11 @@ bool readUtf8(ByteSource &source, ReadResult &result, std::string_view firstPiec
     };
     std::string_view piece = firstPiece.substr(std::min(skipBytes, firstPiece.size()));
     while (true) {
-        if (valid && !validator.feed(piece))
-            checkFromNowOn();
+        if (valid) {
+            sequencesBefore = validator.sequences();
+            if (!validator.feed(piece))
+                checkFromNowOn();
+        }
         splitter.feed(piece);
         if (lines.tooManyStrayBytes())
             return false;
@@ -104,6 +112,10 @@ bool readUtf8(ByteSource &source, ReadResult &result, std::string_view firstPiec
         checkFromNowOn();
     splitter.finish();
     if (lines.tooManyStrayBytes())
+        return false;
+    // Stray bytes are forgiven in text that shows itself UTF-8 by its letters; a text whose only
+    // bytes above 0x7F are a few stray ones is in a code page ("écrire" in windows-1250).
+    if (!bom && lines.strayBytes() > 0 && sequencesBefore + lines.sequences() < static_cast<long long>(lines.strayBytes()))
         return false;
     blocks.finish();
     result.document.setEncoding({"UTF-8", bom});
@@ -133,13 +145,10 @@ std::string guessCodePage(ByteSource &source, std::string &error)
 {
     if (!source.rewind(error))
         return {};
-    // The guesser is slow on huge texts and needs only a few megabytes of the letters that
-    // tell code pages apart; plain ASCII pieces tell it nothing.
+    // A few megabytes hold far more of the letters that tell code pages apart than the guesser needs.
     CharsetGuesser guesser;
     std::size_t fed = 0;
     for (std::string_view piece = source.next(error); !piece.empty() && fed < kGuessBytes; piece = source.next(error)) {
-        if (std::all_of(piece.begin(), piece.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-            continue;
         guesser.feed(piece);
         fed += piece.size();
     }
@@ -148,7 +157,7 @@ std::string guessCodePage(ByteSource &source, std::string &error)
 
 } // namespace
 
-std::string readSrtSource(ByteSource &source, ReadResult &result)
+std::string readSrtSource(ByteSource &source, ReadResult &result, const std::optional<std::string> &encoding)
 {
     std::string error;
     const std::string_view firstPiece = source.next(error);
@@ -157,6 +166,13 @@ std::string readSrtSource(ByteSource &source, ReadResult &result)
     std::size_t bomLength = 0;
     const ByteOrderMark bom = detectBom(firstPiece, &bomLength);
     result.document.reserve(estimateSubtitles(firstPiece, source.size()));
+
+    if (encoding) {
+        const bool marked = bom != ByteOrderMark::None && *encoding == unicodeName(bom);
+        if (!source.rewind(error))
+            return error;
+        return readAll(source, result, {*encoding, marked}, marked ? bomLength : 0);
+    }
 
     if (bom != ByteOrderMark::None && bom != ByteOrderMark::Utf8) {
         if (!source.rewind(error))

@@ -128,6 +128,36 @@ bool encodeSrt(const SubtitleDocument &document, const std::function<bool(std::s
     });
 }
 
+std::string UnwritableCharacter::message() const
+{
+    return "the character \"" + character + "\" on line " + std::to_string(line) + " (subtitle " + std::to_string(subtitle) +
+           ") cannot be written in " + encoding;
+}
+
+std::optional<UnwritableCharacter> findUnwritableCharacter(const SubtitleDocument &document, const std::string &encoding)
+{
+    // Numbers and time lines are ASCII, which every encoding a document can have holds.
+    FromUtf8Encoder encoder;
+    if (encoding == "UTF-8" || !encoder.open(encoding))
+        return std::nullopt;
+    std::string scratch;
+    long long firstTextLine = 3;
+    int number = 0;
+    for (const Subtitle &subtitle : document.subtitles()) {
+        ++number;
+        const std::string_view text = trimSpaces(subtitle.text);
+        scratch.clear();
+        if (const auto at = encoder.encode(text, scratch)) {
+            const std::string_view before = text.substr(0, *at);
+            const long long line = firstTextLine + static_cast<long long>(std::count(before.begin(), before.end(), '\n'));
+            return UnwritableCharacter{std::string(firstCharacter(text.substr(*at))), number, line, encoding};
+        }
+        // number, time line, the text's lines, the blank line
+        firstTextLine += 3 + static_cast<long long>(std::count(text.begin(), text.end(), '\n')) + 1;
+    }
+    return std::nullopt;
+}
+
 std::string srtFileName(const std::string &chosenName)
 {
     std::string name = chosenName;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,22 @@ std::string formatSrt(const SubtitleDocument &document);
 // encoding), handed to sink piece by piece. False when sink refuses a piece or a character cannot
 // be written in the encoding; error then says which (sink sets its own reason).
 bool encodeSrt(const SubtitleDocument &document, const std::function<bool(std::string_view)> &sink, std::string &error);
+
+// A character of the document that an encoding cannot hold, and where it stands.
+struct UnwritableCharacter {
+    std::string character; // as UTF-8
+    int subtitle;          // its subtitle's number
+    long long line;        // its line in the saved file (1-based)
+    std::string encoding;
+
+    // "the character "ж" on line 8 (subtitle 2) cannot be written in WINDOWS-1250"
+    std::string message() const;
+};
+
+// The first character of the document that encoding cannot hold; nothing when the document can be
+// saved in it. Saving in the document's own encoding fails exactly when this finds one, so the
+// window can offer another encoding before it tries.
+std::optional<UnwritableCharacter> findUnwritableCharacter(const SubtitleDocument &document, const std::string &encoding);
 
 // The name the save command writes: a trailing ".srt" in any case becomes ".srt", any other name
 // gets ".srt" added.

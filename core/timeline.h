@@ -17,7 +17,8 @@ struct TimeLine {
 // The start and end of a subtitle's time line. Besides the stored form it takes hours of any
 // length, one-digit minutes and seconds, "." or ":" before the milliseconds, fewer than three
 // millisecond digits, missing milliseconds and blanks around the arrow. Nothing, when the line is
-// not a time line or a time lies beyond the 32-bit millisecond range.
-std::optional<TimeLine> readTimeLine(std::string_view line);
+// not a time line or a time lies beyond the 32-bit millisecond range; pastLimit, when given, then
+// says whether it was the latter.
+std::optional<TimeLine> readTimeLine(std::string_view line, bool *pastLimit = nullptr);
 
 } // namespace vorka

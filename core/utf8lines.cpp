@@ -13,6 +13,7 @@ void Utf8Lines::line(std::string_view text)
     ++m_line;
     Utf8Validator validator;
     if (validator.feed(text) && validator.finish()) {
+        m_sequences += validator.sequences();
         m_next.line(text);
         return;
     }
@@ -24,6 +25,7 @@ void Utf8Lines::mend(std::string_view text)
     m_mended.clear();
     for (std::size_t i = 0; i < text.size();) {
         if (const std::size_t length = utf8SequenceLength(text.substr(i)); length > 0) {
+            m_sequences += length > 1;
             m_mended.append(text.substr(i, length));
             i += length;
             continue;

@@ -23,6 +23,9 @@ public:
     void startAt(long long firstLine) { m_line = firstLine - 1; }
     void line(std::string_view text) override;
     bool tooManyStrayBytes() const { return m_tooMany; }
+    std::uint64_t strayBytes() const { return m_strayBytes; }
+    // The characters of two bytes or more in the lines passed.
+    long long sequences() const { return m_sequences; }
 
 private:
     void mend(std::string_view text);
@@ -31,6 +34,7 @@ private:
     ReadResult &m_result;
     std::uint64_t m_maxStrayBytes;
     std::uint64_t m_strayBytes = 0;
+    long long m_sequences = 0;
     long long m_line = 0;
     bool m_tooMany = false;
     std::string m_mended;

@@ -1,6 +1,7 @@
 // Any bytes into the .srt reader. Whatever it makes of them must be a table the rest of the
 // program can work with, and writing that table and reading it again must give the same rows
 // with nothing left to repair.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -75,9 +76,10 @@ std::string firstDifference(const vorka::SubtitleDocument &a, const vorka::Subti
 void checkSavedBytes(const vorka::SubtitleDocument &document, const std::string &written)
 {
     const vorka::TextEncoding &encoding = document.encoding();
+    // Whatever was read can be written back: a byte without a character in its code page is kept.
     const auto encoded = vorka::encodeFromUtf8(written, encoding.name);
     if (!encoded)
-        return; // the save refuses with a message naming the character; nothing is lost
+        fail("a file that opens cannot be saved in its own encoding", encoded.error());
     const std::string saved = (encoding.bom ? vorka::byteOrderMarkFor(encoding.name) : std::string()) + *encoded;
     const vorka::ReadResult reopened = vorka::parseSrtBytes(saved);
     const vorka::TextEncoding &reopenedAs = reopened.document.encoding();
@@ -165,13 +167,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string difference = firstDifference(first.document, second.document);
     if (!difference.empty())
         fail("writing and reading again changed the rows", difference + "\nwritten:\n" + written);
-    if (!second.notes.empty()) {
-        const vorka::ReadNote &note = second.notes.front();
+    // A subtitle that ends before it starts is told on every read; anything else would be a repair.
+    const auto repair = std::find_if(second.notes.begin(), second.notes.end(),
+                                     [](const vorka::ReadNote &note) { return note.kind != vorka::ReadNote::Kind::EndBeforeStart; });
+    if (repair != second.notes.end()) {
         fail("reading what was written needed repairs",
-             std::string(vorka::readNoteKindString(note.kind)) + " at line " + std::to_string(note.line) + ": " +
-                 note.message + "\nwritten:\n" + written);
+             std::string(vorka::readNoteKindString(repair->kind)) + " at line " + std::to_string(repair->line) + ": " +
+                 repair->message + "\nwritten:\n" + written);
     }
-    if (second.notesOmitted != 0)
+    if (second.notesOmitted != 0 && repair != second.notes.end())
         fail("reading what was written needed repairs beyond the notes kept");
     if (vorka::formatSrt(second.document) != written)
         fail("the second write differs from the first");

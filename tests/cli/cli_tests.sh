@@ -198,6 +198,121 @@ for command in shift stretch shrink fit-end fix-overlaps cut replace join --rang
 done
 expect_exit 0 "help after a command" -- "$cli" shift --help
 
+# ---- the reader's notes on every command; nothing written from a file it read only in part ----
+
+cp "$fixtures/messy.srt" "$work/messy.srt"
+cp "$fixtures/basic.srt" "$work/basic.srt"
+while IFS= read -r command; do
+    read -r -a words <<<"$command"
+    expect_exit 3 "$command: refused on a file with a left-out subtitle" -- "$cli" "${words[@]}" "$work/messy.srt" -o "$work/messy.srt"
+    expect_contains "$work/err" "messy.srt: line 6: subtitle left out" "$command: the reader's note"
+    expect_contains "$work/err" "messy.srt: line 2: time line read as" "$command: a repair is told too"
+    expect_contains "$work/err" "1 subtitle was left out (line 6); nothing was written" "$command: the refusal"
+    cmp -s "$work/messy.srt" "$fixtures/messy.srt" || fail "$command: rewrote its input in place"
+done <<'COMMANDS'
+copy
+shift --by 00:00:01,000
+stretch --by 00:00:01,000
+shrink --by 00:00:00,500
+fit-end --at 00:00:03,000
+fix-overlaps
+cut --range 1:1
+replace --find No --with Yes
+COMMANDS
+expect_exit 3 "join refuses a second file with a left-out subtitle" -- "$cli" join "$work/basic.srt" "$work/messy.srt" -o "$work/joined.srt"
+expect_contains "$work/err" "messy.srt: 1 subtitle was left out (line 6)" "join names the second file"
+[ ! -e "$work/joined.srt" ] || fail "a refused join wrote a file"
+
+expect_exit 0 "--force writes what was read" -- "$cli" copy --force "$work/messy.srt" -o "$work/forced.srt"
+expect_contains "$work/err" "messy.srt: line 6: subtitle left out" "--force still tells the notes"
+[ "$(grep -ac -- '-->' "$work/forced.srt")" -eq 3 ] || fail "--force writes the three subtitles read"
+
+# the count and the first few lines when many are left out
+for k in 1 2 3 4 5 6 7; do printf '%s\r\nbroken\r\ntext\r\n\r\n' "$k"; done >"$work/broken.srt"
+printf '8\r\n00:00:01,000 --> 00:00:02,000\r\nkept\r\n\r\n' >>"$work/broken.srt"
+expect_exit 3 "many left out" -- "$cli" copy "$work/broken.srt"
+expect_contains "$work/err" "7 subtitles were left out (lines 2, 6, 10, 14, 18, ...)" "the count and the first lines"
+[ ! -s "$work/out" ] || fail "a refused copy wrote to standard output"
+
+expect_exit 3 "a file without subtitles is not written" -- "$cli" copy "$work/empty.srt" -o "$work/none.srt"
+expect_contains "$work/err" "no subtitles found; nothing was written" "no subtitles"
+[ ! -e "$work/none.srt" ] || fail "a file without subtitles was written"
+expect_exit 0 "a file without subtitles with --force" -- "$cli" copy --force "$work/empty.srt" -o "$work/none.srt"
+
+printf '1\r\n600:00:00,000 --> 600:00:01,000\r\nlate\r\n\r\n2\r\n00:00:05,000 --> 00:00:04,000\r\nback\r\n\r\n' >"$work/limits.srt"
+expect_exit 0 "check a file with a time past the limit" -- "$cli" check "$work/limits.srt"
+expect_contains "$work/out" "line 2: subtitle left out: a time is past the largest a subtitle can have, 596:31:23,647" "the limit is named"
+expect_contains "$work/out" "line 6: the subtitle ends (00:00:04,000) before it starts (00:00:05,000)" "end before start"
+
+# ---- results past the largest time, and the command line ---------------------------------------
+
+srt "$work/late.srt" "00:00:01,000 00:00:02,000 a" "500:00:00,000 500:00:01,000 b"
+srt "$work/long.srt" "00:00:01,000 00:00:02,000 a" "00:00:10,000 01:00:00,000 b"
+while IFS='|' read -r code what file args message; do
+    read -r -a words <<<"$args"
+    expect_exit "$code" "$what" -- "$cli" "${words[@]}" "$work/$file" -o "$work/limit-out.srt"
+    expect_contains "$work/err" "$message" "$what: message"
+    [ ! -e "$work/limit-out.srt" ] || fail "$what: wrote a file"
+done <<'CASES'
+3|shift to the limit|late.srt|shift --by 96:31:23,647|the largest time a subtitle can have (596:31:23,647)
+3|stretch past the limit|late.srt|stretch --by 100:00:00,000|the largest time a subtitle can have (596:31:23,647)
+3|fit-end past the limit|long.srt|fit-end --at 596:00:00,000|the largest time a subtitle can have (596:31:23,647)
+2|--by past the limit|four.srt|shift --by 596:31:23,648|--by 596:31:23,648 is past the largest time a subtitle can have, 596:31:23,647
+2|--at past the limit|four.srt|fit-end --at 600:00:00,000|is past the largest time
+2|option copy does not take|four.srt|copy --by 00:00:01,000|copy does not take --by
+2|repeated option|four.srt|shift --by 00:00:01,000 --by 00:00:02,000|--by given twice
+2|check takes no -o|four.srt|check|check does not take -o
+CASES
+expect_exit 2 "an empty output name" -- "$cli" copy "$work/four.srt" -o ''
+expect_contains "$work/err" "option -o needs a value" "empty output name"
+expect_exit 2 "an empty --find" -- "$cli" replace --find '' --with x "$work/text.srt"
+expect_contains "$work/err" "option --find needs a value" "empty --find"
+
+mkfifo "$work/pipe.srt"
+expect_exit 1 "check a named pipe" -- timeout 10 "$cli" check "$work/pipe.srt"
+expect_contains "$work/err" "not a regular file" "a named pipe is not read"
+
+# ---- encodings: what was read is written back; a character the encoding lacks is refused ------
+
+# windows-1250 leaves 0x81 and 0x98 without a character
+printf '1\r\n00:00:01,000 --> 00:00:02,000\r\n\x8eluou\xe8k\xfd k\xf9\xf2 \x81\r\n\r\n2\r\n00:00:03,000 --> 00:00:04,000\r\n\xe8\x98\x65rven\xfd \x9aat\r\n\r\n\r\n' >"$work/undefined.srt"
+expect_exit 0 "copy a code-page file with undefined bytes" -- "$cli" copy "$work/undefined.srt" -o "$work/undefined-copy.srt"
+cmp -s "$work/undefined.srt" "$work/undefined-copy.srt" || fail "undefined bytes were not written back as they were"
+expect_exit 0 "the same, read as windows-1250" -- "$cli" copy --encoding cp1250 "$work/undefined.srt"
+cmp -s "$work/undefined.srt" "$work/out" || fail "undefined bytes in windows-1250 were not written back as they were"
+
+expect_exit 3 "a new character the encoding lacks" -- "$cli" replace --find at --with $'\xd0\xb6' --encoding windows-1250 "$work/undefined.srt" -o "$work/new.srt"
+expect_contains "$work/err" $'the character "\xd0\xb6" on line 7 (subtitle 2) cannot be written in WINDOWS-1250' "the character and its line"
+expect_contains "$work/err" "--output-encoding UTF-8" "the way out is named"
+[ ! -e "$work/new.srt" ] || fail "a result with a character the encoding lacks was written"
+expect_exit 0 "the way out" -- "$cli" replace --find at --with $'\xd0\xb6' --encoding windows-1250 --output-encoding utf-8 "$work/undefined.srt" -o "$work/new.srt"
+expect_line "$work/new.srt" $'\xc4\x8d\xf4\x8f\xba\x98ervený \xc5\xa1\xd0\xb6' "written in UTF-8, the kept byte as its character"
+expect_exit 2 "an unknown encoding" -- "$cli" copy --encoding klingon-8 "$work/undefined.srt"
+expect_exit 2 "an unknown output encoding" -- "$cli" copy --output-encoding klingon-8 "$work/undefined.srt"
+
+# ---- info ---------------------------------------------------------------------------------------
+
+expect_exit 0 "info" -- "$cli" info "$fixtures/basic.srt"
+printf 'subtitles: 3\nencoding: UTF-8\nline ends: CR LF\nfirst start: 00:00:01,234\nlast end: 01:10:07,000\noverlaps: 0\nfastest reading: 8.0 characters per second (subtitle 2)\n' >"$work/info-expected"
+cmp -s "$work/out" "$work/info-expected" || fail "info of the basic file: $(cat "$work/out")"
+
+# UTF-16 with a line end of each kind, an overlap, a subtitle shown for no time and one of
+# 17 characters in half a second (the letters count once each, the line break not at all)
+printf '\xff\xfe' >"$work/info16.srt"
+printf '1\r\n00:00:01,000 --> 00:00:03,000\r\nab\r\n\r\n2\n00:00:02,500 --> 00:00:03,000\n\xc5\xbelu\xc5\xa5ou\xc4\x8dk\xc3\xbd\r\nk\xc5\xaf\xc5\x88 \xc3\xbap\xc4\x9bl\n\n3\r00:00:04,000 --> 00:00:04,000\rx\r\r' |
+    iconv -f UTF-8 -t UTF-16LE >>"$work/info16.srt"
+expect_exit 0 "info on UTF-16" -- "$cli" info --json "$work/info16.srt"
+expect_contains "$work/out" '{"subtitles": 3, "encoding": "UTF-16LE", "bom": true, "lineEnds": {"crLf": 5, "lf": 4, "cr": 4}, "firstStart": "00:00:01,000", "lastEnd": "00:00:04,000", "overlaps": 1, "fastestReading": {"charactersPerSecond": 34.0, "subtitle": 2}}' "info --json"
+expect_exit 0 "info without --json" -- "$cli" info "$work/info16.srt"
+expect_line "$work/out" "line ends: mixed (CR LF 5, LF 4, CR 4)" "mixed line ends"
+expect_line "$work/out" "fastest reading: 34.0 characters per second (subtitle 2)" "reading speed"
+expect_exit 0 "info on a file without subtitles" -- "$cli" info --json "$work/empty.srt"
+expect_contains "$work/out" '"firstStart": null, "lastEnd": null, "overlaps": 0, "fastestReading": null' "info of nothing"
+expect_exit 0 "info tells the reader's notes and writes nothing" -- "$cli" info "$fixtures/messy.srt"
+expect_contains "$work/err" "line 6: subtitle left out" "info notes"
+expect_exit 2 "info takes no -o" -- "$cli" info "$fixtures/basic.srt" -o "$work/info.srt"
+expect_exit 0 "check in a given encoding" -- "$cli" check --encoding ibm852 "$work/undefined.srt"
+expect_line "$work/out" "encoding: IBM852" "--encoding on check"
 # ---- saving: -o writes what the name stands for and never loses the old file ------------------------
 
 # a named pipe and standard output are written into, not replaced by a file

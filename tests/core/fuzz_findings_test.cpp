@@ -3,6 +3,7 @@
 
 #include "support/documents.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -26,6 +27,13 @@ std::string notesOf(const ReadResult &result)
     return text;
 }
 
+// The notes of what the reader had to mend; a subtitle that ends before it starts is told on every read.
+int repairsIn(const ReadResult &result)
+{
+    return static_cast<int>(std::count_if(result.notes.begin(), result.notes.end(),
+                                           [](const ReadNote &note) { return note.kind != ReadNote::Kind::EndBeforeStart; }));
+}
+
 } // namespace
 
 // Times of 100 hours and more have three hour digits. The reader took such a time line as
@@ -44,7 +52,7 @@ TEST(FuzzFindings, savedFileReadsBackWithoutRepairs)
         const std::string written = formatSrt(first.document);
         const ReadResult second = parseSrt(written);
         EXPECT_EQ(second.document.subtitles(), first.document.subtitles()) << written;
-        EXPECT_TRUE(second.notes.empty()) << written << notesOf(second);
+        EXPECT_EQ(repairsIn(second), 0) << written << notesOf(second);
     }
 }
 

@@ -215,7 +215,7 @@ TEST(SrtReader, strayByteFarIntoALargeUtf8FileKeepsItUtf8)
 {
     std::string text;
     for (int k = 1; k <= 40000; ++k)
-        text += std::to_string(k) + "\n00:00:01,000 --> 00:00:02,000\nplain\n\n";
+        text += std::to_string(k) + "\n00:00:01,000 --> 00:00:02,000\n" + (k % 1000 == 0 ? "na\xC3\xAFve" : "plain") + "\n\n";
     text += "40001\n00:00:03,000 --> 00:00:04,000\ncaf\xE9\n";
     ASSERT_GT(text.size(), 1u << 20); // the bad byte lies beyond the first piece read
     const ReadResult result = parseSrtBytes(text);

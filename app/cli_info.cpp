@@ -1,0 +1,196 @@
+#include "app/cli_info.h"
+
+#include <cstdio>
+#include <iostream>
+#include <optional>
+
+#include "core/bytesource.h"
+#include "core/encoding.h"
+#include "core/srtreader.h"
+#include "core/timecode.h"
+
+namespace vorka::cli {
+
+const char *const kInfoUsage =
+    "  info FILE [--json]    Show what FILE holds, one figure a line: the number of subtitles, the\n"
+    "                        encoding, the line ends, the first start and the last end, how many\n"
+    "                        subtitles overlap the next one, and the fastest reading speed\n"
+    "                        (characters per second); with --json as one JSON object.\n";
+
+namespace {
+
+struct LineEnds {
+    long long crLf = 0;
+    long long lf = 0;
+    long long cr = 0;
+
+    std::string name() const
+    {
+        const int kinds = (crLf > 0) + (lf > 0) + (cr > 0);
+        if (kinds == 0)
+            return "none";
+        if (kinds > 1) {
+            return "mixed (CR LF " + std::to_string(crLf) + ", LF " + std::to_string(lf) + ", CR " + std::to_string(cr) + ")";
+        }
+        return crLf > 0 ? "CR LF" : lf > 0 ? "LF" : "CR";
+    }
+};
+
+// Line ends are counted in the decoded text, so that UTF-16's two-byte ones count once.
+std::optional<LineEnds> countLineEnds(const std::string &fileName, const std::string &encoding, std::string &error)
+{
+    auto source = FileSource::open(fileName);
+    if (!source) {
+        error = source.error();
+        return std::nullopt;
+    }
+    ToUtf8Decoder decoder;
+    if (!decoder.open(encoding)) {
+        error = "the encoding " + encoding + " is not known to this system";
+        return std::nullopt;
+    }
+    LineEnds ends;
+    bool afterCr = false;
+    std::string text;
+    auto count = [&](const std::string &piece) {
+        for (char c : piece) {
+            if (c == '\n') {
+                ++(afterCr ? ends.crLf : ends.lf);
+                afterCr = false;
+                continue;
+            }
+            if (afterCr)
+                ++ends.cr;
+            afterCr = c == '\r';
+        }
+    };
+    for (std::string_view piece = (*source)->next(error); !piece.empty(); piece = (*source)->next(error)) {
+        text.clear();
+        decoder.feed(piece, text);
+        count(text);
+    }
+    if (!error.empty())
+        return std::nullopt;
+    text.clear();
+    decoder.finish(text);
+    count(text);
+    if (afterCr)
+        ++ends.cr;
+    return ends;
+}
+
+struct Reading {
+    double charactersPerSecond;
+    int subtitle;
+};
+
+// The subtitle read fastest: its characters (line breaks not counted) over the time it shows.
+// Subtitles shown for no time at all cannot be read and are left out.
+std::optional<Reading> fastestReading(const SubtitleDocument &document)
+{
+    std::optional<Reading> fastest;
+    for (int number = 1; number <= document.subtitleCount(); ++number) {
+        const Subtitle &subtitle = document.subtitle(number);
+        const std::int64_t shown = subtitle.end.count() - subtitle.start.count();
+        if (shown <= 0)
+            continue;
+        long long characters = 0;
+        for (char c : subtitle.text)
+            characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 && c != '\r' && c != '\n';
+        const double speed = static_cast<double>(characters) * 1000.0 / static_cast<double>(shown);
+        if (!fastest || speed > fastest->charactersPerSecond)
+            fastest = Reading{speed, number};
+    }
+    return fastest;
+}
+
+int overlaps(const SubtitleDocument &document)
+{
+    int count = 0;
+    for (int number = 1; number < document.subtitleCount(); ++number)
+        count += document.subtitle(number).end > document.subtitle(number + 1).start;
+    return count;
+}
+
+std::string oneDecimal(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return text;
+}
+
+std::string jsonString(const std::string &text)
+{
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+int info(const Arguments &arguments, std::ostream &out, std::ostream &err)
+{
+    if (const auto problem = unacceptedOption(arguments, {"--encoding", "--json"}))
+        return usageError(err, *problem);
+    if (arguments.inputs.size() != 1)
+        return usageError(err, "info takes one file");
+    ReadResult read;
+    if (const auto status = readInput(arguments.inputs.front(), arguments, err, read, Refuse::Never))
+        return *status;
+    const SubtitleDocument &document = read.document;
+    std::string error;
+    const auto ends = countLineEnds(arguments.inputs.front(), document.encoding().name, error);
+    if (!ends) {
+        err << "Cannot read " << arguments.inputs.front() << ": " << error << '\n';
+        return FileError;
+    }
+    const std::optional<std::string> firstStart =
+        document.isEmpty() ? std::nullopt : std::optional(formatTimeCode(document.subtitle(1).start));
+    const std::optional<std::string> lastEnd =
+        document.isEmpty() ? std::nullopt : std::optional(formatTimeCode(document.subtitle(document.subtitleCount()).end));
+    const auto fastest = fastestReading(document);
+
+    if (arguments.has("--json")) {
+        const auto orNull = [](const std::optional<std::string> &text) { return text ? jsonString(*text) : std::string("null"); };
+        out << "{\"subtitles\": " << document.subtitleCount() << ", \"encoding\": " << jsonString(document.encoding().name)
+            << ", \"bom\": " << (document.encoding().bom ? "true" : "false") << ", \"lineEnds\": {\"crLf\": " << ends->crLf
+            << ", \"lf\": " << ends->lf << ", \"cr\": " << ends->cr << "}, \"firstStart\": " << orNull(firstStart)
+            << ", \"lastEnd\": " << orNull(lastEnd) << ", \"overlaps\": " << overlaps(document) << ", \"fastestReading\": ";
+        if (fastest)
+            out << "{\"charactersPerSecond\": " << oneDecimal(fastest->charactersPerSecond) << ", \"subtitle\": " << fastest->subtitle << "}";
+        else
+            out << "null";
+        out << "}\n";
+        return Success;
+    }
+    out << "subtitles: " << document.subtitleCount() << '\n';
+    out << "encoding: " << document.encoding().name << (document.encoding().bom ? " with BOM" : "") << '\n';
+    out << "line ends: " << ends->name() << '\n';
+    out << "first start: " << firstStart.value_or("none") << '\n';
+    out << "last end: " << lastEnd.value_or("none") << '\n';
+    out << "overlaps: " << overlaps(document) << '\n';
+    out << "fastest reading: ";
+    if (fastest)
+        out << oneDecimal(fastest->charactersPerSecond) << " characters per second (subtitle " << fastest->subtitle << ")\n";
+    else
+        out << "none\n";
+    return Success;
+}
+
+} // namespace
+
+void addInfoCommand(std::map<std::string, Command> &commands)
+{
+    commands["info"] = info;
+}
+
+} // namespace vorka::cli
