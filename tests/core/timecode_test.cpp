@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include "core/timecode.h"
 
 using namespace vorka;
@@ -199,4 +201,17 @@ TEST(TimeCode, offsetFieldsReadDigitsWithinTheirLimits)
     EXPECT_EQ(offsetFromFields({"24", "02", "03", "004"}).count(), 123004);
     EXPECT_EQ(offsetFieldTexts(Milliseconds(3723004)), (std::array<std::string, 4>{"01", "02", "03", "004"}));
     EXPECT_EQ(offsetFieldTexts(Milliseconds(360000000))[0], "100");
+}
+
+TEST(TimeCode, numbersReadTheSameUnderACommaDecimalLocale)
+{
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+        GTEST_SKIP() << "the de_DE.UTF-8 locale is not generated on this machine";
+    const double value = numericValue("2.5");
+    const auto walked = ConvertTimeToMilliseconds("1.5:0:0", true);
+    std::setlocale(LC_NUMERIC, previous.c_str());
+    EXPECT_DOUBLE_EQ(value, 2.5);
+    ASSERT_TRUE(walked);
+    EXPECT_EQ(walked->count(), 7199990);
 }
