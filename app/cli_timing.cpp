@@ -112,7 +112,7 @@ Expected<Milliseconds, std::string> parseDuration(const std::string &option, con
 }
 
 // "FIRST:LAST", both counted from 1.
-std::optional<TitleRange> parseRange(const std::string &text)
+std::optional<SubtitleRange> parseRange(const std::string &text)
 {
     const std::size_t colon = text.find(':');
     if (colon == std::string::npos)
@@ -126,7 +126,7 @@ std::optional<TitleRange> parseRange(const std::string &text)
     const auto last = number(text.substr(colon + 1));
     if (!first || !last || *first < 1 || *last < *first)
         return std::nullopt;
-    return TitleRange{*first, *last};
+    return SubtitleRange{*first, *last};
 }
 
 } // namespace
@@ -169,7 +169,7 @@ std::optional<int> load(const Arguments &arguments, std::ostream &err, Loaded &l
     if (const auto status = readInput(arguments.inputs.front(), arguments, err, read))
         return *status;
     loaded.document = std::move(read.document);
-    loaded.range = TitleRange::whole(loaded.document);
+    loaded.range = SubtitleRange::whole(loaded.document);
     const auto option = arguments.options.find("--range");
     if (option != arguments.options.end()) {
         const auto range = parseRange(option->second);

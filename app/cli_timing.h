@@ -9,7 +9,7 @@
 #include "app/cli.h"
 #include "core/document.h"
 #include "timing/outcome.h"
-#include "timing/titlerange.h"
+#include "timing/subtitlerange.h"
 
 namespace vorka::cli {
 
@@ -27,7 +27,7 @@ extern const char *const kTimingUsage;
 // The input read and the --range chosen (the whole list without one).
 struct Loaded {
     SubtitleDocument document;
-    TitleRange range;
+    SubtitleRange range;
 };
 
 // Reads the input and the range; on a problem returns the exit status.

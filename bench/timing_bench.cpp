@@ -76,7 +76,7 @@ void shiftLater(benchmark::State &state)
 {
     const SubtitleDocument &source = plainDocument(static_cast<int>(state.range(0)));
     runOverCopies(state, source, [&](SubtitleDocument &document) {
-        return vorka::ShiftLater(document, vorka::TitleRange::whole(document), Milliseconds(1500));
+        return vorka::ShiftLater(document, vorka::SubtitleRange::whole(document), Milliseconds(1500));
     });
 }
 
@@ -85,7 +85,7 @@ void stretchRange(benchmark::State &state)
     const SubtitleDocument &source = plainDocument(static_cast<int>(state.range(0)));
     runOverCopies(state, source, [&](SubtitleDocument &document) {
         // The last start lies near 555 hours; ten minutes more is a factor of 1.0003.
-        return vorka::StretchRange(document, vorka::TitleRange::whole(document), Milliseconds(600000));
+        return vorka::StretchRange(document, vorka::SubtitleRange::whole(document), Milliseconds(600000));
     });
 }
 
@@ -102,7 +102,7 @@ void syncToPoints(benchmark::State &state)
         points.push_back({middle, *Milliseconds::checked(1000 + 2000LL * middle + 1500)});
     const SubtitleDocument &source = plainDocument(count);
     runOverCopies(state, source, [&](SubtitleDocument &document) {
-        return vorka::SyncToPoints(document, vorka::TitleRange::whole(document), points);
+        return vorka::SyncToPoints(document, vorka::SubtitleRange::whole(document), points);
     });
 }
 
@@ -112,7 +112,7 @@ void changeFrameRate(benchmark::State &state)
     const vorka::FrameRate from = *vorka::parseFrameRate("25");
     const vorka::FrameRate to = *vorka::parseFrameRate("23.976");
     runOverCopies(state, source, [&](SubtitleDocument &document) {
-        return vorka::ChangeFrameRate(document, vorka::TitleRange::whole(document), from, to);
+        return vorka::ChangeFrameRate(document, vorka::SubtitleRange::whole(document), from, to);
     });
 }
 
@@ -120,7 +120,7 @@ void fixOverlaps(benchmark::State &state)
 {
     const SubtitleDocument &source = faultyDocument(static_cast<int>(state.range(0)));
     runOverCopies(state, source, [&](SubtitleDocument &document) {
-        return vorka::FixOverlaps(document, vorka::TitleRange::whole(document));
+        return vorka::FixOverlaps(document, vorka::SubtitleRange::whole(document));
     });
 }
 

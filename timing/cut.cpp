@@ -6,7 +6,7 @@
 
 namespace vorka {
 
-CutCheck checkCut(const SubtitleDocument &document, TitleRange range)
+CutCheck checkCut(const SubtitleDocument &document, SubtitleRange range)
 {
     constexpr TimingCommand command = TimingCommand::Cut;
     if (!range.isSelected())
@@ -19,7 +19,7 @@ CutCheck checkCut(const SubtitleDocument &document, TitleRange range)
     return {std::nullopt, range.endTitle < count};
 }
 
-TimingResult CutTitles(const SubtitleDocument &document, TitleRange range)
+TimingResult CutTitles(const SubtitleDocument &document, SubtitleRange range)
 {
     if (auto check = checkCut(document, range); check.refusal)
         return {std::move(*check.refusal), nullptr};

@@ -14,7 +14,7 @@ constexpr int kMostPasses = 6;
 
 } // namespace
 
-std::optional<Outcome> checkFitEnd(TitleRange range, Milliseconds position)
+std::optional<Outcome> checkFitEnd(SubtitleRange range, Milliseconds position)
 {
     if (!range.isSelected())
         return Outcome::refused(TimingCommand::FitEnd, {OutcomeReason::NoRange});

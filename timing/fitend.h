@@ -6,7 +6,7 @@
 #include "core/document.h"
 #include "core/timecode.h"
 #include "timing/outcome.h"
-#include "timing/titlerange.h"
+#include "timing/subtitlerange.h"
 
 namespace vorka {
 
@@ -15,7 +15,7 @@ using PositionSource = std::function<Milliseconds()>;
 
 // The checks the command makes before it asks for confirmation: a range must be selected and a
 // video position chosen (0 means none). Nothing when the fit may go ahead.
-std::optional<Outcome> checkFitEnd(TitleRange range, Milliseconds position);
+std::optional<Outcome> checkFitEnd(SubtitleRange range, Milliseconds position);
 
 // Rescales the whole list by repeated shrink or stretch until the last subtitle starts within
 // 1001 ms of the video position, at most 6 passes; the position is read before and after every

@@ -21,7 +21,7 @@ struct EndChange {
 
 } // namespace
 
-TimingResult FixOverlaps(const SubtitleDocument &document, TitleRange range)
+TimingResult FixOverlaps(const SubtitleDocument &document, SubtitleRange range)
 {
     constexpr TimingCommand command = TimingCommand::FixOverlaps;
     if (!range.isSelected())

@@ -2,7 +2,7 @@
 
 #include "core/document.h"
 #include "timing/outcome.h"
-#include "timing/titlerange.h"
+#include "timing/subtitlerange.h"
 
 namespace vorka {
 
@@ -14,6 +14,6 @@ namespace vorka {
 // - the last subtitle of the list, when it ends before it starts, ends 1000 ms after its start.
 // New ends are stored at hundredths, copied starts as they are. The outcome reports the counts
 // (an OverlapsFixed note) whether or not anything changed.
-TimingResult FixOverlaps(const SubtitleDocument &document, TitleRange range);
+TimingResult FixOverlaps(const SubtitleDocument &document, SubtitleRange range);
 
 } // namespace vorka

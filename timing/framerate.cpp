@@ -57,7 +57,7 @@ std::optional<TimeMap> frameRateMap(FrameRate from, FrameRate to)
     return TimeMap::ratio(num, den);
 }
 
-TimingResult ChangeFrameRate(const SubtitleDocument &document, TitleRange range, FrameRate from, FrameRate to)
+TimingResult ChangeFrameRate(const SubtitleDocument &document, SubtitleRange range, FrameRate from, FrameRate to)
 {
     constexpr TimingCommand command = TimingCommand::FrameRate;
     if (!range.isSelected())

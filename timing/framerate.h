@@ -7,7 +7,7 @@
 #include "core/document.h"
 #include "timing/outcome.h"
 #include "timing/timemap.h"
-#include "timing/titlerange.h"
+#include "timing/subtitlerange.h"
 
 namespace vorka {
 
@@ -29,6 +29,6 @@ std::optional<FrameRate> parseFrameRate(std::string_view text);
 std::optional<TimeMap> frameRateMap(FrameRate from, FrameRate to);
 
 // Moves every start and end time of the range from a video of one frame rate to one of another.
-TimingResult ChangeFrameRate(const SubtitleDocument &document, TitleRange range, FrameRate from, FrameRate to);
+TimingResult ChangeFrameRate(const SubtitleDocument &document, SubtitleRange range, FrameRate from, FrameRate to);
 
 } // namespace vorka

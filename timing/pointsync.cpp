@@ -23,7 +23,7 @@ Expected<TimeMap, Outcome> pointMap(const SubtitleDocument &document, const std:
     return std::move(*map);
 }
 
-TimingResult SyncToPoints(const SubtitleDocument &document, TitleRange range, const std::vector<StartPoint> &points)
+TimingResult SyncToPoints(const SubtitleDocument &document, SubtitleRange range, const std::vector<StartPoint> &points)
 {
     if (!range.isSelected())
         return {Outcome::refused(TimingCommand::PointSync, {OutcomeReason::NoRange}), nullptr};

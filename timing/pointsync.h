@@ -7,7 +7,7 @@
 #include "core/timecode.h"
 #include "timing/outcome.h"
 #include "timing/timemap.h"
-#include "timing/titlerange.h"
+#include "timing/subtitlerange.h"
 
 namespace vorka {
 
@@ -24,6 +24,6 @@ Expected<TimeMap, Outcome> pointMap(const SubtitleDocument &document, const std:
 
 // Moves every start and end time of the range along the map through the points. The points
 // may lie outside the range; only the range changes.
-TimingResult SyncToPoints(const SubtitleDocument &document, TitleRange range, const std::vector<StartPoint> &points);
+TimingResult SyncToPoints(const SubtitleDocument &document, SubtitleRange range, const std::vector<StartPoint> &points);
 
 } // namespace vorka

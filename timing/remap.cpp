@@ -7,7 +7,7 @@
 
 namespace vorka {
 
-TimingResult remapRange(TimingCommand command, const SubtitleDocument &document, TitleRange range, const TimeMap &map)
+TimingResult remapRange(TimingCommand command, const SubtitleDocument &document, SubtitleRange range, const TimeMap &map)
 {
     if (!range.isSelected())
         return {Outcome::refused(command, {OutcomeReason::NoRange}), nullptr};

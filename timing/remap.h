@@ -3,7 +3,7 @@
 #include "core/document.h"
 #include "timing/outcome.h"
 #include "timing/timemap.h"
-#include "timing/titlerange.h"
+#include "timing/subtitlerange.h"
 
 namespace vorka {
 
@@ -11,6 +11,6 @@ namespace vorka {
 // nothing. A map that leaves every time where it is changes nothing. When a new time would fall
 // below zero or past the largest subtitle time the whole range is refused, naming the first
 // subtitle (in order, its start before its end) that would.
-TimingResult remapRange(TimingCommand command, const SubtitleDocument &document, TitleRange range, const TimeMap &map);
+TimingResult remapRange(TimingCommand command, const SubtitleDocument &document, SubtitleRange range, const TimeMap &map);
 
 } // namespace vorka

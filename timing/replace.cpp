@@ -28,7 +28,7 @@ std::string replaceAll(std::string_view text, std::string_view find, std::string
     return result;
 }
 
-TimingResult ZamjeniString(const SubtitleDocument &document, TitleRange range, std::string_view find, std::string_view replacement)
+TimingResult ZamjeniString(const SubtitleDocument &document, SubtitleRange range, std::string_view find, std::string_view replacement)
 {
     constexpr TimingCommand command = TimingCommand::Replace;
     if (!range.isSelected())

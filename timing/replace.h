@@ -5,7 +5,7 @@
 
 #include "core/document.h"
 #include "timing/outcome.h"
-#include "timing/titlerange.h"
+#include "timing/subtitlerange.h"
 
 namespace vorka {
 
@@ -16,6 +16,6 @@ std::string replaceAll(std::string_view text, std::string_view find, std::string
 // Replaces find by replacement in the texts of the range. When either of them is blank
 // (empty or only spaces) nothing is replaced and nothing is said. Both are used exactly as
 // typed otherwise, spaces included.
-TimingResult ZamjeniString(const SubtitleDocument &document, TitleRange range, std::string_view find, std::string_view replacement);
+TimingResult ZamjeniString(const SubtitleDocument &document, SubtitleRange range, std::string_view find, std::string_view replacement);
 
 } // namespace vorka

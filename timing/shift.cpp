@@ -8,7 +8,7 @@ namespace vorka {
 
 namespace {
 
-TimingResult shiftRange(const SubtitleDocument &document, TitleRange range, Milliseconds offset, int direction)
+TimingResult shiftRange(const SubtitleDocument &document, SubtitleRange range, Milliseconds offset, int direction)
 {
     const TimingCommand command = direction < 0 ? TimingCommand::ShiftEarlier : TimingCommand::ShiftLater;
     if (offset.count() == 0)
@@ -29,12 +29,12 @@ TimingResult shiftRange(const SubtitleDocument &document, TitleRange range, Mill
 
 } // namespace
 
-TimingResult ShiftEarlier(const SubtitleDocument &document, TitleRange range, Milliseconds offset)
+TimingResult ShiftEarlier(const SubtitleDocument &document, SubtitleRange range, Milliseconds offset)
 {
     return shiftRange(document, range, offset, -1);
 }
 
-TimingResult ShiftLater(const SubtitleDocument &document, TitleRange range, Milliseconds offset)
+TimingResult ShiftLater(const SubtitleDocument &document, SubtitleRange range, Milliseconds offset)
 {
     return shiftRange(document, range, offset, +1);
 }

@@ -86,7 +86,7 @@ Outcome scaleSpans(TimingCommand command, std::vector<TimeSpan> &spans, int firs
 
 namespace {
 
-TimingResult scaleRange(const SubtitleDocument &document, TitleRange range, Milliseconds offset, ScaleDirection direction)
+TimingResult scaleRange(const SubtitleDocument &document, SubtitleRange range, Milliseconds offset, ScaleDirection direction)
 {
     const TimingCommand command = direction == ScaleDirection::Stretch ? TimingCommand::Stretch : TimingCommand::Shrink;
     if (offset.count() < 0)
@@ -104,12 +104,12 @@ TimingResult scaleRange(const SubtitleDocument &document, TitleRange range, Mill
 
 } // namespace
 
-TimingResult StretchRange(const SubtitleDocument &document, TitleRange range, Milliseconds offset)
+TimingResult StretchRange(const SubtitleDocument &document, SubtitleRange range, Milliseconds offset)
 {
     return scaleRange(document, range, offset, ScaleDirection::Stretch);
 }
 
-TimingResult ShrinkRange(const SubtitleDocument &document, TitleRange range, Milliseconds offset)
+TimingResult ShrinkRange(const SubtitleDocument &document, SubtitleRange range, Milliseconds offset)
 {
     return scaleRange(document, range, offset, ScaleDirection::Shrink);
 }

@@ -8,7 +8,7 @@
 #include "core/edit.h"
 #include "core/timecode.h"
 #include "timing/outcome.h"
-#include "timing/titlerange.h"
+#include "timing/subtitlerange.h"
 
 namespace vorka {
 
@@ -31,9 +31,9 @@ Outcome scaleSpans(TimingCommand command, std::vector<TimeSpan> &spans, int firs
 // Multiplies every start and end time of the range by (T + offset) / T, where T is the start
 // of the range's last subtitle, so that T moves about offset later. Refuses when the factor
 // rounds to 1.0000; fails when T is 0. The buttons skip a zero offset before calling.
-TimingResult StretchRange(const SubtitleDocument &document, TitleRange range, Milliseconds offset);
+TimingResult StretchRange(const SubtitleDocument &document, SubtitleRange range, Milliseconds offset);
 
 // The same with the factor T / (T + offset): T moves a little less than offset earlier.
-TimingResult ShrinkRange(const SubtitleDocument &document, TitleRange range, Milliseconds offset);
+TimingResult ShrinkRange(const SubtitleDocument &document, SubtitleRange range, Milliseconds offset);
 
 } // namespace vorka

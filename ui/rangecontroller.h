@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QString>
 
-#include "timing/titlerange.h"
+#include "timing/subtitlerange.h"
 
 class QLabel;
 
@@ -31,7 +31,7 @@ public:
 
     int startTitle() const { return m_startTitle; }
     int endTitle() const { return m_endTitle; }
-    TitleRange range() const { return {m_startTitle, m_endTitle}; }
+    SubtitleRange range() const { return {m_startTitle, m_endTitle}; }
 
     int highlightedRow() const;
     void highlightRow(int row);

@@ -51,7 +51,7 @@ Milliseconds TimingCommands::offset()
     return m_offset.offset();
 }
 
-TitleRange TimingCommands::range() const
+SubtitleRange TimingCommands::range() const
 {
     return m_range.range();
 }
@@ -126,7 +126,7 @@ void TimingCommands::laterClicked()
 void TimingCommands::ShiftEarlier()
 {
     const Milliseconds by = offset();
-    const TitleRange selected = range();
+    const SubtitleRange selected = range();
     run(undoLabel(TimingCommand::ShiftEarlier, timeText(by)),
         [&] { return vorka::ShiftEarlier(m_model.document(), selected, by); }, [this] { emit timesChanged(); });
 }
@@ -134,7 +134,7 @@ void TimingCommands::ShiftEarlier()
 void TimingCommands::ShiftLater()
 {
     const Milliseconds by = offset();
-    const TitleRange selected = range();
+    const SubtitleRange selected = range();
     run(undoLabel(TimingCommand::ShiftLater, timeText(by)),
         [&] { return vorka::ShiftLater(m_model.document(), selected, by); }, [this] { emit timesChanged(); });
 }
@@ -157,14 +157,14 @@ void TimingCommands::stretchClicked()
 
 void TimingCommands::StretchRange(Milliseconds by)
 {
-    const TitleRange selected = range();
+    const SubtitleRange selected = range();
     run(undoLabel(TimingCommand::Stretch, timeText(by)),
         [&] { return vorka::StretchRange(m_model.document(), selected, by); }, [this] { emit timesChanged(); });
 }
 
 void TimingCommands::ShrinkRange(Milliseconds by)
 {
-    const TitleRange selected = range();
+    const SubtitleRange selected = range();
     run(undoLabel(TimingCommand::Shrink, timeText(by)),
         [&] { return vorka::ShrinkRange(m_model.document(), selected, by); }, [this] { emit timesChanged(); });
 }
@@ -186,7 +186,7 @@ void TimingCommands::cutClicked()
 
 void TimingCommands::CutTitles()
 {
-    const TitleRange selected = range();
+    const SubtitleRange selected = range();
     run(undoLabel(TimingCommand::Cut, QString::number(selected.startTitle), QString::number(selected.endTitle)),
         [&] { return vorka::CutTitles(m_model.document(), selected); }, [this] { emit rowsChanged(); });
 }
@@ -200,7 +200,7 @@ void TimingCommands::fixOverlapsClicked()
 
 void TimingCommands::FixOverlaps()
 {
-    const TitleRange selected = range();
+    const SubtitleRange selected = range();
     run(undoLabel(TimingCommand::FixOverlaps),
         [&] { return vorka::FixOverlaps(m_model.document(), selected); }, [this] { emit timesChanged(); });
 }
@@ -247,7 +247,7 @@ void TimingCommands::replaceClicked()
 
 void TimingCommands::ZamjeniString(const std::string &find, const std::string &replacement)
 {
-    const TitleRange selected = range();
+    const SubtitleRange selected = range();
     run(undoLabel(TimingCommand::Replace, QString::fromStdString(find), QString::fromStdString(replacement)),
         [&] { return vorka::ZamjeniString(m_model.document(), selected, find, replacement); }, {});
 }

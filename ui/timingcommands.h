@@ -8,7 +8,7 @@
 
 #include "core/timecode.h"
 #include "timing/outcome.h"
-#include "timing/titlerange.h"
+#include "timing/subtitlerange.h"
 #include "ui/replacedialog.h"
 
 class QUndoStack;
@@ -73,7 +73,7 @@ signals:
     void rowsChanged();
 
 private:
-    TitleRange range() const;
+    SubtitleRange range() const;
     // Shows an outcome's messages in order; a failure is said with its reason.
     void show(const Outcome &outcome);
     // The undo step's name of a command, with what it took filled in.

@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "core/timecode.h"
-#include "timing/titleindex.h"
+#include "timing/subtitleindex.h"
 
 class QLabel;
 class QTimer;
@@ -26,7 +26,7 @@ class SubtitleModel;
 // While the video plays, the preview shows the subtitle whose span holds the position, also
 // after a seek into the middle of it, and clears it once the position leaves that span; the
 // slider (and with it the table) follows (subtitleOnShow). The subtitle is found through a
-// TitleIndex, rebuilt only when the document changed. While the video is paused the preview shows the subtitle
+// SubtitleIndex, rebuilt only when the document changed. While the video is paused the preview shows the subtitle
 // under the slider; while it is stopped the preview is blank.
 class VideoPreview : public QObject {
     Q_OBJECT
@@ -99,7 +99,7 @@ private:
     QTimer *m_timer2 = nullptr;
     QString m_seekTime;
 
-    TitleIndex m_index;
+    SubtitleIndex m_index;
     bool m_indexStale = true;
     // Playback position of the latest Timer1 tick ("PlayPosition"), and the span of the row
     // on show during playback.

@@ -16,7 +16,7 @@ const std::vector<TimePair> kFour = {{"00:00:01,000", "00:00:02,000"},
 struct CutCase {
     const char *name;
     std::vector<TimePair> before;
-    TitleRange range;
+    SubtitleRange range;
     bool asks;
     std::vector<TimePair> after;
 };
@@ -61,7 +61,7 @@ TEST(Cut, refusesWithoutRangeOrForTheWholeList)
     SubtitleDocument document = makeDocument(kFour);
     const SubtitleDocument before = document;
     struct {
-        TitleRange range;
+        SubtitleRange range;
         const char *message;
     } const cases[] = {
         {{0, 0}, "    You must select title range.   "},

@@ -11,7 +11,7 @@ namespace {
 struct FixCase {
     const char *name;
     std::vector<TimePair> before;
-    TitleRange range;
+    SubtitleRange range;
     std::vector<TimePair> after;
     const char *message;
 };

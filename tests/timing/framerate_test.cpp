@@ -65,7 +65,7 @@ TEST(FrameRate, changesTheRangeOrRefusesItAsAWhole)
     const std::vector<TimePair> times = {{"00:00:25,000", "00:00:26,000"}, {"00:00:50,000", "00:00:52,000"}, {"596:00:00,000", "596:00:01,000"}};
     struct Case {
         const char *name;
-        TitleRange range;
+        SubtitleRange range;
         const char *from;
         const char *to;
         Outcome::Kind kind;

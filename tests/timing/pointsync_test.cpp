@@ -152,7 +152,7 @@ TEST(PointSync, repairsADriftThatChangesAtAReelChangeExactly)
     const std::vector<StartPoint> points = {{12, *Milliseconds::checked(trueTime(12, false))},
                                             {2, *Milliseconds::checked(trueTime(2, false))},
                                             {reel, *Milliseconds::checked(trueTime(reel, false))}};
-    const Ran outcome = run(SyncToPoints(document, TitleRange::whole(document), points), document);
+    const Ran outcome = run(SyncToPoints(document, SubtitleRange::whole(document), points), document);
     ASSERT_TRUE(outcome.isApplied()) << outcome.message();
     EXPECT_EQ(timesOf(document), repaired);
 }
@@ -176,7 +176,7 @@ TEST(PointSync, refusesAsAWholeNamingTheFirstSubtitleThatFails)
     const std::vector<TimePair> times = {{"00:00:02,000", "00:00:03,000"}, {"00:00:05,000", "00:00:06,000"}, {"00:00:08,000", "00:00:09,000"}};
     struct Case {
         const char *name;
-        TitleRange range;
+        SubtitleRange range;
         std::vector<StartPoint> points;
         const char *refusal; // nullptr when the sync goes ahead
     };

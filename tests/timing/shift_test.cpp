@@ -56,13 +56,13 @@ TEST(Shift, refusesWithoutRangeAndIgnoresZeroOffset)
 {
     SubtitleDocument document = makeDocument({{"00:00:01,000", "00:00:02,000"}});
     const SubtitleDocument before = document;
-    for (const TitleRange range : {TitleRange{0, 0}, TitleRange{1, 0}, TitleRange{0, 1}}) {
+    for (const SubtitleRange range : {SubtitleRange{0, 0}, SubtitleRange{1, 0}, SubtitleRange{0, 1}}) {
         const Ran outcome = run(ShiftEarlier(document, range, 1500_ms), document);
         EXPECT_TRUE(outcome.isRefused());
         EXPECT_EQ(outcome.message(), "You must select title range.");
     }
     // A zero offset does nothing and says nothing, with or without a range.
-    for (const TitleRange range : {TitleRange{0, 0}, TitleRange{1, 1}}) {
+    for (const SubtitleRange range : {SubtitleRange{0, 0}, SubtitleRange{1, 1}}) {
         const Ran outcome = run(ShiftLater(document, range, 0_ms), document);
         EXPECT_EQ(outcome.kind(), Outcome::Kind::Unchanged);
         EXPECT_TRUE(outcome.messages().empty());

@@ -1,23 +1,23 @@
 #include <gtest/gtest.h>
 
 #include "documents.h"
-#include "timing/titleindex.h"
+#include "timing/subtitleindex.h"
 
 using namespace vorka;
 using namespace vorka::testing;
 
 namespace {
 
-int rowAt(const TitleIndex &index, std::int64_t ms)
+int rowAt(const SubtitleIndex &index, std::int64_t ms)
 {
     return index.rowAt(*Milliseconds::checked(ms));
 }
 
 } // namespace
 
-TEST(TitleIndex, findsTheSubtitleWhoseSpanHoldsTheTime)
+TEST(SubtitleIndex, findsTheSubtitleWhoseSpanHoldsTheTime)
 {
-    TitleIndex index;
+    SubtitleIndex index;
     index.rebuild(makeDocument({{"00:00:01,000", "00:00:02,000"},
                                 {"00:00:03,000", "00:00:20,000"},  // long: seeks land inside it
                                 {"00:00:20,000", "00:00:21,500"},  // starts where 2 ends
@@ -34,9 +34,9 @@ TEST(TitleIndex, findsTheSubtitleWhoseSpanHoldsTheTime)
         EXPECT_EQ(rowAt(index, c.ms), c.row) << c.ms << " ms";
 }
 
-TEST(TitleIndex, overlapsShowTheLatestStartAndReachBackToLongSpans)
+TEST(SubtitleIndex, overlapsShowTheLatestStartAndReachBackToLongSpans)
 {
-    TitleIndex index;
+    SubtitleIndex index;
     index.rebuild(makeDocument({{"00:00:00,000", "00:10:00,000"},  // a note over everything
                                 {"00:00:05,000", "00:00:06,000"},
                                 {"00:00:05,000", "00:00:07,000"},  // same start as row 2
@@ -51,9 +51,9 @@ TEST(TitleIndex, overlapsShowTheLatestStartAndReachBackToLongSpans)
     EXPECT_EQ(rowAt(index, 600000), 0);
 }
 
-TEST(TitleIndex, rowsOutOfTimeOrderAndEmptySpans)
+TEST(SubtitleIndex, rowsOutOfTimeOrderAndEmptySpans)
 {
-    TitleIndex index;
+    SubtitleIndex index;
     index.rebuild(makeDocument({{"00:00:09,000", "00:00:10,000"},
                                 {"00:00:01,000", "00:00:02,000"},
                                 {"00:00:05,000", "00:00:05,000"},  // shown for no time at all
@@ -66,9 +66,9 @@ TEST(TitleIndex, rowsOutOfTimeOrderAndEmptySpans)
     EXPECT_EQ(rowAt(index, 6500), 0);
 }
 
-TEST(TitleIndex, rebuildForgetsTheOldDocument)
+TEST(SubtitleIndex, rebuildForgetsTheOldDocument)
 {
-    TitleIndex index;
+    SubtitleIndex index;
     index.rebuild(makeDocument({{"00:00:01,000", "00:00:02,000"}}));
     index.rebuild(makeDocument({{"00:00:05,000", "00:00:06,000"}}));
     EXPECT_EQ(rowAt(index, 1500), 0);

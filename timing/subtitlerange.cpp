@@ -1,15 +1,15 @@
-#include "timing/titlerange.h"
+#include "timing/subtitlerange.h"
 
 namespace vorka {
 
-TitleRange TitleRange::whole(const SubtitleDocument &document)
+SubtitleRange SubtitleRange::whole(const SubtitleDocument &document)
 {
     if (document.isEmpty())
         return {};
     return {1, document.subtitleCount()};
 }
 
-std::optional<OutcomeNote> rangeProblem(const SubtitleDocument &document, TitleRange range)
+std::optional<OutcomeNote> rangeProblem(const SubtitleDocument &document, SubtitleRange range)
 {
     const int count = document.subtitleCount();
     if (range.startTitle < 1 || range.endTitle > count || range.startTitle > range.endTitle)

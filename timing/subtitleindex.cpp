@@ -1,10 +1,10 @@
-#include "timing/titleindex.h"
+#include "timing/subtitleindex.h"
 
 #include <algorithm>
 
 namespace vorka {
 
-void TitleIndex::rebuild(const SubtitleDocument &document)
+void SubtitleIndex::rebuild(const SubtitleDocument &document)
 {
     clear();
     m_spans.reserve(static_cast<std::size_t>(document.subtitleCount()));
@@ -32,13 +32,13 @@ void TitleIndex::rebuild(const SubtitleDocument &document)
     }
 }
 
-void TitleIndex::clear()
+void SubtitleIndex::clear()
 {
     m_spans.clear();
     m_maxEndMs.clear();
 }
 
-int TitleIndex::rowAt(Milliseconds time) const
+int SubtitleIndex::rowAt(Milliseconds time) const
 {
     const std::int64_t t = time.count();
     // The first span starting after t; every candidate lies before it.

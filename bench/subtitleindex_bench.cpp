@@ -4,7 +4,7 @@
 
 #include "core/document.h"
 #include "core/timecode.h"
-#include "timing/titleindex.h"
+#include "timing/subtitleindex.h"
 
 namespace {
 
@@ -26,21 +26,21 @@ const vorka::SubtitleDocument &document()
     return built;
 }
 
-void BM_TitleIndexRebuild(benchmark::State &state)
+void BM_SubtitleIndexRebuild(benchmark::State &state)
 {
     const auto &d = document();
-    vorka::TitleIndex index;
+    vorka::SubtitleIndex index;
     for (auto _ : state) {
         index.rebuild(d);
         benchmark::DoNotOptimize(index.size());
     }
     state.SetItemsProcessed(state.iterations() * kCount);
 }
-BENCHMARK(BM_TitleIndexRebuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SubtitleIndexRebuild)->Unit(benchmark::kMillisecond);
 
-void BM_TitleIndexLookUp(benchmark::State &state)
+void BM_SubtitleIndexLookUp(benchmark::State &state)
 {
-    vorka::TitleIndex index;
+    vorka::SubtitleIndex index;
     index.rebuild(document());
     long long t = 0;
     for (auto _ : state) {
@@ -49,7 +49,7 @@ void BM_TitleIndexLookUp(benchmark::State &state)
         benchmark::DoNotOptimize(index.rowAt(Milliseconds::clamped(t)));
     }
 }
-BENCHMARK(BM_TitleIndexLookUp);
+BENCHMARK(BM_SubtitleIndexLookUp);
 
 } // namespace
 

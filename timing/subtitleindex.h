@@ -12,7 +12,7 @@ namespace vorka {
 // start, with the latest end among each prefix, so a look-up is a binary search plus a short
 // walk back over subtitles that overlap the time. Built once per change of the document (the
 // preview asks five times a second, the document changes far more rarely).
-class TitleIndex {
+class SubtitleIndex {
 public:
     // Reads every start and end time; subtitles whose end is not after their start are never on
     // show.
