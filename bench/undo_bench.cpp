@@ -11,9 +11,9 @@
 #include <QUndoStack>
 
 #include "bench/srtgen.h"
-#include "platform/fakefiledialog.h"
+#include "tests/doubles/fakefiledialog.h"
 #include "tests/doubles/fakemediaplayer.h"
-#include "platform/fakemessageboxes.h"
+#include "tests/doubles/fakemessageboxes.h"
 #include "ui/mainwindow.h"
 #include "ui/rangecontroller.h"
 #include "ui/rangeslider.h"

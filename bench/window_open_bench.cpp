@@ -9,9 +9,9 @@
 #include <QDir>
 
 #include "bench/srtgen.h"
-#include "platform/fakefiledialog.h"
+#include "tests/doubles/fakefiledialog.h"
 #include "tests/doubles/fakemediaplayer.h"
-#include "platform/fakemessageboxes.h"
+#include "tests/doubles/fakemessageboxes.h"
 #include "ui/mainwindow.h"
 #include "ui/subtitlemodel.h"
 #include "ui/subtitletableview.h"

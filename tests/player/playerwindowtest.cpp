@@ -16,8 +16,8 @@
 #include <memory>
 
 #include "core/timecode.h"
-#include "platform/fakefiledialog.h"
-#include "platform/fakemessageboxes.h"
+#include "tests/doubles/fakefiledialog.h"
+#include "tests/doubles/fakemessageboxes.h"
 #include "platform/mpvplayer.h"
 #include "tests/player/probes.h"
 #include "ui/mainwindow.h"

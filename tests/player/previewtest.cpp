@@ -7,9 +7,9 @@
 
 #include <memory>
 
-#include "platform/fakefiledialog.h"
+#include "tests/doubles/fakefiledialog.h"
 #include "tests/doubles/fakemediaplayer.h"
-#include "platform/fakemessageboxes.h"
+#include "tests/doubles/fakemessageboxes.h"
 #include "platform/nullplayer.h"
 #include "ui/mainwindow.h"
 #include "ui/rangeslider.h"

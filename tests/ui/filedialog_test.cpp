@@ -3,7 +3,7 @@
 #include <QStandardPaths>
 #include <QTest>
 
-#include "platform/fakefiledialog.h"
+#include "tests/doubles/fakefiledialog.h"
 #include "platform/qtfiledialog.h"
 
 using vorka::FakeFileDialog;

@@ -8,9 +8,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "platform/fakefiledialog.h"
+#include "tests/doubles/fakefiledialog.h"
 #include "tests/doubles/fakemediaplayer.h"
-#include "platform/fakemessageboxes.h"
+#include "tests/doubles/fakemessageboxes.h"
 #include "ui/mainwindow.h"
 #include "ui/picturebutton.h"
 #include "ui/rangeslider.h"
