@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QUndoStack>
 
@@ -12,6 +13,7 @@
 #include "ui/aboutbox.h"
 #include "ui/celleditors.h"
 #include "ui/filebar.h"
+#include "ui/menus.h"
 #include "ui/offsetpanel.h"
 #include "ui/picturebutton.h"
 #include "ui/playerpanel.h"
@@ -82,11 +84,13 @@ MainWindow::MainWindow(MediaPlayer &player, FileDialog &fileDialog, MessageBoxes
     buildPanels();
     wirePanels();
     buildActions();
+    m_menus = new WindowMenus(*this, *m_fileBar, *m_undoStack, *m_timing, *m_range);
+    makeRoomForMenuBar();
 
     // Start-up: compact, centred, no range, the table set up with its header alone. (No blank
     // subtitle row: the file buttons come on even when the first Open is cancelled, and such a
     // row would be saved as a broken subtitle and would stop a join.)
-    setFixedSize(compactSize());
+    fitClientArea(compactSize());
     centreOnScreen();
     m_fileBar->clearFileName();
     m_tablePanel->SetupGrid();
@@ -154,13 +158,7 @@ void MainWindow::wireTimingCommands()
 
 void MainWindow::buildActions()
 {
-    QAction *undo = m_undoStack->createUndoAction(this);
-    undo->setShortcut(QKeySequence::Undo);
-    addAction(undo);
-    QAction *redo = m_undoStack->createRedoAction(this);
-    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-    addAction(redo);
-
+    // The keys of Undo and Redo belong to the menu bar's Edit menu.
     // The Edit menu: a right click on the window where no control takes it.
     auto *editMenu = new QMenu(QStringLiteral("Edit"), this);
     editMenu->setObjectName(QStringLiteral("mnuEdit"));
@@ -173,6 +171,26 @@ void MainWindow::buildActions()
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, editMenu,
             [this, editMenu](const QPoint &where) { editMenu->popup(mapToGlobal(where)); });
+}
+
+void MainWindow::makeRoomForMenuBar()
+{
+    const int barHeight = m_menus->menuBar()->sizeHint().height();
+    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child != m_menus->menuBar() && !child->isWindow())
+            child->move(child->x(), child->y() + barHeight);
+    }
+    m_menus->menuBar()->setGeometry(0, 0, compactSize().width(), barHeight);
+}
+
+void MainWindow::fitClientArea(QSize client)
+{
+    setFixedSize(client + QSize(0, m_menus->menuBar()->height()));
+}
+
+QSize MainWindow::clientSize() const
+{
+    return size() - QSize(0, m_menus->menuBar()->height());
 }
 
 void MainWindow::centreOnScreen()
@@ -196,7 +214,7 @@ void MainWindow::letWindowRepaint()
 
 void MainWindow::ExpandForm()
 {
-    setFixedSize(fullSize());
+    fitClientArea(fullSize());
     m_expanded = true;
     centreOnScreen();
     letWindowRepaint();

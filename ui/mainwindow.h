@@ -28,6 +28,7 @@ class TablePanel;
 class TimingButtons;
 class TimingCommands;
 class VideoPreview;
+class WindowMenus;
 
 // The main window, Form1. It builds its panels (the top bar, the range strip, the offset panel,
 // the stopwatch, the timing buttons, the player panel and the table), wires what they report to
@@ -53,6 +54,9 @@ public:
     void saveCommand();
     void joinCommand();
     void aboutCommand();
+    // Save from the menu: the current file is written without a dialog; the dialog comes only
+    // when the document has no file yet.
+    void saveToCurrentFileCommand();
 
     QString subtitleFile() const { return m_subtitleFile; }
     bool isExpanded() const { return m_expanded; }
@@ -70,7 +74,11 @@ public:
     int endTitle() const;
     QString seekTime() const;
 
-    // Window sizes, device-independent pixels.
+    // The area under the menu bar that holds the panels; its size is compactSize() or fullSize().
+    QSize clientSize() const;
+    WindowMenus &menus() { return *m_menus; }
+
+    // Client-area sizes, device-independent pixels.
     static QSize compactSize();
     static QSize fullSize();
 
@@ -83,12 +91,17 @@ private:
     void wireTimingCommands();
     void buildActions();
     void centreOnScreen();
+    // Moves the panels under the menu bar once they are built.
+    void makeRoomForMenuBar();
+    // Sizes the window for a client area of the given size plus its bars.
+    void fitClientArea(QSize client);
     void letWindowRepaint();
 
     // Asks about unsaved changes; true when the caller may go on (saved or discarded).
     bool settleUnsavedChanges();
     // The save command's work; true when the document was written.
     bool saveDocument();
+    bool writeDocument(const QString &target);
     void showReadNotes();
 
     MediaPlayer &m_player;
@@ -111,6 +124,7 @@ private:
     VideoPreview *m_preview = nullptr;
     TimingCommands *m_timing = nullptr;
     CellEditors *m_cellEditors = nullptr;
+    WindowMenus *m_menus = nullptr;
     QPointer<AboutBox> m_aboutBox;
 
     QString m_subtitleFile;

@@ -171,7 +171,20 @@ bool MainWindow::saveDocument()
     if (m_subtitleFile.trimmed().isEmpty())
         return false;
 
-    const QString target = QString::fromStdString(srtFileName(m_subtitleFile.toStdString()));
+    return writeDocument(QString::fromStdString(srtFileName(m_subtitleFile.toStdString())));
+}
+
+void MainWindow::saveToCurrentFileCommand()
+{
+    if (m_documentFile.trimmed().isEmpty() || m_model->document().isEmpty()) {
+        saveDocument();
+        return;
+    }
+    writeDocument(m_documentFile);
+}
+
+bool MainWindow::writeDocument(const QString &target)
+{
     auto written = SaveSrt(m_model->document(), QFile::encodeName(target).toStdString());
     if (!written) {
         m_messages.information(QString::fromStdString(written.error().message()));
