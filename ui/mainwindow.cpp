@@ -21,6 +21,7 @@
 #include "ui/rangeslider.h"
 #include "ui/rangestrip.h"
 #include "ui/rowmenu.h"
+#include "ui/statusline.h"
 #include "ui/stopwatch.h"
 #include "ui/subtitlemodel.h"
 #include "ui/subtitletableview.h"
@@ -86,6 +87,8 @@ MainWindow::MainWindow(MediaPlayer &player, FileDialog &fileDialog, MessageBoxes
     buildActions();
     m_menus = new WindowMenus(*this, *m_fileBar, *m_undoStack, *m_timing, *m_range);
     makeRoomForMenuBar();
+    m_status = new StatusLine(this);
+    wireStatusLine();
 
     // Start-up: compact, centred, no range, the table set up with its header alone. (No blank
     // subtitle row: the file buttons come on even when the first Open is cancelled, and such a
@@ -185,12 +188,37 @@ void MainWindow::makeRoomForMenuBar()
 
 void MainWindow::fitClientArea(QSize client)
 {
-    setFixedSize(client + QSize(0, m_menus->menuBar()->height()));
+    const int top = m_menus->menuBar()->height();
+    const int statusHeight = m_status->sizeHint().height();
+    m_status->setGeometry(0, top + client.height(), client.width(), statusHeight);
+    setFixedSize(client + QSize(0, top + statusHeight));
+}
+
+void MainWindow::wireStatusLine()
+{
+    m_status->followUndoStack(*m_undoStack);
+    const auto refresh = [this] { refreshStatus(); };
+    connect(m_undoStack, &QUndoStack::indexChanged, this, refresh);
+    connect(m_model, &QAbstractItemModel::modelReset, this, refresh);
+    connect(m_rangeStrip->slider(), &RangeSlider::released, this, refresh);
+    connect(m_rangeStrip->selectStartButton(), &QAbstractButton::clicked, this, refresh);
+    connect(m_rangeStrip->selectEndButton(), &QAbstractButton::clicked, this, refresh);
+    connect(m_timing, &TimingCommands::timesChanged, this, refresh);
+    connect(m_timing, &TimingCommands::rowsChanged, this, refresh);
+    connect(m_rowMenu, &RowMenu::rowsChanged, this, refresh);
+    connect(m_menus->selectAllAction(), &QAction::triggered, this, refresh);
+    connect(m_timing, &TimingCommands::said, m_status, &StatusLine::say);
+}
+
+void MainWindow::refreshStatus()
+{
+    m_status->setCount(m_model->document().subtitleCount());
+    m_status->setRange(m_range->startTitle(), m_range->endTitle());
 }
 
 QSize MainWindow::clientSize() const
 {
-    return size() - QSize(0, m_menus->menuBar()->height());
+    return size() - QSize(0, m_menus->menuBar()->height() + m_status->height());
 }
 
 void MainWindow::centreOnScreen()

@@ -21,6 +21,7 @@ class RangeController;
 class RangeSlider;
 class RangeStrip;
 class RowMenu;
+class StatusLine;
 class Stopwatch;
 class SubtitleModel;
 class SubtitleTableView;
@@ -77,6 +78,7 @@ public:
     // The area under the menu bar that holds the panels; its size is compactSize() or fullSize().
     QSize clientSize() const;
     WindowMenus &menus() { return *m_menus; }
+    StatusLine &statusLine() { return *m_status; }
 
     // Client-area sizes, device-independent pixels.
     static QSize compactSize();
@@ -95,6 +97,9 @@ private:
     void makeRoomForMenuBar();
     // Sizes the window for a client area of the given size plus its bars.
     void fitClientArea(QSize client);
+    void wireStatusLine();
+    // The subtitle count and the range as the status bar shows them.
+    void refreshStatus();
     void letWindowRepaint();
 
     // Asks about unsaved changes; true when the caller may go on (saved or discarded).
@@ -125,6 +130,7 @@ private:
     TimingCommands *m_timing = nullptr;
     CellEditors *m_cellEditors = nullptr;
     WindowMenus *m_menus = nullptr;
+    StatusLine *m_status = nullptr;
     QPointer<AboutBox> m_aboutBox;
 
     QString m_subtitleFile;

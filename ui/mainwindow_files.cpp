@@ -15,6 +15,7 @@
 #include "ui/offsetpanel.h"
 #include "ui/rangecontroller.h"
 #include "ui/readnotes.h"
+#include "ui/statusline.h"
 #include "ui/subtitlemodel.h"
 #include "ui/subtitletableview.h"
 #include "ui/tablepanel.h"
@@ -53,6 +54,7 @@ void MainWindow::OpenFromCommandLine(const QString &argument)
     ExpandForm();
     LoadSrt();
     m_range->ResetRange();
+    refreshStatus();
     m_preview->OpenMatchingVideo(m_subtitleFile);
     m_fileBar->setFileButtonsEnabled(true);
     m_range->highlightRow(1);
@@ -98,6 +100,7 @@ void MainWindow::openCommand()
         return;
     }
     m_range->ResetRange();
+    refreshStatus();
     table()->setCurrentRow(0);
     m_preview->OpenMatchingVideo(m_subtitleFile);
     m_fileBar->setFileButtonsEnabled(true);
@@ -126,6 +129,8 @@ bool MainWindow::LoadSrt()
     }
     m_model->setDocument(std::move(result->document));
     m_documentFile = m_subtitleFile;
+    m_status->setFileName(m_documentFile);
+    m_status->setModified(false);
     m_pendingNotes = readNoteLines(*result);
     m_pendingNotesFile = m_subtitleFile;
     table()->show();
@@ -193,6 +198,8 @@ bool MainWindow::writeDocument(const QString &target)
     m_subtitleFile = target;
     m_documentFile = target;
     m_undoStack->setClean();
+    m_status->setFileName(target);
+    m_status->say(QStringLiteral("Saved %1").arg(QFileInfo(target).fileName()));
     table()->setCurrentRow(0);
     return true;
 }
@@ -237,6 +244,7 @@ void MainWindow::joinCommand()
         }
     }
     m_range->ResetRange();
+    refreshStatus();
     table()->setCurrentRow(0);
     showReadNotes();
 }

@@ -90,7 +90,7 @@ void WindowMenus::buildEditMenu(MainWindow &window, QUndoStack &undoStack, Timin
     QAction *replace = addItem(m_editMenu, "actionReplace", QStringLiteral("&Find and replace..."),
                                {QKeySequence(Qt::CTRL | Qt::Key_H)});
     connect(replace, &QAction::triggered, &timing, &TimingCommands::replaceClicked);
-    QAction *all = addItem(m_editMenu, "actionSelectAll", QStringLiteral("Select &all as range"),
+    QAction *all = m_selectAll = addItem(m_editMenu, "actionSelectAll", QStringLiteral("Select &all as range"),
                            {QKeySequence(Qt::CTRL | Qt::Key_A)});
     connect(all, &QAction::triggered, &range, [&window, &range] {
         if (window.model().document().subtitleCount() > 0)

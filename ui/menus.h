@@ -27,6 +27,7 @@ public:
     QMenuBar *menuBar() const { return m_menuBar; }
     QMenu *fileMenu() const { return m_fileMenu; }
     QMenu *editMenu() const { return m_editMenu; }
+    QAction *selectAllAction() const { return m_selectAll; }
     // A menu the window adds after File and Edit, in that order.
     QMenu *addMenu(const QString &title);
 
@@ -37,6 +38,7 @@ private:
     QMenuBar *m_menuBar = nullptr;
     QMenu *m_fileMenu = nullptr;
     QMenu *m_editMenu = nullptr;
+    QAction *m_selectAll = nullptr;
 };
 
 } // namespace vorka

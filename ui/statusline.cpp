@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QUndoStack>
 
 namespace vorka {
 
@@ -64,6 +65,22 @@ void StatusLine::setRange(int startTitle, int endTitle)
 void StatusLine::say(const QString &text)
 {
     m_message->setText(text);
+}
+
+void StatusLine::followUndoStack(const QUndoStack &stack)
+{
+    connect(&stack, &QUndoStack::cleanChanged, this, [this](bool clean) { setModified(!clean); });
+    connect(&stack, &QUndoStack::indexChanged, this, [this, &stack](int index) {
+        const int previous = m_undoIndex;
+        m_undoIndex = index;
+        // A cleared stack (a file opened) names no step.
+        if (stack.count() == 0)
+            return;
+        if (index > previous)
+            say(stack.text(index - 1));
+        else if (index < previous)
+            say(QStringLiteral("Undone: %1").arg(stack.text(index)));
+    });
 }
 
 QString StatusLine::lastMessage() const

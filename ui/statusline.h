@@ -3,6 +3,7 @@
 #include <QStatusBar>
 
 class QLabel;
+class QUndoStack;
 
 namespace vorka {
 
@@ -22,6 +23,9 @@ public:
     // The outcome of the last command; it stays until the next one.
     void say(const QString &text);
 
+    // Shows the modified mark from the stack's clean state and names each step done or undone.
+    void followUndoStack(const QUndoStack &stack);
+
     QString lastMessage() const;
     QString fileText() const;
     QString countText() const;
@@ -36,6 +40,7 @@ private:
     QLabel *m_range = nullptr;
     QString m_fileName;
     bool m_modified = false;
+    int m_undoIndex = 0;
 };
 
 } // namespace vorka
