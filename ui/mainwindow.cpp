@@ -30,6 +30,7 @@
 #include "ui/timingbuttons.h"
 #include "ui/timingcommands.h"
 #include "ui/twips.h"
+#include "ui/videocommands.h"
 #include "ui/videopreview.h"
 #include "ui/windowfont.h"
 
@@ -87,6 +88,11 @@ MainWindow::MainWindow(MediaPlayer &player, FileDialog &fileDialog, MessageBoxes
     buildActions();
     m_menus = new WindowMenus(*this, *m_fileBar, *m_undoStack, *m_timing, *m_range);
     makeRoomForMenuBar();
+    m_videoCommands = new VideoCommands(*m_menus->addMenu(QStringLiteral("&Video")), *m_model, *m_range, *m_preview,
+                                        m_messages, this);
+    // A double-click on a subtitle takes the video to its start.
+    connect(m_tablePanel->table(), &QAbstractItemView::doubleClicked, m_preview,
+            [this](const QModelIndex &index) { m_preview->seekToRow(SubtitleModel::documentRow(index)); });
     m_status = new StatusLine(this);
     wireStatusLine();
 

@@ -28,6 +28,7 @@ class SubtitleTableView;
 class TablePanel;
 class TimingButtons;
 class TimingCommands;
+class VideoCommands;
 class VideoPreview;
 class WindowMenus;
 
@@ -131,6 +132,7 @@ private:
     CellEditors *m_cellEditors = nullptr;
     WindowMenus *m_menus = nullptr;
     StatusLine *m_status = nullptr;
+    VideoCommands *m_videoCommands = nullptr;
     QPointer<AboutBox> m_aboutBox;
 
     QString m_subtitleFile;
