@@ -90,6 +90,7 @@ MainWindow::MainWindow(MediaPlayer &player, FileDialog &fileDialog, MessageBoxes
     makeRoomForMenuBar();
     m_videoCommands = new VideoCommands(*m_menus->addMenu(QStringLiteral("&Video")), *m_model, *m_range, *m_preview,
                                         m_messages, this);
+    m_menus->addHelpMenu(*this);
     // A double-click on a subtitle takes the video to its start.
     connect(m_tablePanel->table(), &QAbstractItemView::doubleClicked, m_preview,
             [this](const QModelIndex &index) { m_preview->seekToRow(SubtitleModel::documentRow(index)); });

@@ -9,6 +9,7 @@
 #include "ui/mainwindow.h"
 #include "ui/picturebutton.h"
 #include "ui/rangecontroller.h"
+#include "ui/shortcutsdialog.h"
 #include "ui/subtitlemodel.h"
 #include "ui/timingcommands.h"
 
@@ -96,6 +97,20 @@ void WindowMenus::buildEditMenu(MainWindow &window, QUndoStack &undoStack, Timin
         if (window.model().document().subtitleCount() > 0)
             range.ResetRange();
     });
+}
+
+void WindowMenus::addHelpMenu(MainWindow &window)
+{
+    QMenu *help = m_menuBar->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("menuHelp"));
+    QAction *keys = addItem(help, "actionShortcuts", QStringLiteral("&Keyboard shortcuts"), {QKeySequence(Qt::Key_F1)});
+    connect(keys, &QAction::triggered, &window, [this, &window] {
+        auto *dialog = new ShortcutsDialog(*m_menuBar, &window);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->show();
+    });
+    QAction *about = addItem(help, "actionAbout", QStringLiteral("&About"));
+    connect(about, &QAction::triggered, &window, &MainWindow::aboutCommand);
 }
 
 } // namespace vorka

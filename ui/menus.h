@@ -28,6 +28,8 @@ public:
     QMenu *fileMenu() const { return m_fileMenu; }
     QMenu *editMenu() const { return m_editMenu; }
     QAction *selectAllAction() const { return m_selectAll; }
+    // Help, last on the bar: the keyboard shortcuts of every menu, and About.
+    void addHelpMenu(MainWindow &window);
     // A menu the window adds after File and Edit, in that order.
     QMenu *addMenu(const QString &title);
 

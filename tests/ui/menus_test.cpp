@@ -1,6 +1,8 @@
 // The menu bar: each item runs the command of its button, and its keys reach it from the window.
 #include <QAction>
+#include <QDialog>
 #include <QMenuBar>
+#include <QTableWidget>
 #include <QTimer>
 #include <QUndoStack>
 
@@ -183,6 +185,25 @@ private slots:
         field->setFocus();
         press(f, Qt::CTRL | Qt::Key_A);
         QCOMPARE(f.window->startTitle(), 4);
+    }
+
+    void helpListsTheKeysOfEveryMenuAndShowsAbout()
+    {
+        WindowFixture f;
+        open(f);
+        press(f, QKeyCombination(Qt::Key_F1));
+        auto *table = f.window->findChild<QTableWidget *>(QStringLiteral("shortcutTable"));
+        QVERIFY(table);
+        QStringList rows;
+        for (int row = 0; row < table->rowCount(); ++row)
+            rows.append(table->item(row, 0)->text() + QLatin1Char('|') + table->item(row, 1)->text() + QLatin1Char('|')
+                        + table->item(row, 2)->text());
+        for (const char *expected : {"File|Save|Ctrl+S", "Edit|Redo|Ctrl+Y, Ctrl+Shift+Z",
+                                     "Video|Set start to video position|Ctrl+1", "Video|Back 500 ms|Shift+Left"})
+            QVERIFY2(rows.contains(QString::fromLatin1(expected)), expected);
+
+        f.window->findChild<QAction *>(QStringLiteral("actionAbout"))->trigger();
+        QCOMPARE(f.window->findChildren<QDialog *>(QStringLiteral("frmAbout")).size(), 1);
     }
 };
 
