@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QUndoStack>
 
@@ -12,6 +13,7 @@
 #include "ui/aboutbox.h"
 #include "ui/celleditors.h"
 #include "ui/filebar.h"
+#include "ui/menus.h"
 #include "ui/offsetpanel.h"
 #include "ui/picturebutton.h"
 #include "ui/playerpanel.h"
@@ -19,6 +21,7 @@
 #include "ui/rangeslider.h"
 #include "ui/rangestrip.h"
 #include "ui/rowmenu.h"
+#include "ui/statusline.h"
 #include "ui/stopwatch.h"
 #include "ui/subtitlemodel.h"
 #include "ui/subtitletableview.h"
@@ -27,6 +30,7 @@
 #include "ui/timingbuttons.h"
 #include "ui/timingcommands.h"
 #include "ui/twips.h"
+#include "ui/videocommands.h"
 #include "ui/videopreview.h"
 #include "ui/windowfont.h"
 
@@ -82,11 +86,21 @@ MainWindow::MainWindow(MediaPlayer &player, FileDialog &fileDialog, MessageBoxes
     buildPanels();
     wirePanels();
     buildActions();
+    m_menus = new WindowMenus(*this, *m_fileBar, *m_undoStack, *m_timing, *m_range);
+    makeRoomForMenuBar();
+    m_videoCommands = new VideoCommands(*m_menus->addMenu(QStringLiteral("&Video")), *m_model, *m_range, *m_preview,
+                                        m_messages, this);
+    m_menus->addHelpMenu(*this);
+    // A double-click on a subtitle takes the video to its start.
+    connect(m_tablePanel->table(), &QAbstractItemView::doubleClicked, m_preview,
+            [this](const QModelIndex &index) { m_preview->seekToRow(SubtitleModel::documentRow(index)); });
+    m_status = new StatusLine(this);
+    wireStatusLine();
 
     // Start-up: compact, centred, no range, the table set up with its header alone. (No blank
     // subtitle row: the file buttons come on even when the first Open is cancelled, and such a
     // row would be saved as a broken subtitle and would stop a join.)
-    setFixedSize(compactSize());
+    fitClientArea(compactSize());
     centreOnScreen();
     m_fileBar->clearFileName();
     m_tablePanel->SetupGrid();
@@ -154,13 +168,7 @@ void MainWindow::wireTimingCommands()
 
 void MainWindow::buildActions()
 {
-    QAction *undo = m_undoStack->createUndoAction(this);
-    undo->setShortcut(QKeySequence::Undo);
-    addAction(undo);
-    QAction *redo = m_undoStack->createRedoAction(this);
-    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-    addAction(redo);
-
+    // The keys of Undo and Redo belong to the menu bar's Edit menu.
     // The Edit menu: a right click on the window where no control takes it.
     auto *editMenu = new QMenu(QStringLiteral("Edit"), this);
     editMenu->setObjectName(QStringLiteral("mnuEdit"));
@@ -173,6 +181,51 @@ void MainWindow::buildActions()
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, editMenu,
             [this, editMenu](const QPoint &where) { editMenu->popup(mapToGlobal(where)); });
+}
+
+void MainWindow::makeRoomForMenuBar()
+{
+    const int barHeight = m_menus->menuBar()->sizeHint().height();
+    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child != m_menus->menuBar() && !child->isWindow())
+            child->move(child->x(), child->y() + barHeight);
+    }
+    m_menus->menuBar()->setGeometry(0, 0, compactSize().width(), barHeight);
+}
+
+void MainWindow::fitClientArea(QSize client)
+{
+    const int top = m_menus->menuBar()->height();
+    const int statusHeight = m_status->sizeHint().height();
+    m_status->setGeometry(0, top + client.height(), client.width(), statusHeight);
+    setFixedSize(client + QSize(0, top + statusHeight));
+}
+
+void MainWindow::wireStatusLine()
+{
+    m_status->followUndoStack(*m_undoStack);
+    const auto refresh = [this] { refreshStatus(); };
+    connect(m_undoStack, &QUndoStack::indexChanged, this, refresh);
+    connect(m_model, &QAbstractItemModel::modelReset, this, refresh);
+    connect(m_rangeStrip->slider(), &RangeSlider::released, this, refresh);
+    connect(m_rangeStrip->selectStartButton(), &QAbstractButton::clicked, this, refresh);
+    connect(m_rangeStrip->selectEndButton(), &QAbstractButton::clicked, this, refresh);
+    connect(m_timing, &TimingCommands::timesChanged, this, refresh);
+    connect(m_timing, &TimingCommands::rowsChanged, this, refresh);
+    connect(m_rowMenu, &RowMenu::rowsChanged, this, refresh);
+    connect(m_menus->selectAllAction(), &QAction::triggered, this, refresh);
+    connect(m_timing, &TimingCommands::said, m_status, &StatusLine::say);
+}
+
+void MainWindow::refreshStatus()
+{
+    m_status->setCount(m_model->document().subtitleCount());
+    m_status->setRange(m_range->startTitle(), m_range->endTitle());
+}
+
+QSize MainWindow::clientSize() const
+{
+    return size() - QSize(0, m_menus->menuBar()->height() + m_status->height());
 }
 
 void MainWindow::centreOnScreen()
@@ -196,7 +249,7 @@ void MainWindow::letWindowRepaint()
 
 void MainWindow::ExpandForm()
 {
-    setFixedSize(fullSize());
+    fitClientArea(fullSize());
     m_expanded = true;
     centreOnScreen();
     letWindowRepaint();

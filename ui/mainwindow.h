@@ -21,13 +21,16 @@ class RangeController;
 class RangeSlider;
 class RangeStrip;
 class RowMenu;
+class StatusLine;
 class Stopwatch;
 class SubtitleModel;
 class SubtitleTableView;
 class TablePanel;
 class TimingButtons;
 class TimingCommands;
+class VideoCommands;
 class VideoPreview;
+class WindowMenus;
 
 // The main window, Form1. It builds its panels (the top bar, the range strip, the offset panel,
 // the stopwatch, the timing buttons, the player panel and the table), wires what they report to
@@ -53,6 +56,9 @@ public:
     void saveCommand();
     void joinCommand();
     void aboutCommand();
+    // Save from the menu: the current file is written without a dialog; the dialog comes only
+    // when the document has no file yet.
+    void saveToCurrentFileCommand();
 
     QString subtitleFile() const { return m_subtitleFile; }
     bool isExpanded() const { return m_expanded; }
@@ -70,7 +76,12 @@ public:
     int endTitle() const;
     QString seekTime() const;
 
-    // Window sizes, device-independent pixels.
+    // The area under the menu bar that holds the panels; its size is compactSize() or fullSize().
+    QSize clientSize() const;
+    WindowMenus &menus() { return *m_menus; }
+    StatusLine &statusLine() { return *m_status; }
+
+    // Client-area sizes, device-independent pixels.
     static QSize compactSize();
     static QSize fullSize();
 
@@ -83,12 +94,20 @@ private:
     void wireTimingCommands();
     void buildActions();
     void centreOnScreen();
+    // Moves the panels under the menu bar once they are built.
+    void makeRoomForMenuBar();
+    // Sizes the window for a client area of the given size plus its bars.
+    void fitClientArea(QSize client);
+    void wireStatusLine();
+    // The subtitle count and the range as the status bar shows them.
+    void refreshStatus();
     void letWindowRepaint();
 
     // Asks about unsaved changes; true when the caller may go on (saved or discarded).
     bool settleUnsavedChanges();
     // The save command's work; true when the document was written.
     bool saveDocument();
+    bool writeDocument(const QString &target);
     void showReadNotes();
 
     MediaPlayer &m_player;
@@ -111,6 +130,9 @@ private:
     VideoPreview *m_preview = nullptr;
     TimingCommands *m_timing = nullptr;
     CellEditors *m_cellEditors = nullptr;
+    WindowMenus *m_menus = nullptr;
+    StatusLine *m_status = nullptr;
+    VideoCommands *m_videoCommands = nullptr;
     QPointer<AboutBox> m_aboutBox;
 
     QString m_subtitleFile;

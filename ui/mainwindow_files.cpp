@@ -15,6 +15,7 @@
 #include "ui/offsetpanel.h"
 #include "ui/rangecontroller.h"
 #include "ui/readnotes.h"
+#include "ui/statusline.h"
 #include "ui/subtitlemodel.h"
 #include "ui/subtitletableview.h"
 #include "ui/tablepanel.h"
@@ -53,6 +54,7 @@ void MainWindow::OpenFromCommandLine(const QString &argument)
     ExpandForm();
     LoadSrt();
     m_range->ResetRange();
+    refreshStatus();
     m_preview->OpenMatchingVideo(m_subtitleFile);
     m_fileBar->setFileButtonsEnabled(true);
     m_range->highlightRow(1);
@@ -98,6 +100,7 @@ void MainWindow::openCommand()
         return;
     }
     m_range->ResetRange();
+    refreshStatus();
     table()->setCurrentRow(0);
     m_preview->OpenMatchingVideo(m_subtitleFile);
     m_fileBar->setFileButtonsEnabled(true);
@@ -126,6 +129,8 @@ bool MainWindow::LoadSrt()
     }
     m_model->setDocument(std::move(result->document));
     m_documentFile = m_subtitleFile;
+    m_status->setFileName(m_documentFile);
+    m_status->setModified(false);
     m_pendingNotes = readNoteLines(*result);
     m_pendingNotesFile = m_subtitleFile;
     table()->show();
@@ -171,7 +176,20 @@ bool MainWindow::saveDocument()
     if (m_subtitleFile.trimmed().isEmpty())
         return false;
 
-    const QString target = QString::fromStdString(srtFileName(m_subtitleFile.toStdString()));
+    return writeDocument(QString::fromStdString(srtFileName(m_subtitleFile.toStdString())));
+}
+
+void MainWindow::saveToCurrentFileCommand()
+{
+    if (m_documentFile.trimmed().isEmpty() || m_model->document().isEmpty()) {
+        saveDocument();
+        return;
+    }
+    writeDocument(m_documentFile);
+}
+
+bool MainWindow::writeDocument(const QString &target)
+{
     auto written = SaveSrt(m_model->document(), QFile::encodeName(target).toStdString());
     if (!written) {
         m_messages.information(QString::fromStdString(written.error().message()));
@@ -180,6 +198,8 @@ bool MainWindow::saveDocument()
     m_subtitleFile = target;
     m_documentFile = target;
     m_undoStack->setClean();
+    m_status->setFileName(target);
+    m_status->say(QStringLiteral("Saved %1").arg(QFileInfo(target).fileName()));
     table()->setCurrentRow(0);
     return true;
 }
@@ -224,6 +244,7 @@ void MainWindow::joinCommand()
         }
     }
     m_range->ResetRange();
+    refreshStatus();
     table()->setCurrentRow(0);
     showReadNotes();
 }

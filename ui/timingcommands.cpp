@@ -109,18 +109,26 @@ bool TimingCommands::run(const QString &label, const std::function<TimingResult(
     return applied;
 }
 
+namespace {
+const QString kZeroOffset = QStringLiteral("The offset is 0: nothing was changed");
+} // namespace
+
 // --- Shift -----------------------------------------------------------------------------------
 
 void TimingCommands::earlierClicked()
 {
     if (offset().count() != 0)
         ShiftEarlier();
+    else
+        emit said(kZeroOffset);
 }
 
 void TimingCommands::laterClicked()
 {
     if (offset().count() != 0)
         ShiftLater();
+    else
+        emit said(kZeroOffset);
 }
 
 void TimingCommands::ShiftEarlier()
@@ -146,6 +154,8 @@ void TimingCommands::shrinkClicked()
     const Milliseconds by = offset();
     if (by.count() != 0)
         ShrinkRange(by);
+    else
+        emit said(kZeroOffset);
 }
 
 void TimingCommands::stretchClicked()
@@ -153,6 +163,8 @@ void TimingCommands::stretchClicked()
     const Milliseconds by = offset();
     if (by.count() != 0)
         StretchRange(by);
+    else
+        emit said(kZeroOffset);
 }
 
 void TimingCommands::StretchRange(Milliseconds by)
@@ -248,8 +260,9 @@ void TimingCommands::replaceClicked()
 void TimingCommands::ZamjeniString(const std::string &find, const std::string &replacement)
 {
     const SubtitleRange selected = range();
-    run(undoLabel(TimingCommand::Replace, QString::fromStdString(find), QString::fromStdString(replacement)),
-        [&] { return vorka::ZamjeniString(m_model.document(), selected, find, replacement); }, {});
+    if (!run(undoLabel(TimingCommand::Replace, QString::fromStdString(find), QString::fromStdString(replacement)),
+             [&] { return vorka::ZamjeniString(m_model.document(), selected, find, replacement); }, {}))
+        emit said(QStringLiteral("Nothing to replace"));
 }
 
 } // namespace vorka

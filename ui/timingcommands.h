@@ -71,6 +71,8 @@ public:
 signals:
     void timesChanged();
     void rowsChanged();
+    // A command that changed nothing and showed no message says why, for the status bar.
+    void said(const QString &text);
 
 private:
     SubtitleRange range() const;

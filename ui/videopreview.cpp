@@ -152,6 +152,12 @@ void VideoPreview::seekToRow(int row)
     m_player.setPosition(start);
 }
 
+void VideoPreview::seekTo(Milliseconds position)
+{
+    m_seekTime = QString::fromStdString(formatPlayerTime(position.count()));
+    m_player.setPosition(position);
+}
+
 Milliseconds VideoPreview::videoPosition() const
 {
     return m_player.position();

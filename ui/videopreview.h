@@ -54,6 +54,9 @@ public:
     void seekToRow(int row);
     // The player time the video was last moved to, with a decimal comma ("36,000").
     QString seekTime() const { return m_seekTime; }
+    // Moves the video to a time, and by a step from where it is (landing as the jumps do).
+    void seekTo(Milliseconds position);
+    void step(std::int64_t offsetMs) { jump(offsetMs); }
     // The video position; 0 without a video.
     Milliseconds videoPosition() const;
     // For the stopwatch: a loaded video that is not playing starts; a playing one pauses.

@@ -37,7 +37,7 @@ private slots:
         f.window->OpenFromCommandLine(QString());
         QCOMPARE(f.window->objectName(), QStringLiteral("Form1"));
         QCOMPARE(f.window->windowTitle(), QStringLiteral("Vorka SRT ver.1.0"));
-        QCOMPARE(f.window->size(), MainWindow::compactSize());
+        QCOMPARE(f.window->clientSize(), MainWindow::compactSize());
         QCOMPARE(f.window->minimumSize(), f.window->maximumSize());
         QCOMPARE(f.window->palette().color(QPalette::Window), QColor(0xE0, 0xE0, 0xE0));
         // The slider is painted in the window's grey.
@@ -83,7 +83,7 @@ private slots:
         f.window->OpenFromCommandLine(quoted ? QLatin1Char('"') + path + QLatin1Char('"') : path);
 
         QCOMPARE(f.window->isExpanded(), opens);
-        QCOMPARE(f.window->size(), opens ? MainWindow::fullSize() : MainWindow::compactSize());
+        QCOMPARE(f.window->clientSize(), opens ? MainWindow::fullSize() : MainWindow::compactSize());
         QCOMPARE(f.text("Text1"), opens ? path : QString());
         QCOMPARE(f.rows(), opens ? 4 : 1);
         QCOMPARE(f.window->table()->isVisible() || !f.window->table()->isHidden(), opens);
@@ -141,7 +141,7 @@ private slots:
         QVERIFY(use.cancelError);
         QVERIFY(f.player.calls().contains(QStringLiteral("stop")));
 
-        QCOMPARE(f.window->size(), MainWindow::fullSize());
+        QCOMPARE(f.window->clientSize(), MainWindow::fullSize());
         QVERIFY(f.window->table()->isVisible());
         QCOMPARE(f.rows(), 51);
         QCOMPARE(f.text("Text15"), QStringLiteral("00"));

@@ -1,0 +1,121 @@
+// The status bar: the open file and its modified mark, the count, the range, and the last outcome.
+#include <QPushButton>
+#include <QTimer>
+#include <QUndoStack>
+
+#include "ui/statusline.h"
+#include "windowfixture.h"
+
+using vorka::Column;
+
+class StatusLineTest : public QObject {
+    Q_OBJECT
+
+    static vorka::StatusLine &status(WindowFixture &f) { return f.window->statusLine(); }
+
+    static void open(WindowFixture &f, int count)
+    {
+        f.window->OpenFromCommandLine(f.write(QStringLiteral("film.srt"), generatedSrt(count)));
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        f.messages.clear();
+    }
+
+    static void setOffset(WindowFixture &f, const char *seconds, const char *ms)
+    {
+        f.child<QLineEdit>("Text13")->setText(QString::fromLatin1(seconds));
+        f.child<QLineEdit>("Text16")->setText(QString::fromLatin1(ms));
+    }
+
+    // Fills the modal Replace dialog from inside its loop and presses Replace.
+    static void replace(WindowFixture &f, const QString &find, const QString &with)
+    {
+        bool answered = false;
+        QTimer::singleShot(0, f.window.get(), [&] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            if (!dialog)
+                return;
+            dialog->findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(find);
+            dialog->findChild<QLineEdit *>(QStringLiteral("Text2"))->setText(with);
+            dialog->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
+            answered = true;
+        });
+        f.click("Command15");
+        QVERIFY(answered);
+    }
+
+private slots:
+    void showsTheFileItsMarkTheCountAndTheRange()
+    {
+        WindowFixture f;
+        QCOMPARE(status(f).fileText(), QString());
+        QCOMPARE(status(f).rangeText(), QStringLiteral("No range"));
+        open(f, 4);
+        QCOMPARE(status(f).fileText(), QStringLiteral("film.srt"));
+        QCOMPARE(status(f).countText(), QStringLiteral("4 subtitles"));
+        QCOMPARE(status(f).rangeText(), QStringLiteral("Range 1-4"));
+
+        QVERIFY(f.setCell(2, Column::Text, QStringLiteral("Edited")));
+        QCOMPARE(status(f).fileText(), QStringLiteral("film.srt *"));
+        QCOMPARE(status(f).lastMessage(), f.window->undoStack().text(0));
+        f.window->undoStack().undo();
+        QCOMPARE(status(f).fileText(), QStringLiteral("film.srt"));
+        QVERIFY(status(f).lastMessage().startsWith(QStringLiteral("Undone: ")));
+
+        f.window->undoStack().redo();
+        f.window->saveToCurrentFileCommand();
+        QCOMPARE(status(f).fileText(), QStringLiteral("film.srt"));
+        QCOMPARE(status(f).lastMessage(), QStringLiteral("Saved film.srt"));
+    }
+
+    void theRangeFollowsSelectStartAndSelectEnd()
+    {
+        WindowFixture f;
+        open(f, 6);
+        f.window->slider()->setValue(2);
+        f.click("Command4");
+        f.window->slider()->setValue(5);
+        f.click("Command5");
+        QCOMPARE(status(f).rangeText(),
+                 QStringLiteral("Range %1-%2").arg(f.window->startTitle()).arg(f.window->endTitle()));
+        QCOMPARE(f.window->startTitle(), 2);
+    }
+
+    void commandsThatChangeNothingSaySo_data()
+    {
+        QTest::addColumn<QByteArray>("button");
+        QTest::newRow("later") << QByteArray("Command6");
+        QTest::newRow("earlier") << QByteArray("Command3");
+        QTest::newRow("shrink") << QByteArray("Command7");
+    }
+
+    void commandsThatChangeNothingSaySo()
+    {
+        QFETCH(QByteArray, button);
+        WindowFixture f;
+        open(f, 3);
+        f.click(button.constData());
+        QCOMPARE(status(f).lastMessage(), QStringLiteral("The offset is 0: nothing was changed"));
+        QCOMPARE(f.window->undoStack().count(), 0);
+
+        setOffset(f, "02", "500");
+        f.click("Command6");
+        QCOMPARE(status(f).lastMessage(), f.window->undoStack().text(0));
+        QVERIFY(status(f).lastMessage().contains(QStringLiteral("00:00:02,500")));
+    }
+
+    void aReplacementWithoutAMatchSaysSo()
+    {
+        WindowFixture f;
+        open(f, 3);
+        replace(f, QStringLiteral("no such words"), QStringLiteral("x"));
+        QCOMPARE(status(f).lastMessage(), QStringLiteral("Nothing to replace"));
+        replace(f, QString(), QStringLiteral("x"));
+        QCOMPARE(status(f).lastMessage(), QStringLiteral("Nothing to replace"));
+        replace(f, QStringLiteral("Subtitle"), QStringLiteral("Line"));
+        QCOMPARE(f.window->undoStack().count(), 1);
+        QCOMPARE(status(f).lastMessage(), f.window->undoStack().text(0));
+    }
+};
+
+QTEST_MAIN(StatusLineTest)
+#include "statusline_test.moc"

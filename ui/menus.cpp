@@ -1,0 +1,116 @@
+#include "ui/menus.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QUndoStack>
+
+#include "ui/filebar.h"
+#include "ui/mainwindow.h"
+#include "ui/picturebutton.h"
+#include "ui/rangecontroller.h"
+#include "ui/shortcutsdialog.h"
+#include "ui/subtitlemodel.h"
+#include "ui/timingcommands.h"
+
+namespace vorka {
+
+namespace {
+
+QAction *addItem(QMenu *menu, const char *name, const QString &text, const QList<QKeySequence> &keys = {})
+{
+    QAction *action = menu->addAction(text);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcuts(keys);
+    // The window is one widget holding every control: its shortcuts must work wherever the focus is.
+    action->setShortcutContext(Qt::WindowShortcut);
+    return action;
+}
+
+} // namespace
+
+WindowMenus::WindowMenus(MainWindow &window, FileBar &fileBar, QUndoStack &undoStack, TimingCommands &timing, RangeController &range)
+    : QObject(&window)
+{
+    m_menuBar = new QMenuBar(&window);
+    m_menuBar->setObjectName(QStringLiteral("menuBar"));
+    // The bar must not turn into a native one: it is part of the window's fixed height.
+    m_menuBar->setNativeMenuBar(false);
+    buildFileMenu(window, fileBar);
+    buildEditMenu(window, undoStack, timing, range);
+}
+
+QMenu *WindowMenus::addMenu(const QString &title)
+{
+    return m_menuBar->addMenu(title);
+}
+
+void WindowMenus::buildFileMenu(MainWindow &window, FileBar &fileBar)
+{
+    m_fileMenu = m_menuBar->addMenu(QStringLiteral("&File"));
+    m_fileMenu->setObjectName(QStringLiteral("menuFile"));
+    // An item runs only while its button could be clicked: the window turns the buttons off
+    // while a file is being chosen and before the first one is open.
+    const auto item = [this, &window](const char *name, const QString &text, QAbstractButton *button,
+                                      void (MainWindow::*command)(), const QList<QKeySequence> &keys) {
+        QAction *action = addItem(m_fileMenu, name, text, keys);
+        connect(action, &QAction::triggered, &window, [&window, button, command] {
+            if (button->isEnabled())
+                (window.*command)();
+        });
+        connect(m_fileMenu, &QMenu::aboutToShow, action, [action, button] { action->setEnabled(button->isEnabled()); });
+        return action;
+    };
+    item("actionOpen", QStringLiteral("&Open..."), fileBar.openButton(), &MainWindow::openCommand,
+         {QKeySequence(Qt::CTRL | Qt::Key_O)});
+    item("actionSave", QStringLiteral("&Save"), fileBar.saveButton(), &MainWindow::saveToCurrentFileCommand,
+         {QKeySequence(Qt::CTRL | Qt::Key_S)});
+    item("actionSaveAs", QStringLiteral("Save &As..."), fileBar.saveButton(), &MainWindow::saveCommand,
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
+    item("actionJoin", QStringLiteral("&Join..."), fileBar.joinButton(), &MainWindow::joinCommand, {});
+    m_fileMenu->addSeparator();
+    QAction *exit = addItem(m_fileMenu, "actionExit", QStringLiteral("E&xit"), {QKeySequence(Qt::CTRL | Qt::Key_Q)});
+    // Closing asks about unsaved work, as the Exit button does.
+    connect(exit, &QAction::triggered, &window, &QWidget::close);
+}
+
+void WindowMenus::buildEditMenu(MainWindow &window, QUndoStack &undoStack, TimingCommands &timing,
+                                RangeController &range)
+{
+    m_editMenu = m_menuBar->addMenu(QStringLiteral("&Edit"));
+    m_editMenu->setObjectName(QStringLiteral("menuEditBar"));
+    QAction *undo = undoStack.createUndoAction(m_editMenu);
+    undo->setObjectName(QStringLiteral("actionUndo"));
+    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    m_editMenu->addAction(undo);
+    QAction *redo = undoStack.createRedoAction(m_editMenu);
+    redo->setObjectName(QStringLiteral("actionRedo"));
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    m_editMenu->addAction(redo);
+    m_editMenu->addSeparator();
+    QAction *replace = addItem(m_editMenu, "actionReplace", QStringLiteral("&Find and replace..."),
+                               {QKeySequence(Qt::CTRL | Qt::Key_H)});
+    connect(replace, &QAction::triggered, &timing, &TimingCommands::replaceClicked);
+    QAction *all = m_selectAll = addItem(m_editMenu, "actionSelectAll", QStringLiteral("Select &all as range"),
+                           {QKeySequence(Qt::CTRL | Qt::Key_A)});
+    connect(all, &QAction::triggered, &range, [&window, &range] {
+        if (window.model().document().subtitleCount() > 0)
+            range.ResetRange();
+    });
+}
+
+void WindowMenus::addHelpMenu(MainWindow &window)
+{
+    QMenu *help = m_menuBar->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("menuHelp"));
+    QAction *keys = addItem(help, "actionShortcuts", QStringLiteral("&Keyboard shortcuts"), {QKeySequence(Qt::Key_F1)});
+    connect(keys, &QAction::triggered, &window, [this, &window] {
+        auto *dialog = new ShortcutsDialog(*m_menuBar, &window);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->show();
+    });
+    QAction *about = addItem(help, "actionAbout", QStringLiteral("&About"));
+    connect(about, &QAction::triggered, &window, &MainWindow::aboutCommand);
+}
+
+} // namespace vorka

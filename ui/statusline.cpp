@@ -1,0 +1,106 @@
+#include "ui/statusline.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QUndoStack>
+
+namespace vorka {
+
+namespace {
+
+QLabel *field(QWidget *parent, const char *name)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+} // namespace
+
+StatusLine::StatusLine(QWidget *parent) : QStatusBar(parent)
+{
+    setObjectName(QStringLiteral("statusLine"));
+    setSizeGripEnabled(false);
+    m_message = field(this, "statusMessage");
+    m_file = field(this, "statusFile");
+    m_count = field(this, "statusCount");
+    m_range = field(this, "statusRange");
+    addWidget(m_message, 1);
+    addPermanentWidget(m_file);
+    addPermanentWidget(m_count);
+    addPermanentWidget(m_range);
+    setCount(0);
+    setRange(0, 0);
+}
+
+void StatusLine::setFileName(const QString &path)
+{
+    m_fileName = path.isEmpty() ? QString() : QFileInfo(path).fileName();
+    showFile();
+}
+
+void StatusLine::setModified(bool modified)
+{
+    m_modified = modified;
+    showFile();
+}
+
+void StatusLine::showFile()
+{
+    // The mark goes with a name only: an empty table with nothing in it has nothing to lose.
+    m_file->setText(m_fileName.isEmpty() ? QString() : m_fileName + (m_modified ? QStringLiteral(" *") : QString()));
+}
+
+void StatusLine::setCount(int subtitles)
+{
+    m_count->setText(subtitles == 1 ? QStringLiteral("1 subtitle") : QStringLiteral("%1 subtitles").arg(subtitles));
+}
+
+void StatusLine::setRange(int startTitle, int endTitle)
+{
+    m_range->setText(startTitle > 0 ? QStringLiteral("Range %1-%2").arg(startTitle).arg(endTitle)
+                                    : QStringLiteral("No range"));
+}
+
+void StatusLine::say(const QString &text)
+{
+    m_message->setText(text);
+}
+
+void StatusLine::followUndoStack(const QUndoStack &stack)
+{
+    connect(&stack, &QUndoStack::cleanChanged, this, [this](bool clean) { setModified(!clean); });
+    connect(&stack, &QUndoStack::indexChanged, this, [this, &stack](int index) {
+        const int previous = m_undoIndex;
+        m_undoIndex = index;
+        // A cleared stack (a file opened) names no step.
+        if (stack.count() == 0)
+            return;
+        if (index > previous)
+            say(stack.text(index - 1));
+        else if (index < previous)
+            say(QStringLiteral("Undone: %1").arg(stack.text(index)));
+    });
+}
+
+QString StatusLine::lastMessage() const
+{
+    return m_message->text();
+}
+
+QString StatusLine::fileText() const
+{
+    return m_file->text();
+}
+
+QString StatusLine::countText() const
+{
+    return m_count->text();
+}
+
+QString StatusLine::rangeText() const
+{
+    return m_range->text();
+}
+
+} // namespace vorka

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QStatusBar>
+
+class QLabel;
+class QUndoStack;
+
+namespace vorka {
+
+// The window's status bar: what was done last, in words, and, kept at the right, the open file
+// with a mark while it has unsaved changes, the number of subtitles and the selected range.
+class StatusLine : public QStatusBar {
+    Q_OBJECT
+
+public:
+    explicit StatusLine(QWidget *parent);
+
+    void setFileName(const QString &path);
+    void setModified(bool modified);
+    void setCount(int subtitles);
+    // 0 for no range.
+    void setRange(int startTitle, int endTitle);
+    // The outcome of the last command; it stays until the next one.
+    void say(const QString &text);
+
+    // Shows the modified mark from the stack's clean state and names each step done or undone.
+    void followUndoStack(const QUndoStack &stack);
+
+    QString lastMessage() const;
+    QString fileText() const;
+    QString countText() const;
+    QString rangeText() const;
+
+private:
+    void showFile();
+
+    QLabel *m_message = nullptr;
+    QLabel *m_file = nullptr;
+    QLabel *m_count = nullptr;
+    QLabel *m_range = nullptr;
+    QString m_fileName;
+    bool m_modified = false;
+    int m_undoIndex = 0;
+};
+
+} // namespace vorka

@@ -1,0 +1,120 @@
+#include "ui/videocommands.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include "core/timecode.h"
+#include "platform/messageboxes.h"
+#include "ui/rangecontroller.h"
+#include "ui/subtitlemodel.h"
+#include "ui/videopreview.h"
+
+namespace vorka {
+
+namespace {
+
+constexpr std::int64_t kStepMs = 500;
+
+} // namespace
+
+VideoCommands::VideoCommands(QMenu &menu, SubtitleModel &model, RangeController &range, VideoPreview &preview,
+                             MessageBoxes &messages, QObject *parent)
+    : QObject(parent), m_model(model), m_range(range), m_preview(preview), m_messages(messages)
+{
+    menu.setObjectName(QStringLiteral("menuVideo"));
+    const auto item = [this, &menu](const char *name, const QString &text, void (VideoCommands::*command)(),
+                                    const QList<QKeySequence> &keys) {
+        QAction *action = menu.addAction(text);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, [this, command] {
+            if (videoReady())
+                (this->*command)();
+        });
+        connect(&menu, &QMenu::aboutToShow, action, [this, action] { action->setEnabled(videoReady()); });
+    };
+    item("actionPlayPause", QStringLiteral("&Play/Pause"), &VideoCommands::playPause, {QKeySequence(Qt::Key_Space)});
+    menu.addSeparator();
+    item("actionGoToStart", QStringLiteral("Go to subtitle &start"), &VideoCommands::goToStart,
+         {QKeySequence(Qt::CTRL | Qt::Key_3)});
+    item("actionGoToEnd", QStringLiteral("Go to subtitle &end"), &VideoCommands::goToEnd,
+         {QKeySequence(Qt::CTRL | Qt::Key_4)});
+    item("actionStepBack", QStringLiteral("&Back 500 ms"), &VideoCommands::stepBack,
+         {QKeySequence(Qt::SHIFT | Qt::Key_Left)});
+    item("actionStepForward", QStringLiteral("&Forward 500 ms"), &VideoCommands::stepForward,
+         {QKeySequence(Qt::SHIFT | Qt::Key_Right)});
+    menu.addSeparator();
+    item("actionSetStart", QStringLiteral("Set start to video position"), &VideoCommands::setStart,
+         {QKeySequence(Qt::CTRL | Qt::Key_1)});
+    item("actionSetEnd", QStringLiteral("Set end to video position"), &VideoCommands::setEnd,
+         {QKeySequence(Qt::CTRL | Qt::Key_2)});
+    item("actionSetStartNext", QStringLiteral("Set start and go to &next"), &VideoCommands::setStartAndGoToNext,
+         {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+}
+
+bool VideoCommands::videoReady() const
+{
+    return m_preview.hasVideo();
+}
+
+void VideoCommands::playPause()
+{
+    m_preview.PictureClick();
+}
+
+void VideoCommands::goToStart()
+{
+    m_preview.seekToRow(m_range.highlightedRow());
+}
+
+void VideoCommands::goToEnd()
+{
+    const int row = m_range.highlightedRow();
+    if (m_model.document().contains(row))
+        m_preview.seekTo(m_model.document().subtitle(row).end);
+}
+
+void VideoCommands::stepBack()
+{
+    m_preview.step(-kStepMs);
+}
+
+void VideoCommands::stepForward()
+{
+    m_preview.step(kStepMs);
+}
+
+void VideoCommands::setStart()
+{
+    setTime(true);
+}
+
+void VideoCommands::setEnd()
+{
+    setTime(false);
+}
+
+void VideoCommands::setStartAndGoToNext()
+{
+    const int row = m_range.highlightedRow();
+    if (setTime(true) && m_model.document().contains(row + 1))
+        m_range.highlightRow(row + 1);
+}
+
+bool VideoCommands::setTime(bool start)
+{
+    const int row = m_range.highlightedRow();
+    if (!m_model.document().contains(row))
+        return false;
+    const Milliseconds position = m_preview.videoPosition();
+    const Subtitle &subtitle = m_model.document().subtitle(row);
+    if (start ? position > subtitle.end : position < subtitle.start) {
+        m_messages.information(QStringLiteral("The end of a subtitle cannot come before its start."));
+        return false;
+    }
+    return m_model.setData(m_model.indexOf(row, start ? Column::Start : Column::End),
+                           QString::fromStdString(formatTimeCode(position)));
+}
+
+} // namespace vorka

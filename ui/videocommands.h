@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QObject>
+
+class QAction;
+class QMenu;
+
+namespace vorka {
+
+class MessageBoxes;
+class RangeController;
+class SubtitleModel;
+class VideoPreview;
+
+// The Video menu: playing and pausing, moving the video to the highlighted subtitle's start or end,
+// stepping it by half a second, and setting the subtitle's start or end to where the video is. The
+// items work only while a video is loaded; every change is one step on the undo stack, made through
+// the table's model as a typed edit would be.
+class VideoCommands : public QObject {
+    Q_OBJECT
+
+public:
+    VideoCommands(QMenu &menu, SubtitleModel &model, RangeController &range, VideoPreview &preview,
+                  MessageBoxes &messages, QObject *parent);
+
+    void playPause();
+    void goToStart();
+    void goToEnd();
+    void setStart();
+    void setEnd();
+    // Sets the start and highlights the next subtitle, for timing one line after another.
+    void setStartAndGoToNext();
+    void stepBack();
+    void stepForward();
+
+private:
+    bool videoReady() const;
+    // Writes the video position into the highlighted subtitle's start or end; false when refused.
+    bool setTime(bool start);
+
+    SubtitleModel &m_model;
+    RangeController &m_range;
+    VideoPreview &m_preview;
+    MessageBoxes &m_messages;
+};
+
+} // namespace vorka
