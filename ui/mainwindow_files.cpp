@@ -10,6 +10,7 @@
 #include "platform/filedialog.h"
 #include "platform/messageboxes.h"
 #include "ui/filebar.h"
+#include "ui/celleditors.h"
 #include "ui/editcommand.h"
 #include "ui/mainwindow.h"
 #include "ui/offsetpanel.h"
@@ -153,6 +154,8 @@ void MainWindow::saveCommand()
 
 bool MainWindow::saveDocument()
 {
+    // An edit still open in a cell belongs in the file.
+    m_cellEditors->commitEdit();
     if (m_model->document().isEmpty()) {
         m_messages.information(QStringLiteral("Nothing to save.    "));
         return false;
