@@ -81,6 +81,8 @@ private:
     void buildPanels();
     void wirePanels();
     void wireTimingCommands();
+    // The range strip for a list just loaded: the whole list, or nothing when it is empty.
+    void showNewRange();
     void buildActions();
     void centreOnScreen();
     void letWindowRepaint();

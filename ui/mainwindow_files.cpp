@@ -53,7 +53,7 @@ void MainWindow::OpenFromCommandLine(const QString &argument)
 
     ExpandForm();
     LoadSrt();
-    m_range->ResetRange();
+    showNewRange();
     m_preview->OpenMatchingVideo(m_subtitleFile);
     m_fileBar->setFileButtonsEnabled(true);
     m_range->highlightRow(1);
@@ -95,10 +95,11 @@ void MainWindow::openCommand()
     letWindowRepaint();
     m_offset->clear();
     if (!LoadSrt()) {
+        m_range->clearRange();
         m_fileBar->setFileButtonsEnabled(true);
         return;
     }
-    m_range->ResetRange();
+    showNewRange();
     table()->setCurrentRow(0);
     m_preview->OpenMatchingVideo(m_subtitleFile);
     m_fileBar->setFileButtonsEnabled(true);
@@ -132,6 +133,14 @@ bool MainWindow::LoadSrt()
     table()->show();
     table()->setTopRow(m_model->document().subtitleCount());
     return true;
+}
+
+void MainWindow::showNewRange()
+{
+    m_range->ResetRange();
+    // An empty list leaves nothing of the previous file's range on the strip.
+    if (m_model->document().isEmpty())
+        m_range->clearRange();
 }
 
 void MainWindow::showReadNotes()

@@ -108,6 +108,48 @@ private slots:
         QCOMPARE(f.window->slider()->selLength(), 0);
     }
 
+    void theLabelsShowExactTimesAndRoomForAMillionRows()
+    {
+        WindowFixture f;
+        f.window->OpenFromCommandLine(f.write("f.srt", "1\r\n00:00:07,797 --> 00:00:08,000\r\nA\r\n\r\n"
+                                                       "2\r\n00:00:09,999 --> 00:00:10,000\r\nB\r\n\r\n"));
+        QCOMPARE(f.text("LabelStart"), QStringLiteral("00:00:07,797"));
+        QCOMPARE(f.text("LabelEnd"), QStringLiteral("00:00:09,999"));
+
+        const QString widest = QStringLiteral("Position : 1000000");
+        for (auto [position, time] : {std::pair{"Label4", "LabelStart"}, std::pair{"Label5", "LabelEnd"}}) {
+            auto *label = f.child<QLabel>(position);
+            label->setText(widest);
+            QVERIFY2(label->fontMetrics().horizontalAdvance(widest) <= label->contentsRect().width(), position);
+            QVERIFY2(!label->geometry().intersects(f.child(time)->geometry()), position);
+        }
+    }
+
+    void openingAnEmptyOrUnreadableFileClearsTheStrip_data()
+    {
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("empty") << true;
+        QTest::newRow("unreadable") << false;
+    }
+
+    void openingAnEmptyOrUnreadableFileClearsTheStrip()
+    {
+        QFETCH(bool, readable);
+        WindowFixture f;
+        open(f, 20);
+        QCOMPARE(f.text("Label5"), QStringLiteral("Position : 20"));
+        f.dialog.answer(readable ? f.write("empty.srt", "\r\n\r\n") : f.path("missing.srt"));
+        f.click("Command14");
+        QCOMPARE(f.rows(), 1);
+        for (const char *label : {"LabelStart", "LabelEnd"})
+            QCOMPARE(f.text(label), QStringLiteral("00:00:00,000"));
+        for (const char *label : {"Label4", "Label5"})
+            QCOMPARE(f.text(label), QStringLiteral("Position"));
+        QCOMPARE(f.window->startTitle(), 0);
+        QCOMPARE(f.window->endTitle(), 0);
+        QCOMPARE(f.window->slider()->selLength(), 0);
+    }
+
     void positionLabelsShowTheSubtitlesNumberWhateverTheFileSaid()
     {
         WindowFixture f;
