@@ -120,6 +120,8 @@ private:
     QString m_documentFile;
     bool m_expanded = false;
     QStringList m_pendingNotes;
+    // Up while the command line's file loads: its error message is shown once the window is.
+    bool m_queueLoadMessage = false;
     QString m_pendingNotesFile;
 };
 

@@ -50,9 +50,14 @@ void MainWindow::OpenFromCommandLine(const QString &argument)
     }
     m_subtitleFile = QFileInfo(path).absoluteFilePath();
     m_fileBar->showFileName(m_subtitleFile);
+    // The first Save then starts in the file's folder with its name, as after the Open dialog.
+    m_fileDialog.setFileName(m_subtitleFile);
 
     ExpandForm();
+    // The command line is read before the window is first shown; a message waits for it.
+    m_queueLoadMessage = true;
     LoadSrt();
+    m_queueLoadMessage = false;
     showNewRange();
     m_preview->OpenMatchingVideo(m_subtitleFile);
     m_fileBar->setFileButtonsEnabled(true);
@@ -123,7 +128,11 @@ bool MainWindow::LoadSrt()
     if (!result) {
         m_model->setDocument(SubtitleDocument());
         m_documentFile = m_subtitleFile;
-        m_messages.information(QString::fromStdString(result.error().message()));
+        const QString message = QString::fromStdString(result.error().message());
+        if (m_queueLoadMessage)
+            QTimer::singleShot(0, this, [this, message] { m_messages.information(message); });
+        else
+            m_messages.information(message);
         return false;
     }
     m_model->setDocument(std::move(result->document));
