@@ -150,6 +150,22 @@ private slots:
         QCOMPARE(f.window->slider()->selLength(), 0);
     }
 
+    void theSliderColoursOnlyTheBandNotTheWayToTheThumb()
+    {
+        WindowFixture f;
+        open(f, 20);
+        vorka::RangeSlider *slider = f.window->slider();
+        slider->setSelStart(1);
+        slider->setSelLength(0);
+        // The groove's middle, clear of the thumb at either end and of the band at the start.
+        const auto middleOfGroove = [slider](int value) {
+            slider->setValue(value);
+            const QImage image = slider->grab().toImage();
+            return image.copy(slider->width() / 4, 0, slider->width() / 2, image.height());
+        };
+        QCOMPARE(middleOfGroove(20), middleOfGroove(1));
+    }
+
     void positionLabelsShowTheSubtitlesNumberWhateverTheFileSaid()
     {
         WindowFixture f;
