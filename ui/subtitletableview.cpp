@@ -35,6 +35,10 @@ SubtitleTableView::SubtitleTableView(QWidget *parent) : QTableView(parent)
     // The scroll bar would scroll three rows per notch on its own; the table's rule applies there too.
     verticalScrollBar()->installEventFilter(this);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The columns always fit the view: the text column takes what the others leave, so a click
+    // on a cell never scrolls the table sideways and no horizontal scroll bar is needed.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    horizontalHeader()->setStretchLastSection(true);
 }
 
 void SubtitleTableView::setSubtitleModel(SubtitleModel *model)

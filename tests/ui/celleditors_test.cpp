@@ -247,14 +247,16 @@ private slots:
         WindowFixture f;
         open(f);
         const int height = f.window->table()->rowHeight(2);
-        // The text column is wider than the view: the table brings the clicked cell into view,
-        // and the editor stays open through it.
+        // The columns fit the view: the click scrolls nothing sideways and the editor stays open.
         const QModelIndex cell = f.window->model().indexOf(3, Column::Text);
         QTest::mouseClick(f.window->table()->viewport(), Qt::LeftButton, {},
                           f.window->table()->visualRect(cell).center());
         auto *editor = f.child<QPlainTextEdit>("Text12");
         QTest::qWait(QApplication::doubleClickInterval() + 200);
-        QVERIFY(f.window->table()->horizontalScrollBar()->value() > 0);
+        QCOMPARE(f.window->table()->horizontalScrollBar()->value(), 0);
+        QVERIFY(!f.window->table()->horizontalScrollBar()->isVisible());
+        const QHeaderView *header = f.window->table()->horizontalHeader();
+        QVERIFY(header->sectionPosition(3) + header->sectionSize(3) <= f.window->table()->viewport()->width());
         QVERIFY(editor->isVisible());
         QVERIFY(editor->hasFocus());
         QCOMPARE(editor->toPlainText(), QStringLiteral("First line 3\nSecond line 3"));

@@ -225,7 +225,7 @@ private slots:
         open(f, 6);
         QCOMPARE(f.window->table()->rowHeight(0), vorka::twips(260));
         QCOMPARE(f.window->table()->rowHeight(2), vorka::twips(440));
-        QCOMPARE(f.window->table()->columnWidth(3), vorka::twips(4900));
+        QCOMPARE(f.window->table()->columnWidth(1), vorka::twips(1200));
         QCOMPARE(f.window->table()->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Title text"));
         QCOMPARE(f.window->table()->model()->data(f.window->model().indexOf(3, Column::Text)).toString(),
                  QStringLiteral("First line 3\nSecond line 3"));
