@@ -66,6 +66,9 @@ void MainWindow::OpenFromCommandLine(const QString &argument)
         m_preview->startPreview();
         m_preview->seekToRow(1);
     }
+    // The list is what the user came for: keys and the wheel go to it from the start.
+    if (!table()->isHidden())
+        table()->setFocus(Qt::OtherFocusReason);
     // The command line is read before the window is first shown; the notes wait for it.
     QTimer::singleShot(0, this, &MainWindow::showReadNotes);
 }

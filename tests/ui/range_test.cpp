@@ -237,7 +237,7 @@ private slots:
         QCOMPARE(f.window->table()->rowHeight(2), vorka::twips(260));
     }
 
-    void theWheelScrollsOneRowWhileTheTableHasTheFocus()
+    void theTableHasTheFocusTabLeavesItAndTheWheelNeedsNoClick()
     {
         WindowFixture f;
         open(f, 100);
@@ -245,32 +245,21 @@ private slots:
         vorka::SubtitleTableView *table = f.window->table();
         QWidget *viewport = table->viewport();
         QCOMPARE(table->topRow(), 1);
-
-        // Before the table has the focus the wheel does nothing.
-        wheel(viewport, -120);
-        QCOMPARE(table->topRow(), 1);
-
-        QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(5, 5));
         QVERIFY(table->hasFocus());
+        QTest::keyClick(table, Qt::Key_Tab);
+        QVERIFY(!table->hasFocus());
+
+        // Not the table's focus: the wheel over it scrolls it all the same, one row a notch.
         for (int i = 0; i < 3; ++i)
-            wheel(viewport, -360); // one row, whatever the delta
+            wheel(viewport, -360);
         QCOMPARE(table->topRow(), 4);
         for (int i = 0; i < 4; ++i)
             wheel(viewport, 120);
         QCOMPARE(table->topRow(), 1);
 
-        // Focus on a button: off until the table is clicked again.
-        f.child("cmdStart")->setFocus();
-        QVERIFY(!table->hasFocus());
-        wheel(viewport, -120);
-        QCOMPARE(table->topRow(), 1);
-        QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(5, 5));
-        wheel(viewport, -120);
-        QCOMPARE(table->topRow(), 2);
-
         // Over the scroll bar the same: one row.
         wheel(table->verticalScrollBar(), -120);
-        QCOMPARE(table->topRow(), 3);
+        QCOMPARE(table->topRow(), 2);
 
         // Never past the point where the last row is in view.
         for (int i = 0; i < 200; ++i)
@@ -293,8 +282,6 @@ private slots:
         open(f, subtitles);
         QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
         vorka::SubtitleTableView *table = f.window->table();
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
-        QVERIFY(table->hasFocus());
         QVERIFY(!table->wheelScrollingOn());
         wheel(table->viewport(), -120);
         QCOMPARE(table->topRow(), 1);
