@@ -303,6 +303,25 @@ private slots:
         QCOMPARE(f.cell(2, Column::Text), QStringLiteral("Subtitle 2"));
     }
 
+    void aVeryLongTextIsShownShortenedAndEditedWhole()
+    {
+        WindowFixture f;
+        const QByteArray longText(200000, 'x');
+        f.window->OpenFromCommandLine(f.write("long.srt", "1\r\n00:00:01,000 --> 00:00:02,000\r\n" + longText
+                                                               + "\r\n\r\n2\r\n00:00:03,000 --> 00:00:04,000\r\nShort\r\n\r\n"));
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        const QModelIndex cell = f.window->model().indexOf(1, Column::Text);
+        const QString shown = f.window->model().data(cell, Qt::DisplayRole).toString();
+        QCOMPARE(shown, QString(500, QLatin1Char('x')) + QChar(0x2026));
+        QCOMPARE(f.window->model().data(f.window->model().indexOf(2, Column::Text)).toString(), QStringLiteral("Short"));
+        QCOMPARE(f.cell(1, Column::Text).size(), longText.size());
+
+        clickCell(f, 1, Column::Text);
+        auto *editor = f.child<QPlainTextEdit>("Text12");
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->toPlainText().size(), longText.size());
+    }
+
     void aNumberSelectsTheSubtitleAndMovesSliderAndVideo()
     {
         WindowFixture f;
