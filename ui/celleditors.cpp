@@ -94,7 +94,7 @@ bool CellEditors::eventFilter(QObject *watched, QEvent *event)
         if (timeField || watched == m_time->strip())
             timeFocusLost(watched, QApplication::focusWidget());
         else if (watched == m_text->field() && m_text->isOpen())
-            m_text->close();
+            commitEdit();
     }
     return QObject::eventFilter(watched, event);
 }
@@ -147,6 +147,7 @@ void CellEditors::ShowTimeEditor()
     if (!current.isValid())
         return;
     bringIntoView(current);
+    m_editCell = current;
     m_time->open(currentCellRect(), m_model.data(current, Qt::EditRole).toString());
 }
 
@@ -156,29 +157,37 @@ void CellEditors::ShowTextEditor()
     if (!current.isValid())
         return;
     bringIntoView(current);
+    m_editCell = current;
     m_text->open(currentCellRect(), m_model.document().subtitle(SubtitleModel::documentRow(current)).text);
 }
 
-void CellEditors::leaveCell(const QModelIndex &left)
+void CellEditors::leaveCell(const QModelIndex &)
 {
     const bool hadFocus = m_time->strip()->isAncestorOf(QApplication::focusWidget())
                           || m_time->strip()->hasFocus() || m_text->field()->hasFocus();
     Closing closing(m_closing);
     if (hadFocus && (m_time->isOpen() || m_text->isOpen()))
         m_table->setFocus(Qt::OtherFocusReason);
+    commitEdit();
+}
+
+void CellEditors::commitEdit()
+{
+    Closing closing(m_closing);
+    const QPersistentModelIndex cell = m_editCell;
+    m_editCell = QPersistentModelIndex();
+    std::string written;
     if (m_time->isOpen()) {
-        const QString code = m_time->timeCode();
+        written = m_time->timeCode().toStdString();
         m_time->close();
-        if (left.isValid() && left.column() != static_cast<int>(Column::Number))
-            writeCell(SubtitleModel::documentRow(left), left.column(), code.toStdString());
+    } else if (m_text->isOpen()) {
+        written = m_text->text();
+        m_text->close();
+    } else {
         return;
     }
-    if (m_text->isOpen()) {
-        const std::string text = m_text->text();
-        m_text->close();
-        if (left.isValid() && left.column() != static_cast<int>(Column::Number))
-            writeCell(SubtitleModel::documentRow(left), left.column(), text);
-    }
+    if (cell.isValid() && cell.column() != static_cast<int>(Column::Number))
+        writeCell(SubtitleModel::documentRow(cell), cell.column(), written);
 }
 
 void CellEditors::tableScroll()
@@ -189,35 +198,21 @@ void CellEditors::tableScroll()
 void CellEditors::closeBoth()
 {
     Closing closing(m_closing);
+    m_editCell = QPersistentModelIndex();
     m_time->close();
     m_text->close();
 }
 
 void CellEditors::timeEscape()
 {
-    const QString code = m_time->timeCode();
-    {
-        Closing closing(m_closing);
-        m_time->close();
-        m_table->setFocus(Qt::OtherFocusReason);
-    }
-    const QModelIndex current = m_table->currentIndex();
-    const auto column = static_cast<Column>(current.column());
-    if (current.isValid() && (column == Column::Start || column == Column::End))
-        writeCell(SubtitleModel::documentRow(current), current.column(), code.toStdString());
+    commitEdit();
+    m_table->setFocus(Qt::OtherFocusReason);
 }
 
 void CellEditors::textEscape()
 {
-    const std::string text = m_text->text();
-    {
-        Closing closing(m_closing);
-        m_text->close();
-        m_table->setFocus(Qt::OtherFocusReason);
-    }
-    const QModelIndex current = m_table->currentIndex();
-    if (current.isValid() && current.column() == static_cast<int>(Column::Text))
-        writeCell(SubtitleModel::documentRow(current), current.column(), text);
+    commitEdit();
+    m_table->setFocus(Qt::OtherFocusReason);
 }
 
 void CellEditors::timeFocusLost(QObject *lost, QWidget *now)
@@ -228,8 +223,7 @@ void CellEditors::timeFocusLost(QObject *lost, QWidget *now)
         m_time->checkField(field);
     if (m_time->isField(now))
         return;
-    Closing closing(m_closing);
-    m_time->close();
+    commitEdit();
 }
 
 void CellEditors::writeCell(int row, int column, const std::string &text)

@@ -18,11 +18,10 @@ class TimeEditor;
 // on a "Title text" cell the text editor, and a click on a subtitle number selects that
 // subtitle and asks for the slider and the video to follow (rowPicked).
 //
-// What was typed is written into the cell when the table's current cell moves on while the
-// editor is still open, or when Escape is pressed in it; each write is one undo step. Scrolling
-// the table, or the focus going to any other control, closes the editor without writing. The
-// toolkit moves the focus before the table's current cell, so a click on another cell of the
-// table drops the edit; the preview moving the slider during playback writes it back.
+// What was typed is written into the cell the editor was opened over whenever the editor
+// closes: the focus leaving it (another cell, Tab, a button), Escape, or the table's current
+// cell moving on. Each write is one undo step; an unchanged cell makes none. Only scrolling the
+// table closes the editor without writing, as the cell it covered has moved away.
 class CellEditors : public QObject {
     Q_OBJECT
 
@@ -39,6 +38,8 @@ public:
     void tableScroll();
     void ShowTimeEditor();
     void ShowTextEditor();
+    // Writes what an open editor holds into its cell and closes it; before a save, for one.
+    void commitEdit();
 
 signals:
     // A click on a subtitle number chose row.
@@ -57,6 +58,8 @@ private:
     // Writes text into a cell as one undo step (none when the cell already reads it).
     void writeCell(int row, int column, const std::string &text);
     void closeBoth();
+    // The cell an open editor was opened over.
+    QPersistentModelIndex m_editCell;
 
     SubtitleModel &m_model;
     QUndoStack &m_undoStack;

@@ -92,6 +92,8 @@ private:
     void buildPanels();
     void wirePanels();
     void wireTimingCommands();
+    // The range strip for a list just loaded: the whole list, or nothing when it is empty.
+    void showNewRange();
     void buildActions();
     void centreOnScreen();
     // Moves the panels under the menu bar once they are built.
@@ -140,6 +142,8 @@ private:
     QString m_documentFile;
     bool m_expanded = false;
     QStringList m_pendingNotes;
+    // Up while the command line's file loads: its error message is shown once the window is.
+    bool m_queueLoadMessage = false;
     QString m_pendingNotesFile;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/filedialog.h"
 #include "platform/messageboxes.h"
 #include "ui/filebar.h"
+#include "ui/celleditors.h"
 #include "ui/editcommand.h"
 #include "ui/mainwindow.h"
 #include "ui/offsetpanel.h"
@@ -50,10 +51,15 @@ void MainWindow::OpenFromCommandLine(const QString &argument)
     }
     m_subtitleFile = QFileInfo(path).absoluteFilePath();
     m_fileBar->showFileName(m_subtitleFile);
+    // The first Save then starts in the file's folder with its name, as after the Open dialog.
+    m_fileDialog.setFileName(m_subtitleFile);
 
     ExpandForm();
+    // The command line is read before the window is first shown; a message waits for it.
+    m_queueLoadMessage = true;
     LoadSrt();
-    m_range->ResetRange();
+    m_queueLoadMessage = false;
+    showNewRange();
     refreshStatus();
     m_preview->OpenMatchingVideo(m_subtitleFile);
     m_fileBar->setFileButtonsEnabled(true);
@@ -62,6 +68,9 @@ void MainWindow::OpenFromCommandLine(const QString &argument)
         m_preview->startPreview();
         m_preview->seekToRow(1);
     }
+    // The list is what the user came for: keys and the wheel go to it from the start.
+    if (!table()->isHidden())
+        table()->setFocus(Qt::OtherFocusReason);
     // The command line is read before the window is first shown; the notes wait for it.
     QTimer::singleShot(0, this, &MainWindow::showReadNotes);
 }
@@ -96,10 +105,11 @@ void MainWindow::openCommand()
     letWindowRepaint();
     m_offset->clear();
     if (!LoadSrt()) {
+        m_range->clearRange();
         m_fileBar->setFileButtonsEnabled(true);
         return;
     }
-    m_range->ResetRange();
+    showNewRange();
     refreshStatus();
     table()->setCurrentRow(0);
     m_preview->OpenMatchingVideo(m_subtitleFile);
@@ -124,7 +134,11 @@ bool MainWindow::LoadSrt()
     if (!result) {
         m_model->setDocument(SubtitleDocument());
         m_documentFile = m_subtitleFile;
-        m_messages.information(QString::fromStdString(result.error().message()));
+        const QString message = QString::fromStdString(result.error().message());
+        if (m_queueLoadMessage)
+            QTimer::singleShot(0, this, [this, message] { m_messages.information(message); });
+        else
+            m_messages.information(message);
         return false;
     }
     m_model->setDocument(std::move(result->document));
@@ -136,6 +150,14 @@ bool MainWindow::LoadSrt()
     table()->show();
     table()->setTopRow(m_model->document().subtitleCount());
     return true;
+}
+
+void MainWindow::showNewRange()
+{
+    m_range->ResetRange();
+    // An empty list leaves nothing of the previous file's range on the strip.
+    if (m_model->document().isEmpty())
+        m_range->clearRange();
 }
 
 void MainWindow::showReadNotes()
@@ -158,6 +180,8 @@ void MainWindow::saveCommand()
 
 bool MainWindow::saveDocument()
 {
+    // An edit still open in a cell belongs in the file.
+    m_cellEditors->commitEdit();
     if (m_model->document().isEmpty()) {
         m_messages.information(QStringLiteral("Nothing to save.    "));
         return false;

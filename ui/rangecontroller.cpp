@@ -55,7 +55,7 @@ QString RangeController::timeLabel(int row) const
     const SubtitleDocument &document = m_model.document();
     if (!document.contains(row))
         return {};
-    return QString::fromStdString(ConvertMillisecondsToTime(document.subtitle(row).start, true));
+    return QString::fromStdString(formatTimeCode(document.subtitle(row).start));
 }
 
 QString RangeController::positionLabel(int row) const

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QStylePainter>
 
 namespace vorka {
 
@@ -34,13 +35,24 @@ void RangeSlider::setSelLength(int length)
     update();
 }
 
-void RangeSlider::paintEvent(QPaintEvent *event)
+void RangeSlider::paintEvent(QPaintEvent *)
 {
-    QSlider::paintEvent(event);
-    if (maximum() <= minimum() && m_selLength == 0 && m_selStart < minimum())
-        return;
     QStyleOptionSlider option;
     initStyleOption(&option);
+    {
+        // Styles fill the groove from its start to the thumb; here only the range band is
+        // coloured, so the groove is drawn as if the thumb sat at the start, the thumb apart.
+        QStylePainter styled(this);
+        QStyleOptionSlider groove = option;
+        groove.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderTickmarks;
+        groove.sliderPosition = groove.sliderValue = option.upsideDown ? maximum() : minimum();
+        styled.drawComplexControl(QStyle::CC_Slider, groove);
+        QStyleOptionSlider thumb = option;
+        thumb.subControls = QStyle::SC_SliderHandle;
+        styled.drawComplexControl(QStyle::CC_Slider, thumb);
+    }
+    if (maximum() <= minimum() && m_selLength == 0 && m_selStart < minimum())
+        return;
     const QRect groove = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
     const QRect handle = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
     const int span = groove.width() - handle.width();

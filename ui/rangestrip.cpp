@@ -42,10 +42,13 @@ RangeStrip::RangeStrip(QWidget &window) : QObject(&window)
     m_slider->setRange(0, 10);
     m_selectEnd = placePictureButton(&window, "Command5", QStringLiteral("Select End"), "select-end",
                                      twipsRect(12240, 2160, 735, 885));
-    m_startPosition = placeLabel(&window, "Label4", QStringLiteral("Position"), twipsRect(1200, 2880, 1335, 255));
-    m_startTime = placeLabel(&window, "LabelStart", kZeroTime, twipsRect(2400, 2880, 1095, 255));
+    // The position labels have room for seven-digit row numbers: the start time moves right,
+    // the end's position label reaches left and keeps its text next to the end time.
+    m_startPosition = placeLabel(&window, "Label4", QStringLiteral("Position"), twipsRect(1200, 2880, 1800, 255));
+    m_startTime = placeLabel(&window, "LabelStart", kZeroTime, twipsRect(3000, 2880, 1095, 255));
     m_videoTime = placeLabel(&window, "Label15", kZeroTime, twipsRect(6120, 2880, 1095, 255));
-    m_endPosition = placeLabel(&window, "Label5", QStringLiteral("Position"), twipsRect(9720, 2880, 1335, 255));
+    m_endPosition = placeLabel(&window, "Label5", QStringLiteral("Position"), twipsRect(9000, 2880, 1980, 255));
+    m_endPosition->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_endTime = placeLabel(&window, "LabelEnd", kZeroTime, twipsRect(11040, 2880, 1095, 255));
 
     // Line1 and Line2: a grey line two pixels wide with a white one over it, an etched rule.

@@ -58,6 +58,8 @@ ReplaceDialog::ReplaceDialog(Replace replace, QWidget *parent)
     auto *cancel = place(new QPushButton(QStringLiteral("Cancel"), this), "Command2", twipsRect(3720, 1200, 975, 375));
     replaceButton->setAutoDefault(false);
     cancel->setAutoDefault(false);
+    // Enter in either field replaces.
+    replaceButton->setDefault(true);
 
     connect(paste, &QAbstractButton::clicked, this, &ReplaceDialog::pasteClipboard);
     connect(replaceButton, &QAbstractButton::clicked, this, &ReplaceDialog::replaceClicked);

@@ -73,8 +73,11 @@ void RowMenu::tableMouseDown(int button, const QPoint &position)
     const QModelIndex under = m_table->indexAt(position);
     if (!under.isValid())
         return;
-    if (under.column() == static_cast<int>(Column::Number) && m_menuRow > 0 && button == Qt::RightButton)
-        m_menu->popup(m_table->viewport()->mapToGlobal(position));
+    if (under.column() != static_cast<int>(Column::Number) || button != Qt::RightButton)
+        return;
+    // The menu is about the subtitle the user pointed at, whatever was clicked before.
+    m_menuRow = SubtitleModel::documentRow(under);
+    m_menu->popup(m_table->viewport()->mapToGlobal(position));
 }
 
 void RowMenu::tableMouseUp(int button)
@@ -94,6 +97,9 @@ template <typename Change>
 void RowMenu::runCommand(const QString &failure, Change change)
 {
     if (!menuRowValid()) {
+        // The list got shorter while the menu was up: say so rather than act on another row.
+        if (m_menuRow > 0)
+            m_messages.information(QStringLiteral("Subtitle %1 no longer exists.").arg(m_menuRow));
         m_menuRow = 0;
         return;
     }

@@ -18,16 +18,17 @@ class SubtitleModel;
 class SubtitleTableView;
 struct Subtitle;
 
-// The table's popup menu mnuMenu: "Delete title", "Add before" and "Add after ". It opens on a
-// right press over a subtitle number and acts on MenuRow, the first selected row at the last
-// mouse release over the table (0 for none, and after each command). Each command is one undo
-// step; afterwards the subtitles are numbered 1..N again, the whole list is to be the selected
-// range (rowsChanged) and the table is scrolled back to the place of the change.
+// The table's popup menu mnuMenu: "Delete title", "Add before" and "Add after ". A right press
+// over a subtitle number opens it at once and makes that subtitle MenuRow, the row it acts on;
+// a mouse release over the table also sets MenuRow to the first selected row (0 for none, and
+// after each command). Each command is one undo step; afterwards the subtitles are numbered
+// 1..N again, the whole list is to be the selected range (rowsChanged) and the table is
+// scrolled back to the place of the change.
 //
-// A right press selects nothing, so the menu acts on the subtitle the user last clicked. A new
-// subtitle fills the gap between its neighbours; one before the first starts at 00:00:00,000.
-// Deleting the only subtitle leaves the header alone. A MenuRow past the last subtitle, left
-// from a longer list, does nothing.
+// A right press leaves the current cell alone. A new subtitle fills the gap between its
+// neighbours; one before the first starts at 00:00:00,000. Deleting the only subtitle leaves
+// the header alone. A MenuRow past the last subtitle, left from a longer list, is reported and
+// changes nothing.
 class RowMenu : public QObject {
     Q_OBJECT
 

@@ -67,10 +67,23 @@ QVariant SubtitleModel::data(const QModelIndex &index, int role) const
     case Column::Count:
         break;
     }
-    QString text = QString::fromStdString(subtitle.text);
+    if (role == Qt::EditRole)
+        return QString::fromStdString(subtitle.text);
+    // Laying out a line of millions of characters stalls the window; the table shows the
+    // start of a long text and the editor still gets all of it. Four bytes at most a character.
+    constexpr qsizetype kShownCharacters = 500;
+    const std::string &whole = subtitle.text;
+    const bool cut = whole.size() > std::size_t(kShownCharacters);
+    QString text = QString::fromUtf8(whole.data(), qsizetype(std::min(whole.size(), std::size_t(4 * kShownCharacters))));
+    if (cut && text.size() > kShownCharacters) {
+        qsizetype keep = kShownCharacters;
+        if (text.at(keep - 1).isHighSurrogate())
+            --keep;
+        text.truncate(keep);
+        text += QChar(0x2026);
+    }
     // The document keeps CR LF between lines; the view breaks lines at LF alone.
-    if (role == Qt::DisplayRole)
-        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     return text;
 }
 

@@ -25,6 +25,8 @@ SubtitleTableView::SubtitleTableView(QWidget *parent) : QTableView(parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(false);
     setCornerButtonEnabled(false);
+    // Tab moves on to the next control rather than from cell to cell.
+    setTabKeyNavigation(false);
 
     QHeaderView *rows = verticalHeader();
     rows->hide();
@@ -35,6 +37,10 @@ SubtitleTableView::SubtitleTableView(QWidget *parent) : QTableView(parent)
     // The scroll bar would scroll three rows per notch on its own; the table's rule applies there too.
     verticalScrollBar()->installEventFilter(this);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The columns always fit the view: the text column takes what the others leave, so a click
+    // on a cell never scrolls the table sideways and no horizontal scroll bar is needed.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    horizontalHeader()->setStretchLastSection(true);
 }
 
 void SubtitleTableView::setSubtitleModel(SubtitleModel *model)
@@ -121,19 +127,11 @@ void SubtitleTableView::setCurrentRow(int row)
     setAutoScroll(autoScroll);
 }
 
-void SubtitleTableView::focusInEvent(QFocusEvent *event)
+bool SubtitleTableView::wheelScrollingOn() const
 {
-    QTableView::focusInEvent(event);
-    // Judged once, on gaining the focus: the wheel stays off when the second and the last
-    // subtitle are both in view, and with fewer than two subtitles.
+    // Off with fewer than two subtitles and while the second and the last are both in view.
     const int rows = m_model ? m_model->rowCount() : 0;
-    m_wheelOn = rows >= 2 && !(rowIsVisible(2) && rowIsVisible(rows));
-}
-
-void SubtitleTableView::focusOutEvent(QFocusEvent *event)
-{
-    m_wheelOn = false;
-    QTableView::focusOutEvent(event);
+    return rows >= 2 && !(rowIsVisible(2) && rowIsVisible(rows));
 }
 
 bool SubtitleTableView::eventFilter(QObject *watched, QEvent *event)
@@ -149,7 +147,7 @@ void SubtitleTableView::wheelEvent(QWheelEvent *event)
 {
     event->accept();
     const int delta = event->angleDelta().y();
-    if (!m_wheelOn || !m_model || m_model->rowCount() < 1 || delta == 0)
+    if (!wheelScrollingOn() || !m_model || m_model->rowCount() < 1 || delta == 0)
         return;
     // One row per wheel event, whatever its size: forward brings the previous row into view.
     const int top = topRow();

@@ -8,8 +8,8 @@ class SubtitleModel;
 
 // The subtitle table. Rows are addressed by document row (1..N); row 0, the header, is the
 // horizontal header and always stays in view. Each row is 260 twips high, 440 when its text has
-// a line break. The mouse wheel moves the table one row per notch while it is switched on: from
-// gaining the focus with a list that does not fit, until the focus is lost.
+// a line break. The mouse wheel over the table moves it one row per notch whenever the list does
+// not fit, with or without the focus. Tab leaves the table.
 class SubtitleTableView : public QTableView {
     Q_OBJECT
 
@@ -29,11 +29,9 @@ public:
     int currentRow() const;
     void setCurrentRow(int row);
 
-    bool wheelScrollingOn() const { return m_wheelOn; }
+    bool wheelScrollingOn() const;
 
 protected:
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -43,7 +41,6 @@ private:
     void applyRowHeights(int first, int last);
 
     SubtitleModel *m_model = nullptr;
-    bool m_wheelOn = false;
 };
 
 } // namespace vorka

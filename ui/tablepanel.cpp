@@ -28,8 +28,9 @@ TablePanel::TablePanel(QWidget &window, SubtitleModel &model, SubtitleModel &scr
 
 void TablePanel::SetupGrid()
 {
-    const int widths[] = {700, 1200, 1200, 4900};
-    for (int column = 0; column < 4; ++column)
+    // The text column is not set: it stretches over what the view has left.
+    const int widths[] = {700, 1200, 1200};
+    for (int column = 0; column < 3; ++column)
         m_table->setColumnWidth(column, twips(widths[column]));
 }
 

@@ -17,6 +17,8 @@ TextEditor::TextEditor(QWidget &panel) : QObject(&panel)
     yellow.setColor(QPalette::Base, Qt::yellow);
     m_field->setPalette(yellow);
     m_field->setFont(windowFont(9.75));
+    // Tab leaves the editor (and writes the edit back) rather than typing a tab into a subtitle.
+    m_field->setTabChangesFocus(true);
     m_field->hide();
 }
 

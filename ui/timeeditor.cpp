@@ -20,7 +20,9 @@ struct FieldRule {
     int digits;
 };
 
-constexpr std::array<FieldRule, 4> kFields{{{"TxH", 23, 2}, {"TxM", 59, 2}, {"TxS", 59, 2}, {"TxMs", 999, 3}}};
+// Hours go up to the last hour a subtitle time can reach; they take a third digit from 100 on.
+constexpr std::array<FieldRule, 4> kFields{{{"TxH", 596, 2}, {"TxM", 59, 2}, {"TxS", 59, 2}, {"TxMs", 999, 3}}};
+constexpr int kHourDigitsMax = 3;
 
 // The value of a field's text as its picture writes it; out of range counts as 0.
 QString pictureOf(const QString &text, const FieldRule &rule)
@@ -48,7 +50,7 @@ TimeEditor::TimeEditor(QWidget &panel) : QObject(&panel)
     for (std::size_t k = 0; k < kFields.size(); ++k) {
         auto *field = place(new QLineEdit(kFields[k].digits == 3 ? QStringLiteral("000") : QStringLiteral("00"), m_strip),
                             kFields[k].name, twipsRect(lefts[k], 0, widths[k], 285));
-        field->setMaxLength(kFields[k].digits);
+        field->setMaxLength(k == 0 ? kHourDigitsMax : kFields[k].digits);
         field->setFrame(false);
         field->setAlignment(Qt::AlignCenter);
         field->setPalette(yellow);
@@ -112,10 +114,14 @@ void TimeEditor::open(const QRect &cell, const QString &timeCode)
     m_strip->raise();
     m_strip->setFocus(Qt::OtherFocusReason);
 
-    m_fields[0]->setText(timeCode.mid(0, 2));
-    m_fields[1]->setText(timeCode.mid(3, 2));
-    m_fields[2]->setText(timeCode.mid(6, 2));
-    m_fields[3]->setText(timeCode.right(3));
+    // Split at the separators: the hours have two or three digits.
+    const QString hours = timeCode.section(QLatin1Char(':'), 0, 0);
+    const QString minutes = timeCode.section(QLatin1Char(':'), 1, 1);
+    const QString seconds = timeCode.section(QLatin1Char(':'), 2).section(QLatin1Char(','), 0, 0);
+    const QString millis = timeCode.section(QLatin1Char(','), 1);
+    const QString parts[] = {hours, minutes, seconds, millis};
+    for (std::size_t k = 0; k < m_fields.size(); ++k)
+        m_fields[k]->setText(parts[k]); // not the user's typing: setText leaves a field unmodified
 }
 
 void TimeEditor::close()
@@ -126,7 +132,8 @@ void TimeEditor::close()
 void TimeEditor::checkField(QLineEdit *field)
 {
     for (std::size_t k = 0; k < m_fields.size(); ++k) {
-        if (m_fields[k] == field) {
+        // A field the user did not type in keeps the cell's own value, whatever its range.
+        if (m_fields[k] == field && field->isModified()) {
             const QString checked = pictureOf(field->text(), kFields[k]);
             if (checked != field->text())
                 field->setText(checked);
@@ -140,7 +147,8 @@ QString TimeEditor::timeCode() const
     for (std::size_t k = 0; k < m_fields.size(); ++k) {
         if (k > 0)
             code += QLatin1Char(k == 3 ? ',' : ':');
-        code += pictureOf(m_fields[k]->text(), kFields[k]);
+        const QLineEdit *field = m_fields[k];
+        code += field->isModified() ? pictureOf(field->text(), kFields[k]) : field->text();
     }
     return code;
 }

@@ -17,8 +17,9 @@ namespace vorka {
 // and where it opens and what happens to its text is the table's business (CellEditors).
 //
 // The fields take digits and the editing keys only, so whatever they hold reads as a number.
-// Each field's value is checked against its largest value (23, 59, 59, 999) when it is left,
-// and again when the strip's time code is composed, so a value typed last still counts.
+// A field the user typed in is checked against its largest value (596, 59, 59, 999) when it
+// is left, and again when the strip's time code is composed, so a value typed last still
+// counts; the fields not typed in keep the cell's values as they were.
 class TimeEditor : public QObject {
     Q_OBJECT
 

@@ -150,10 +150,40 @@ private slots:
         WindowFixture f;
         open(f);
         clickCell(f, 2, Column::Start);
-        typeInto(f, "TxH", "24");
+        typeInto(f, "TxH", "0");
+        typeInto(f, "TxM", "60");
+        QTest::keyClick(field(f, "TxM"), Qt::Key_Escape);
+        QCOMPARE(f.cell(2, Column::Start), QStringLiteral("00:00:02,345"));
+        QCOMPARE(f.window->undoStack().count(), 1);
+    }
+
+    void onlyTheFieldTypedInIsCheckedAndHoursRunPastADay()
+    {
+        WindowFixture f;
+        QByteArray srt = generatedSrt(30);
+        srt.replace("00:00:03,000 --> 00:00:05,000", "25:00:02,000 --> 100:00:00,000");
+        f.window->OpenFromCommandLine(f.write("film.srt", srt));
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+
+        clickCell(f, 1, Column::End);
+        QCOMPARE(fieldTexts(f), (QStringList{"100", "00", "00", "000"}));
         QTest::keyClick(field(f, "TxH"), Qt::Key_Escape);
-        QCOMPARE(f.cell(2, Column::Start), QStringLiteral("00:01:02,345"));
-        QCOMPARE(f.window->undoStack().count(), 0); // the same text: no step
+        QCOMPARE(f.cell(1, Column::End), QStringLiteral("100:00:00,000"));
+
+        const struct {
+            const char *field;
+            QString typed, written;
+        } cases[] = {{"TxMs", "500", "25:00:02,500"},
+                     {"TxH", "596", "596:00:02,000"},
+                     {"TxH", "597", "00:00:02,000"}, // past the last hour: 0, as any field's range
+                     {"TxS", "75", "25:00:00,000"}};
+        for (const auto &c : cases) {
+            f.setCell(1, Column::Start, QStringLiteral("25:00:02,000"));
+            clickCell(f, 1, Column::Start);
+            typeInto(f, c.field, c.typed);
+            QTest::keyClick(field(f, c.field), Qt::Key_Escape);
+            QCOMPARE(f.cell(1, Column::Start), c.written);
+        }
     }
 
     void scrollingTheTableClosesTheEditorWithoutWriting()
@@ -173,24 +203,29 @@ private slots:
         QCOMPARE(f.window->undoStack().count(), 0);
     }
 
-    void theFocusGoingElsewhereClosesTheEditorWithoutWriting()
+    void theFocusLeavingTheTimeEditorWritesTheEditBack()
     {
         WindowFixture f;
         open(f);
         clickCell(f, 2, Column::Start);
         typeInto(f, "TxS", "44");
-        f.click("Command10"); // Clear, a button of the window
+        f.child("Text13")->setFocus(Qt::MouseFocusReason); // another control of the window
         QVERIFY(!f.child("Picture1")->isVisible());
-        QCOMPARE(f.cell(2, Column::Start), QStringLiteral("00:01:02,345"));
+        QCOMPARE(f.cell(2, Column::Start), QStringLiteral("00:01:44,345"));
+        QCOMPARE(f.window->undoStack().count(), 1);
 
-        // A click on another cell moves the focus first: the edit is dropped there too.
-        clickCell(f, 2, Column::Start);
-        typeInto(f, "TxS", "44");
+        // A click on another cell moves the focus before the current cell: the edit still
+        // lands in the cell it was typed for, and the clicked cell gets the editor.
+        clickCell(f, 4, Column::Start);
+        typeInto(f, "TxMs", "5");
         clickCell(f, 5, Column::End);
         QVERIFY(f.child("Picture1")->isVisible());
         QCOMPARE(fieldTexts(f), (QStringList{"00", "00", "17", "000"}));
-        QCOMPARE(f.cell(2, Column::Start), QStringLiteral("00:01:02,345"));
-        QCOMPARE(f.window->undoStack().count(), 0);
+        QCOMPARE(f.cell(4, Column::Start), QStringLiteral("00:00:12,005"));
+        QCOMPARE(f.cell(5, Column::End), QStringLiteral("00:00:17,000"));
+        QCOMPARE(f.window->undoStack().count(), 2);
+        f.window->undoStack().undo();
+        QCOMPARE(f.cell(4, Column::Start), QStringLiteral("00:00:12,000"));
     }
 
     void theSliderMovingTheCurrentCellWritesTheEditBack()
@@ -212,14 +247,16 @@ private slots:
         WindowFixture f;
         open(f);
         const int height = f.window->table()->rowHeight(2);
-        // The text column is wider than the view: the table brings the clicked cell into view,
-        // and the editor stays open through it.
+        // The columns fit the view: the click scrolls nothing sideways and the editor stays open.
         const QModelIndex cell = f.window->model().indexOf(3, Column::Text);
         QTest::mouseClick(f.window->table()->viewport(), Qt::LeftButton, {},
                           f.window->table()->visualRect(cell).center());
         auto *editor = f.child<QPlainTextEdit>("Text12");
         QTest::qWait(QApplication::doubleClickInterval() + 200);
-        QVERIFY(f.window->table()->horizontalScrollBar()->value() > 0);
+        QCOMPARE(f.window->table()->horizontalScrollBar()->value(), 0);
+        QVERIFY(!f.window->table()->horizontalScrollBar()->isVisible());
+        const QHeaderView *header = f.window->table()->horizontalHeader();
+        QVERIFY(header->sectionPosition(3) + header->sectionSize(3) <= f.window->table()->viewport()->width());
         QVERIFY(editor->isVisible());
         QVERIFY(editor->hasFocus());
         QCOMPARE(editor->toPlainText(), QStringLiteral("First line 3\nSecond line 3"));
@@ -239,7 +276,7 @@ private slots:
         QCOMPARE(f.cell(3, Column::Text), QStringLiteral("First line 3\r\nSecond line 3"));
     }
 
-    void theTextEditorLosingTheFocusWritesNothing()
+    void theTextEditorWritesBackOnTabAndOnSave()
     {
         WindowFixture f;
         open(f);
@@ -247,9 +284,42 @@ private slots:
         auto *editor = f.child<QPlainTextEdit>("Text12");
         QCOMPARE(editor->height(), vorka::twips(345));
         QTest::keyClicks(editor, " more");
-        f.child("Text13")->setFocus();
+        QTest::keyClick(editor, Qt::Key_Tab);
         QVERIFY(!editor->isVisible());
-        QCOMPARE(f.cell(1, Column::Text), QStringLiteral("Subtitle 1"));
+        QCOMPARE(f.cell(1, Column::Text), QStringLiteral("Subtitle 1"" more"));
+
+        // Still open when "Save .srt" is clicked: the file holds it.
+        clickCell(f, 2, Column::Text);
+        QVERIFY(editor->isVisible());
+        QTest::keyClicks(editor, " typed");
+        const QString saved = f.path("saved.srt");
+        f.dialog.answer(saved);
+        f.click("Command1");
+        QFile file(saved);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("Subtitle 2 typed\r\n"));
+        QCOMPARE(f.window->undoStack().count(), 2);
+        f.window->undoStack().undo();
+        QCOMPARE(f.cell(2, Column::Text), QStringLiteral("Subtitle 2"));
+    }
+
+    void aVeryLongTextIsShownShortenedAndEditedWhole()
+    {
+        WindowFixture f;
+        const QByteArray longText(200000, 'x');
+        f.window->OpenFromCommandLine(f.write("long.srt", "1\r\n00:00:01,000 --> 00:00:02,000\r\n" + longText
+                                                               + "\r\n\r\n2\r\n00:00:03,000 --> 00:00:04,000\r\nShort\r\n\r\n"));
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        const QModelIndex cell = f.window->model().indexOf(1, Column::Text);
+        const QString shown = f.window->model().data(cell, Qt::DisplayRole).toString();
+        QCOMPARE(shown, QString(500, QLatin1Char('x')) + QChar(0x2026));
+        QCOMPARE(f.window->model().data(f.window->model().indexOf(2, Column::Text)).toString(), QStringLiteral("Short"));
+        QCOMPARE(f.cell(1, Column::Text).size(), longText.size());
+
+        clickCell(f, 1, Column::Text);
+        auto *editor = f.child<QPlainTextEdit>("Text12");
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->toPlainText().size(), longText.size());
     }
 
     void aNumberSelectsTheSubtitleAndMovesSliderAndVideo()

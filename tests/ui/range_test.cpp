@@ -108,6 +108,64 @@ private slots:
         QCOMPARE(f.window->slider()->selLength(), 0);
     }
 
+    void theLabelsShowExactTimesAndRoomForAMillionRows()
+    {
+        WindowFixture f;
+        f.window->OpenFromCommandLine(f.write("f.srt", "1\r\n00:00:07,797 --> 00:00:08,000\r\nA\r\n\r\n"
+                                                       "2\r\n00:00:09,999 --> 00:00:10,000\r\nB\r\n\r\n"));
+        QCOMPARE(f.text("LabelStart"), QStringLiteral("00:00:07,797"));
+        QCOMPARE(f.text("LabelEnd"), QStringLiteral("00:00:09,999"));
+
+        const QString widest = QStringLiteral("Position : 1000000");
+        for (auto [position, time] : {std::pair{"Label4", "LabelStart"}, std::pair{"Label5", "LabelEnd"}}) {
+            auto *label = f.child<QLabel>(position);
+            label->setText(widest);
+            QVERIFY2(label->fontMetrics().horizontalAdvance(widest) <= label->contentsRect().width(), position);
+            QVERIFY2(!label->geometry().intersects(f.child(time)->geometry()), position);
+        }
+    }
+
+    void openingAnEmptyOrUnreadableFileClearsTheStrip_data()
+    {
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("empty") << true;
+        QTest::newRow("unreadable") << false;
+    }
+
+    void openingAnEmptyOrUnreadableFileClearsTheStrip()
+    {
+        QFETCH(bool, readable);
+        WindowFixture f;
+        open(f, 20);
+        QCOMPARE(f.text("Label5"), QStringLiteral("Position : 20"));
+        f.dialog.answer(readable ? f.write("empty.srt", "\r\n\r\n") : f.path("missing.srt"));
+        f.click("Command14");
+        QCOMPARE(f.rows(), 1);
+        for (const char *label : {"LabelStart", "LabelEnd"})
+            QCOMPARE(f.text(label), QStringLiteral("00:00:00,000"));
+        for (const char *label : {"Label4", "Label5"})
+            QCOMPARE(f.text(label), QStringLiteral("Position"));
+        QCOMPARE(f.window->startTitle(), 0);
+        QCOMPARE(f.window->endTitle(), 0);
+        QCOMPARE(f.window->slider()->selLength(), 0);
+    }
+
+    void theSliderColoursOnlyTheBandNotTheWayToTheThumb()
+    {
+        WindowFixture f;
+        open(f, 20);
+        vorka::RangeSlider *slider = f.window->slider();
+        slider->setSelStart(1);
+        slider->setSelLength(0);
+        // The groove's middle, clear of the thumb at either end and of the band at the start.
+        const auto middleOfGroove = [slider](int value) {
+            slider->setValue(value);
+            const QImage image = slider->grab().toImage();
+            return image.copy(slider->width() / 4, 0, slider->width() / 2, image.height());
+        };
+        QCOMPARE(middleOfGroove(20), middleOfGroove(1));
+    }
+
     void positionLabelsShowTheSubtitlesNumberWhateverTheFileSaid()
     {
         WindowFixture f;
@@ -167,7 +225,7 @@ private slots:
         open(f, 6);
         QCOMPARE(f.window->table()->rowHeight(0), vorka::twips(260));
         QCOMPARE(f.window->table()->rowHeight(2), vorka::twips(440));
-        QCOMPARE(f.window->table()->columnWidth(3), vorka::twips(4900));
+        QCOMPARE(f.window->table()->columnWidth(1), vorka::twips(1200));
         QCOMPARE(f.window->table()->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Title text"));
         QCOMPARE(f.window->table()->model()->data(f.window->model().indexOf(3, Column::Text)).toString(),
                  QStringLiteral("First line 3\nSecond line 3"));
@@ -179,7 +237,7 @@ private slots:
         QCOMPARE(f.window->table()->rowHeight(2), vorka::twips(260));
     }
 
-    void theWheelScrollsOneRowWhileTheTableHasTheFocus()
+    void theTableHasTheFocusTabLeavesItAndTheWheelNeedsNoClick()
     {
         WindowFixture f;
         open(f, 100);
@@ -187,32 +245,21 @@ private slots:
         vorka::SubtitleTableView *table = f.window->table();
         QWidget *viewport = table->viewport();
         QCOMPARE(table->topRow(), 1);
-
-        // Before the table has the focus the wheel does nothing.
-        wheel(viewport, -120);
-        QCOMPARE(table->topRow(), 1);
-
-        QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(5, 5));
         QVERIFY(table->hasFocus());
+        QTest::keyClick(table, Qt::Key_Tab);
+        QVERIFY(!table->hasFocus());
+
+        // Not the table's focus: the wheel over it scrolls it all the same, one row a notch.
         for (int i = 0; i < 3; ++i)
-            wheel(viewport, -360); // one row, whatever the delta
+            wheel(viewport, -360);
         QCOMPARE(table->topRow(), 4);
         for (int i = 0; i < 4; ++i)
             wheel(viewport, 120);
         QCOMPARE(table->topRow(), 1);
 
-        // Focus on a button: off until the table is clicked again.
-        f.child("cmdStart")->setFocus();
-        QVERIFY(!table->hasFocus());
-        wheel(viewport, -120);
-        QCOMPARE(table->topRow(), 1);
-        QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(5, 5));
-        wheel(viewport, -120);
-        QCOMPARE(table->topRow(), 2);
-
         // Over the scroll bar the same: one row.
         wheel(table->verticalScrollBar(), -120);
-        QCOMPARE(table->topRow(), 3);
+        QCOMPARE(table->topRow(), 2);
 
         // Never past the point where the last row is in view.
         for (int i = 0; i < 200; ++i)
@@ -235,8 +282,6 @@ private slots:
         open(f, subtitles);
         QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
         vorka::SubtitleTableView *table = f.window->table();
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
-        QVERIFY(table->hasFocus());
         QVERIFY(!table->wheelScrollingOn());
         wheel(table->viewport(), -120);
         QCOMPARE(table->topRow(), 1);

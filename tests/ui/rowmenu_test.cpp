@@ -59,14 +59,13 @@ private:
         return table->visualRect(f.window->model().indexOf(row, column)).center();
     }
 
-    // Left click on a subtitle, then a right press on a number cell and the menu item.
-    static void choose(WindowFixture &f, int row, const char *item, int pressRow = 1)
+    // A right press on a subtitle's number, then the menu item.
+    static void choose(WindowFixture &f, int row, const char *item)
     {
-        QTest::mouseClick(f.window->table()->viewport(), Qt::LeftButton, {}, centre(f, row, Column::Number));
-        QCOMPARE(rowMenu(f)->menuRow(), row);
-        QTest::mousePress(f.window->table()->viewport(), Qt::RightButton, {}, centre(f, pressRow, Column::Number));
+        QTest::mousePress(f.window->table()->viewport(), Qt::RightButton, {}, centre(f, row, Column::Number));
         QMenu *menu = rowMenu(f)->menu();
         QVERIFY(menu->isVisible());
+        QCOMPARE(rowMenu(f)->menuRow(), row);
         menu->hide();
         menu->findChild<QAction *>(QLatin1String(item))->trigger();
         QCOMPARE(rowMenu(f)->menuRow(), 0);
@@ -88,7 +87,7 @@ private slots:
     {
         WindowFixture f;
         open(f, srt(twoSubtitles()));
-        choose(f, 1, "mnuAddAfter", 2);
+        choose(f, 1, "mnuAddAfter");
         QCOMPARE(table(f), (QList<Row>{{"1", "00:00:01,000", "00:00:02,000", "One"},
                                        {"2", "00:00:02,000", "00:00:05,000", "--- new title ---"},
                                        {"3", "00:00:05,000", "00:00:06,000", "Two"}}));
@@ -129,7 +128,7 @@ private slots:
         open(f, generatedSrt(10));
         const QList<Row> before = table(f);
 
-        choose(f, 5, "mnuDelete", 9);
+        choose(f, 5, "mnuDelete");
         const QList<Row> after = table(f);
         QCOMPARE(after.size(), 9);
         QCOMPARE(after.mid(0, 4), before.mid(0, 4));
@@ -172,19 +171,19 @@ private slots:
         QCOMPARE(f.window->startTitle(), 1);
     }
 
-    void theMenuOpensOnlyOverANumberWithARowRemembered()
+    void aRightPressOnANumberOpensTheMenuForThatRow()
     {
         WindowFixture f;
         open(f, generatedSrt(10));
         QWidget *viewport = f.window->table()->viewport();
         QMenu *menu = rowMenu(f)->menu();
-        // Nothing remembered yet.
-        QTest::mousePress(viewport, Qt::RightButton, {}, centre(f, 3, Column::Number));
-        QVERIFY(!menu->isVisible());
-        QTest::mouseClick(viewport, Qt::LeftButton, {}, centre(f, 3, Column::Number));
         QTest::mousePress(viewport, Qt::RightButton, {}, centre(f, 3, Column::Start));
         QVERIFY(!menu->isVisible());
-        // A right press selects nothing: the menu acts on the row clicked before.
+        // No click first; another row clicked before does not decide.
+        QTest::mousePress(viewport, Qt::RightButton, {}, centre(f, 6, Column::Number));
+        QVERIFY(menu->isVisible());
+        menu->hide();
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, centre(f, 3, Column::Number));
         QTest::mousePress(viewport, Qt::RightButton, {}, centre(f, 6, Column::Number));
         QVERIFY(menu->isVisible());
         QCOMPARE(f.window->table()->currentRow(), 3);
@@ -197,10 +196,9 @@ private slots:
         QVERIFY(menu->isVisible());
         menu->hide();
         menu->findChild<QAction *>(QStringLiteral("mnuDelete"))->trigger();
-        QCOMPARE(f.cell(3, Column::Text), QStringLiteral("Subtitle 4"));
-        // After a command the menu waits for the next release over the table.
-        QTest::mousePress(viewport, Qt::RightButton, {}, centre(f, 3, Column::Number));
-        QVERIFY(!menu->isVisible());
+        QCOMPARE(f.cell(6, Column::Text), QStringLiteral("Subtitle 7"));
+        QCOMPARE(f.cell(3, Column::Text), QStringLiteral("First line 3\r\nSecond line 3"));
+        QCOMPARE(f.rows(), 10);
     }
 
     void aDragEndsOnTheRowItWasReleasedOver()
@@ -216,7 +214,7 @@ private slots:
         QCOMPARE(rowMenu(f)->menuRow(), 4);
     }
 
-    void aMenuRowPastTheEndOfAShorterListDoesNothing()
+    void aMenuRowPastTheEndOfAShorterListIsReported()
     {
         for (auto command : {&vorka::RowMenu::deleteTitle, &vorka::RowMenu::addBefore, &vorka::RowMenu::addAfter}) {
             WindowFixture f;
@@ -230,7 +228,8 @@ private slots:
             QCOMPARE(table(f), before);
             QCOMPARE(rowMenu(f)->menuRow(), 0);
             QCOMPARE(f.window->undoStack().count(), 0);
-            QVERIFY(f.messages.shown().isEmpty());
+            QCOMPARE(f.messages.shown().size(), 1);
+            QCOMPARE(f.messages.shown().constFirst().text, QStringLiteral("Subtitle 3 no longer exists."));
         }
     }
 };

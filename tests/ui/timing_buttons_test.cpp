@@ -559,6 +559,24 @@ private slots:
         QVERIFY(f.window->model().document().subtitles() == original);
     }
 
+    void enterInTheReplaceDialogReplaces()
+    {
+        WindowFixture f;
+        open(f, srtOf({{"00:00:01,000", "00:00:02,000", "a b a"}}));
+        QTimer::singleShot(0, this, [&] {
+            vorka::ReplaceDialog *dialog = commands(f).replaceDialog();
+            QVERIFY(dialog);
+            QTest::keyClicks(dialog->findField(), QStringLiteral("a"));
+            QTest::keyClicks(dialog->replacementField(), QStringLiteral("c"));
+            QTest::keyClick(dialog->replacementField(), Qt::Key_Return);
+            // Without a default button the dialog would stay up and hold the test.
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        f.click("Command15");
+        QCOMPARE(f.cell(1, Column::Text), QStringLiteral("c b c"));
+    }
+
     void replaceCancelPasteAndBlankChangeNothing()
     {
         WindowFixture f;

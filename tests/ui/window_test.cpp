@@ -225,6 +225,25 @@ private slots:
         QCOMPARE(f.text("Text1"), missing);
     }
 
+    void aCommandLineFileIsTheFirstSaveStartAndItsErrorComesAfterTheWindow()
+    {
+        {
+            WindowFixture f;
+            f.window->OpenFromCommandLine(f.write("in.srt", generatedSrt(4)));
+            f.dialog.answerCancel();
+            f.click("Command1");
+            QCOMPARE(f.dialog.uses().constLast().mode, FileDialog::Save);
+            QCOMPARE(f.dialog.uses().constLast().startName, f.path("in.srt"));
+        }
+        WindowFixture f;
+        f.window->hide();
+        f.window->OpenFromCommandLine(f.path("missing.srt"));
+        QVERIFY(f.messages.shown().isEmpty());
+        f.window->show();
+        QTRY_COMPARE(f.messages.shown().size(), 1);
+        QVERIFY(f.messages.shown().constFirst().text.startsWith(QStringLiteral("Cannot read ")));
+    }
+
     void repairsAreListedOnceAfterOpening()
     {
         WindowFixture f;
