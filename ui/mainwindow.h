@@ -142,6 +142,7 @@ private:
     QString m_documentFile;
     bool m_expanded = false;
     QStringList m_pendingNotes;
+    long long m_pendingRepairs = 0;
     // Up while the command line's file loads: its error message is shown once the window is.
     bool m_queueLoadMessage = false;
     QString m_pendingNotesFile;

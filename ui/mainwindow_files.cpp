@@ -146,6 +146,7 @@ bool MainWindow::LoadSrt()
     m_status->setFileName(m_documentFile);
     m_status->setModified(false);
     m_pendingNotes = readNoteLines(*result);
+    m_pendingRepairs = repairCount(*result);
     m_pendingNotesFile = m_subtitleFile;
     table()->show();
     table()->setTopRow(m_model->document().subtitleCount());
@@ -167,7 +168,8 @@ void MainWindow::showReadNotes()
     QStringList shown = m_pendingNotes.mid(0, kMaxNotesShown);
     if (m_pendingNotes.size() > kMaxNotesShown)
         shown.append(QStringLiteral("... and %1 more.").arg(m_pendingNotes.size() - kMaxNotesShown));
-    const QString heading = QStringLiteral("%1 was read with %2 repair(s):").arg(m_pendingNotesFile).arg(m_pendingNotes.size());
+    // The list may end in a line that counts the repairs beyond it; the heading gives them all.
+    const QString heading = QStringLiteral("%1 was read with %2 repair(s):").arg(m_pendingNotesFile).arg(m_pendingRepairs);
     m_pendingNotes.clear();
     m_messages.list(heading, shown);
 }
@@ -249,6 +251,7 @@ void MainWindow::joinCommand()
         m_scratchModel->setDocument(read->document);
         m_pendingNotes.clear();
         m_pendingNotes = readNoteLines(*read);
+        m_pendingRepairs = repairCount(*read);
         m_pendingNotesFile = m_subtitleFile;
 
         auto joined = joinedSubtitles(m_model->document(), read->document);

@@ -15,4 +15,9 @@ QStringList readNoteLines(const ReadResult &result)
     return lines;
 }
 
+long long repairCount(const ReadResult &result)
+{
+    return static_cast<long long>(result.notes.size()) + result.notesOmitted;
+}
+
 } // namespace vorka

@@ -265,6 +265,21 @@ private slots:
         QCOMPARE(f.messages.shown().size(), 1);
     }
 
+    void theRepairCountIsTheTrueOneBeyondTheListedNotes()
+    {
+        // 6,000 blocks without their number line: more repairs than the reader lists one by one.
+        WindowFixture f;
+        QByteArray content;
+        for (int k = 0; k < 6000; ++k)
+            content += QByteArray("00:00:01,000 --> 00:00:02,000\r\nText\r\n\r\n");
+        const QString path = f.write("many.srt", content);
+        openByDialog(f, path);
+        QCOMPARE(f.rows(), 6001);
+        const FakeMessageBoxes::Shown &box = f.messages.shown().constFirst();
+        QCOMPARE(box.kind, QStringLiteral("list"));
+        QVERIFY2(box.text.contains(QStringLiteral("read with 6000 repair(s)")), qPrintable(box.text));
+    }
+
     void saveWritesTheNameWithItsSrtSuffix_data()
     {
         QTest::addColumn<QString>("typed");
