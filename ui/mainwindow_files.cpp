@@ -216,6 +216,15 @@ void MainWindow::saveToCurrentFileCommand()
 
 bool MainWindow::writeDocument(const QString &target)
 {
+    // A text the file's encoding cannot hold would make every save fail: offer UTF-8 instead.
+    const SubtitleDocument &document = m_model->document();
+    if (const auto unwritable = findUnwritableCharacter(document, document.encoding().name)) {
+        const QString question = QStringLiteral("Cannot save %1: %2.\r\nSave it as UTF-8 instead?")
+                                     .arg(target, QString::fromStdString(unwritable->message()));
+        if (!m_messages.question(question))
+            return false;
+        m_model->setEncoding({"UTF-8", false});
+    }
     auto written = SaveSrt(m_model->document(), QFile::encodeName(target).toStdString());
     if (!written) {
         m_messages.information(QString::fromStdString(written.error().message()));

@@ -50,6 +50,9 @@ public:
     void apply(Edit &edit);
     void revert(Edit &edit);
 
+    // The encoding the document is saved in (the user's choice when its own cannot hold a text).
+    void setEncoding(TextEncoding encoding) { m_document.setEncoding(std::move(encoding)); }
+
     // Replaces the whole document (a load).
     void setDocument(SubtitleDocument document);
     // Takes the document out, leaving it empty.

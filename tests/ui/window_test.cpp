@@ -311,6 +311,30 @@ private slots:
         QVERIFY(f.messages.shown().isEmpty());
     }
 
+    void aTextTheEncodingCannotHoldIsSavedAsUtf8WhenTheUserAgrees()
+    {
+        WindowFixture f;
+        // A Czech windows-1250 file; the edited text gains a Cyrillic letter it cannot hold.
+        openByDialog(f, f.write("cz.srt", QByteArray("1\r\n00:00:01,000 --> 00:00:02,000\r\n"
+                                                      "P\xF8\xEDli\x9A \x9Elu\x9Dou\xE8k\xFD k\xF9\xF2 \xFAp\xECl\r\n\r\n")));
+        QVERIFY(f.setCell(1, vorka::Column::Text, QStringLiteral("\u0436 ") + f.cell(1, vorka::Column::Text)));
+
+        f.dialog.answer(f.path("refused.srt"));
+        f.click("Command1");
+        QCOMPARE(f.messages.shown().size(), 1);
+        QCOMPARE(f.messages.shown().constLast().kind, QStringLiteral("question"));
+        QVERIFY2(f.messages.shown().constLast().text.contains(QStringLiteral("Save it as UTF-8 instead?")),
+                 qPrintable(f.messages.shown().constLast().text));
+        QVERIFY(!QFile::exists(f.path("refused.srt")));
+
+        f.messages.answerQuestion(true);
+        f.dialog.answer(f.path("utf8.srt"));
+        f.click("Command1");
+        const QByteArray saved = readAll(f.path("utf8.srt"));
+        QVERIFY2(saved.contains("\xD0\xB6 P\xC5\x99\xC3\xAD"), saved.constData());
+        QCOMPARE(f.window->model().document().encoding().name, std::string("UTF-8"));
+    }
+
     void theOverwriteQuestionNamesTheFileThatIsReplaced()
     {
         WindowFixture f;
