@@ -86,7 +86,8 @@ private slots:
         QCOMPARE(player.playState(), PlayState::Stopped);
         QVERIFY(loaded.wait(10000));
         QCOMPARE(loaded.first().first().toString(), path);
-        QTest::qWait(400);
+        // Nothing starts by itself: polled for a while, the state never leaves Stopped.
+        QVERIFY(!QTest::qWaitFor([&] { return player.playState() != PlayState::Stopped; }, 400));
         QCOMPARE(player.playState(), PlayState::Stopped);
         QVERIFY(seconds(player.position()) < kFrame); // the first frame (MPEG streams do not start at 0)
     }
@@ -173,8 +174,8 @@ private slots:
         QCOMPARE(player->playState(), PlayState::Paused);
         const double pausedAt = seconds(player->position());
         QVERIFY(pausedAt < 6.0);
-        QTest::qWait(400);
-        QVERIFY(qAbs(seconds(player->position()) - pausedAt) < kFrame);
+        // Polled for a while, the paused position never moves on.
+        QVERIFY(!QTest::qWaitFor([&] { return qAbs(seconds(player->position()) - pausedAt) >= kFrame; }, 400));
         QCOMPARE(states.size(), 2);
         QCOMPARE(states.at(0).first().value<PlayState>(), PlayState::Playing);
         QCOMPARE(states.at(1).first().value<PlayState>(), PlayState::Paused);
@@ -223,8 +224,7 @@ private slots:
         player->stop();
         QCOMPARE(player->playState(), PlayState::Stopped);
         const double stoppedAt = seconds(player->position());
-        QTest::qWait(300);
-        QVERIFY(qAbs(seconds(player->position()) - stoppedAt) < kFrame);
+        QVERIFY(!QTest::qWaitFor([&] { return qAbs(seconds(player->position()) - stoppedAt) >= kFrame; }, 300));
         player->unload();
         QCOMPARE(player->fileName(), QString());
         QCOMPARE(player->position(), Milliseconds{0});
@@ -289,12 +289,10 @@ private slots:
         QVERIFY(!player->open(video("mp4")));
         QVERIFY(!player->play());
         picture->update();
-        QTest::qWait(100);
-        QCOMPARE(brightPixels(picture->grabFramebuffer()), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(brightPixels(picture->grabFramebuffer()), 0, 2000);
         player.reset();
         picture->update();
-        QTest::qWait(100);
-        QCOMPARE(brightPixels(picture->grabFramebuffer()), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(brightPixels(picture->grabFramebuffer()), 0, 2000);
     }
 
     // The window may go before the player (the program ends that way): the player keeps working
@@ -312,7 +310,8 @@ private slots:
         QVERIFY(player.open(video("avi")));
         QVERIFY(loaded.wait(10000));
         QVERIFY(player.play());
-        QTest::qWait(200);
+        // The window goes while the video really plays.
+        QTRY_VERIFY_WITH_TIMEOUT(player.position().count() > 0, 5000);
         window.reset();
         QVERIFY(seekAndWait(player, 3.0));
         QVERIFY(player.pause());

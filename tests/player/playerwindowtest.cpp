@@ -144,8 +144,7 @@ private slots:
         w.click("Label2");
         QCOMPARE(w.player.playState(), PlayState::Paused);
         const double pausedAt = seconds(w.player.position());
-        QTest::qWait(300);
-        QVERIFY(qAbs(seconds(w.player.position()) - pausedAt) < kFrame);
+        QVERIFY(!QTest::qWaitFor([&] { return qAbs(seconds(w.player.position()) - pausedAt) >= kFrame; }, 300));
     }
 
     void jumpsMoveFiveSeconds()
