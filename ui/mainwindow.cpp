@@ -90,6 +90,9 @@ MainWindow::MainWindow(MediaPlayer &player, FileDialog &fileDialog, MessageBoxes
     makeRoomForMenuBar();
     m_videoCommands = new VideoCommands(*m_menus->addMenu(QStringLiteral("&Video")), *m_model, *m_range, *m_preview,
                                         m_messages, this);
+    // Point sync, frame rate and automatic sync put their items here.
+    m_syncMenu = m_menus->addMenu(QStringLiteral("&Sync"));
+    m_syncMenu->setObjectName(QStringLiteral("menuSync"));
     m_menus->addHelpMenu(*this);
     // A double-click on a subtitle takes the video to its start.
     connect(m_tablePanel->table(), &QAbstractItemView::doubleClicked, m_preview,

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class QMenu;
 class QUndoStack;
 
 namespace vorka {
@@ -79,6 +80,7 @@ public:
     // The area under the menu bar that holds the panels; its size is compactSize() or fullSize().
     QSize clientSize() const;
     WindowMenus &menus() { return *m_menus; }
+    QMenu *syncMenu() const { return m_syncMenu; }
     StatusLine &statusLine() { return *m_status; }
 
     // Client-area sizes, device-independent pixels.
@@ -135,6 +137,7 @@ private:
     WindowMenus *m_menus = nullptr;
     StatusLine *m_status = nullptr;
     VideoCommands *m_videoCommands = nullptr;
+    QMenu *m_syncMenu = nullptr;
     QPointer<AboutBox> m_aboutBox;
 
     QString m_subtitleFile;
