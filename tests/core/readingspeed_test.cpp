@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include "core/readingspeed.h"
+
+using namespace vorka;
+
+TEST(ReadingSpeed, countsTheCharactersAViewerReads)
+{
+    const struct {
+        const char *text;
+        std::int64_t characters;
+    } cases[] = {
+        {"", 0},
+        {"Hello", 5},
+        {"Two\r\nlines", 8},
+        {"\xC4\x8D" "a\xC5\xA1" "a", 4},                   // two-byte letters count once
+        {"\xF0\x9F\x98\x80!", 2},                        // and four-byte ones
+        {"<i>Hi</i> <font color=\"red\">you</font>", 6}, // tags are not read
+        {"{\\an8}Top", 3},
+        {"a < b > c", 9},       // not a tag: no letter after "<"
+        {"<i>open\r\nend</i>", 7},
+        {"x <b\r\n> y", 7},     // a tag never spans a line break
+        {"{not a tag}", 11},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(readableCharacters(c.text), c.characters) << c.text;
+}
+
+TEST(ReadingSpeed, isTooFastAboveTwentyCharactersASecond)
+{
+    EXPECT_FALSE(readsTooFast(40, 2000)); // exactly 20
+    EXPECT_TRUE(readsTooFast(41, 2000));
+    EXPECT_TRUE(readsTooFast(1, 0));      // shown for no time
+    EXPECT_TRUE(readsTooFast(1, -500));
+    EXPECT_FALSE(readsTooFast(0, 0));     // nothing to read
+}
+
+TEST(ReadingSpeed, writesSecondsAndCharactersPerSecond)
+{
+    EXPECT_EQ(formatSeconds(2500), "2.500");
+    EXPECT_EQ(formatSeconds(7), "0.007");
+    EXPECT_EQ(formatSeconds(-250), "-0.250");
+    EXPECT_EQ(formatSeconds(2147483647), "2147483.647");
+
+    EXPECT_EQ(formatCharactersPerSecond(35, 2000), "17.5");
+    EXPECT_EQ(formatCharactersPerSecond(10, 3000), "3.3");
+    EXPECT_EQ(formatCharactersPerSecond(1, 1500), "0.7"); // 0.666.. rounds up
+    EXPECT_EQ(formatCharactersPerSecond(1, 4000), "0.3"); // 0.25 rounds half up
+    EXPECT_EQ(formatCharactersPerSecond(0, 1000), "0.0");
+    EXPECT_EQ(formatCharactersPerSecond(5, 0), "");
+}
