@@ -20,6 +20,7 @@
 #include "tests/doubles/fakemessageboxes.h"
 #include "platform/mpvplayer.h"
 #include "tests/player/probes.h"
+#include "tests/support/temporarysettings.h"
 #include "ui/mainwindow.h"
 #include "ui/rangeslider.h"
 
@@ -53,6 +54,7 @@ QString testVideo(const QString &extension)
 }
 
 struct PlayerWindow {
+    vorka::testing::TemporarySettings settings;
     MpvPlayer player;
     vorka::FakeFileDialog dialog;
     vorka::FakeMessageBoxes messages;

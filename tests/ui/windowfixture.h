@@ -11,6 +11,7 @@
 #include "tests/doubles/fakefiledialog.h"
 #include "tests/doubles/fakemediaplayer.h"
 #include "tests/doubles/fakemessageboxes.h"
+#include "tests/support/temporarysettings.h"
 #include "ui/mainwindow.h"
 #include "ui/picturebutton.h"
 #include "ui/rangeslider.h"
@@ -20,13 +21,16 @@
 
 // One window over the stand-ins, with a folder for the files a test writes.
 struct WindowFixture {
+    vorka::testing::TemporarySettings settings;
     vorka::FakeMediaPlayer player;
     vorka::FakeFileDialog dialog;
     vorka::FakeMessageBoxes messages;
     std::unique_ptr<vorka::MainWindow> window;
     QTemporaryDir folder;
 
-    WindowFixture() : window(std::make_unique<vorka::MainWindow>(player, dialog, messages))
+    // settingsFrom: the settings folder of an earlier fixture, for a later start of the program.
+    explicit WindowFixture(const QString &settingsFrom = {})
+        : settings(settingsFrom), window(std::make_unique<vorka::MainWindow>(player, dialog, messages))
     {
         window->show();
     }
