@@ -59,6 +59,7 @@ CellEditors::CellEditors(SubtitleTableView &table, TimeEditor &timeEditor, TextE
     setObjectName(QStringLiteral("CellEditors"));
 
     connect(m_table, &QAbstractItemView::clicked, this, &CellEditors::tableClick);
+    connect(m_table, &SubtitleTableView::editRequested, this, &CellEditors::editCurrentCell);
     connect(m_table->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &, const QModelIndex &previous) { leaveCell(previous); });
     connect(m_table->verticalScrollBar(), &QAbstractSlider::valueChanged, this, &CellEditors::tableScroll);
@@ -159,6 +160,30 @@ void CellEditors::ShowTextEditor()
     bringIntoView(current);
     m_editCell = current;
     m_text->open(currentCellRect(), m_model.document().subtitle(SubtitleModel::documentRow(current)).text);
+}
+
+void CellEditors::editCurrentCell()
+{
+    const QModelIndex current = m_table->currentIndex();
+    if (!current.isValid())
+        return;
+    switch (static_cast<Column>(current.column())) {
+    case Column::Start:
+    case Column::End: {
+        ShowTimeEditor();
+        // Opened by a click the strip waits for a click on a field; from the keyboard there is
+        // no such click, so the hours take the typing at once.
+        QLineEdit *hours = m_time->field(0);
+        hours->setFocus(Qt::TabFocusReason);
+        hours->selectAll();
+        break;
+    }
+    case Column::Text:
+        ShowTextEditor();
+        break;
+    default:
+        break;
+    }
 }
 
 void CellEditors::leaveCell(const QModelIndex &)

@@ -16,7 +16,8 @@ class TimeEditor;
 
 // Editing in place: a click on a "Start" or "End" cell opens the time editor over it, a click
 // on a "Title text" cell the text editor, and a click on a subtitle number selects that
-// subtitle and asks for the slider and the video to follow (rowPicked).
+// subtitle and asks for the slider and the video to follow (rowPicked). From the keyboard, F2 or
+// Enter opens the same editors over the current cell, with the caret in the first field.
 //
 // What was typed is written into the cell the editor was opened over whenever the editor
 // closes: the focus leaving it (another cell, Tab, a button), Escape, or the table's current
@@ -38,6 +39,8 @@ public:
     void tableScroll();
     void ShowTimeEditor();
     void ShowTextEditor();
+    // F2 or Enter in the table: the editor of the current cell, ready for typing.
+    void editCurrentCell();
     // Writes what an open editor holds into its cell and closes it; before a save, for one.
     void commitEdit();
 

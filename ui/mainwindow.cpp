@@ -213,6 +213,7 @@ void MainWindow::wireStatusLine()
     connect(m_rangeStrip->slider(), &RangeSlider::released, this, refresh);
     connect(m_rangeStrip->selectStartButton(), &QAbstractButton::clicked, this, refresh);
     connect(m_rangeStrip->selectEndButton(), &QAbstractButton::clicked, this, refresh);
+    connect(m_range, &RangeController::rangeSelected, this, refresh);
     connect(m_timing, &TimingCommands::timesChanged, this, refresh);
     connect(m_timing, &TimingCommands::rowsChanged, this, refresh);
     connect(m_rowMenu, &RowMenu::rowsChanged, this, refresh);

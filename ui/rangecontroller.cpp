@@ -6,6 +6,7 @@
 #include "core/timecode.h"
 #include "platform/messageboxes.h"
 #include "ui/picturebutton.h"
+#include "ui/rangegesture.h"
 #include "ui/rangeslider.h"
 #include "ui/rangestrip.h"
 #include "ui/subtitlemodel.h"
@@ -38,6 +39,8 @@ RangeController::RangeController(RangeStrip &strip, SubtitleTableView &table, co
     connect(m_slider, &RangeSlider::changed, this, [this] { followSlider(false); });
     connect(m_slider, &RangeSlider::scrolled, this, [this] { followSlider(true); });
     connect(m_slider, &RangeSlider::released, this, [this] { followSlider(true); });
+    connect(&m_table, &SubtitleTableView::rowStepped, this, &RangeController::followTable);
+    connect(new RangeGesture(m_table, this), &RangeGesture::rangeChosen, this, &RangeController::selectRange);
 }
 
 int RangeController::highlightedRow() const
@@ -48,6 +51,16 @@ int RangeController::highlightedRow() const
 void RangeController::highlightRow(int row)
 {
     m_slider->setValue(row);
+}
+
+void RangeController::followTable(int row)
+{
+    if (!m_model.document().contains(row))
+        return;
+    m_tableLeads = true;
+    m_slider->setValue(row);
+    m_tableLeads = false;
+    emit rowChosen(row);
 }
 
 QString RangeController::timeLabel(int row) const
@@ -167,11 +180,28 @@ void RangeController::selectEnd()
     m_endTitle = row;
 }
 
+void RangeController::selectRange(int first, int last)
+{
+    const SubtitleDocument &document = m_model.document();
+    if (!document.contains(first) || !document.contains(last) || first > last)
+        return;
+    // The slider passing over first would scroll the table to it; the user chose rows in view.
+    const int top = m_table.topRow();
+    m_slider->setValue(first);
+    selectStart();
+    m_slider->setValue(last);
+    selectEnd();
+    m_table.setTopRow(top);
+    emit rangeSelected();
+}
+
 void RangeController::followSlider(bool moveVideo)
 {
     if (m_model.document().isEmpty())
         return;
     const int row = m_slider->value();
+    if (m_tableLeads)
+        return;
     m_table.setCurrentRow(row);
     if (!m_table.rowIsVisible(row))
         m_table.setTopRow(row);

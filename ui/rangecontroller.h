@@ -35,6 +35,9 @@ public:
 
     int highlightedRow() const;
     void highlightRow(int row);
+    // The user moved the table's current row from the keyboard: the slider and the video follow,
+    // as after a click on the subtitle's number; the table keeps its current column.
+    void followTable(int row);
 
     void ResetRange();
     void ShowRange();
@@ -46,8 +49,13 @@ public:
     // The Click handlers of "Select Start" and "Select End".
     void selectStart();
     void selectEnd();
+    // first..last as "Select Start" on first and "Select End" on last make it; the table keeps
+    // the rows it shows. For a range chosen over the table's subtitle numbers.
+    void selectRange(int first, int last);
 
 signals:
+    // selectRange() chose a range.
+    void rangeSelected();
     // The user moved the slider to row; the video is to go to that subtitle's start.
     void rowChosen(int row);
 
@@ -69,6 +77,8 @@ private:
 
     int m_startTitle = 0;
     int m_endTitle = 0;
+    // Up while the slider follows the table; the table is already where the slider goes.
+    bool m_tableLeads = false;
 };
 
 } // namespace vorka

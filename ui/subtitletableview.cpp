@@ -1,6 +1,7 @@
 #include "ui/subtitletableview.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -132,6 +133,22 @@ bool SubtitleTableView::wheelScrollingOn() const
     // Off with fewer than two subtitles and while the second and the last are both in view.
     const int rows = m_model ? m_model->rowCount() : 0;
     return rows >= 2 && !(rowIsVisible(2) && rowIsVisible(rows));
+}
+
+void SubtitleTableView::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (key == Qt::Key_F2 || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        event->accept();
+        emit editRequested();
+        return;
+    }
+    const int before = currentRow();
+    QTableView::keyPressEvent(event);
+    const int after = currentRow();
+    if (after != before && after > 0)
+        emit rowStepped(after);
 }
 
 bool SubtitleTableView::eventFilter(QObject *watched, QEvent *event)

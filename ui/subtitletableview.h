@@ -9,7 +9,8 @@ class SubtitleModel;
 // The subtitle table. Rows are addressed by document row (1..N); row 0, the header, is the
 // horizontal header and always stays in view. Each row is 260 twips high, 440 when its text has
 // a line break. The mouse wheel over the table moves it one row per notch whenever the list does
-// not fit, with or without the focus. Tab leaves the table.
+// not fit, with or without the focus. Tab leaves the table. The arrow keys move from cell to
+// cell; F2 and Enter ask for the current cell's editor.
 class SubtitleTableView : public QTableView {
     Q_OBJECT
 
@@ -31,7 +32,14 @@ public:
 
     bool wheelScrollingOn() const;
 
+signals:
+    // F2 or Enter on the current cell.
+    void editRequested();
+    // A key moved the current cell to another subtitle.
+    void rowStepped(int row);
+
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -1,0 +1,215 @@
+// The subtitle table from the keyboard, and ranges chosen over the subtitle numbers.
+#include <QPlainTextEdit>
+#include <QUndoStack>
+
+#include "ui/rangecontroller.h"
+#include "ui/statusline.h"
+#include "windowfixture.h"
+
+using vorka::Column;
+
+class TableTest : public QObject {
+    Q_OBJECT
+
+private:
+    static void open(WindowFixture &f, const QByteArray &srt, bool withVideo = false)
+    {
+        const QString path = f.write("film.srt", srt);
+        if (withVideo)
+            f.write("film.mp4", "x");
+        f.window->OpenFromCommandLine(path);
+        f.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        f.window->table()->setFocus();
+    }
+
+    static QModelIndex current(WindowFixture &f) { return f.window->table()->currentIndex(); }
+
+    static void key(WindowFixture &, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    }
+
+    static QPoint numberAt(WindowFixture &f, int row)
+    {
+        return f.window->table()->visualRect(f.window->model().indexOf(row, Column::Number)).center();
+    }
+
+    // Presses at from, moves with the button held to each point of through, and lets go at the last.
+    static void drag(WindowFixture &f, QPoint from, const QList<QPoint> &through)
+    {
+        QWidget *viewport = f.window->table()->viewport();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+        for (const QPoint &to : through) {
+            QMouseEvent move(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+            QApplication::sendEvent(viewport, &move);
+        }
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, through.last());
+    }
+
+    static void shiftClickNumber(WindowFixture &f, int row)
+    {
+        QTest::mouseClick(f.window->table()->viewport(), Qt::LeftButton, Qt::ShiftModifier, numberAt(f, row));
+    }
+
+    static void checkRange(WindowFixture &f, int first, int last)
+    {
+        QCOMPARE(f.window->startTitle(), first);
+        QCOMPARE(f.window->endTitle(), last);
+        QCOMPARE(f.window->slider()->selStart(), first);
+        QCOMPARE(f.window->slider()->selLength(), last - first);
+        QCOMPARE(f.text("Label4"), QStringLiteral("Position : %1").arg(first));
+        QCOMPARE(f.text("Label5"), QStringLiteral("Position : %1").arg(last));
+        QCOMPARE(f.text("LabelStart"), timeCode(first * 3000LL));
+        QCOMPARE(f.text("LabelEnd"), timeCode(last * 3000LL));
+    }
+
+private slots:
+    void theArrowsMoveTheCellAndTheSliderAndVideoFollowTheRow()
+    {
+        WindowFixture f;
+        open(f, generatedSrt(100), true);
+        vorka::SubtitleTableView *table = f.window->table();
+        f.window->slider()->setValue(5);
+        QCOMPARE(current(f), f.window->model().indexOf(5, Column::Number));
+        const auto seeks = f.player.positionsSet().size();
+
+        // Sideways the row stays: neither the slider nor the video moves.
+        key(f, Qt::Key_Right);
+        QCOMPARE(current(f), f.window->model().indexOf(5, Column::Start));
+        QCOMPARE(f.player.positionsSet().size(), seeks);
+
+        // Down a row: the slider and the video go with it, as a click on the number takes them,
+        // and the cell keeps its column.
+        key(f, Qt::Key_Down);
+        QCOMPARE(current(f), f.window->model().indexOf(6, Column::Start));
+        QCOMPARE(f.window->slider()->value(), 6);
+        QCOMPARE(f.window->seekTime(), QStringLiteral("18,000"));
+        QCOMPARE(f.player.positionsSet().mid(seeks), QList<qint64>{18000});
+        QCOMPARE(table->selectionModel()->selectedRows().size(), 1);
+
+        // Any key that moves the row: the last one, scrolled into view.
+        key(f, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(table->currentRow(), 100);
+        QCOMPARE(f.window->slider()->value(), 100);
+        QVERIFY(table->rowIsVisible(100));
+        QCOMPARE(f.player.position(), vorka::Milliseconds{300000});
+        const int column = current(f).column();
+        key(f, Qt::Key_Up);
+        QCOMPARE(f.window->slider()->value(), 99);
+        QCOMPARE(current(f).column(), column);
+
+        // The range is not touched by stepping.
+        QCOMPARE(f.window->startTitle(), 1);
+        QCOMPARE(f.window->endTitle(), 100);
+        QCOMPARE(f.window->undoStack().count(), 0);
+    }
+
+    void f2AndEnterOpenTheCurrentCellsEditorReadyForTyping_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("F2") << int(Qt::Key_F2);
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+    }
+
+    void f2AndEnterOpenTheCurrentCellsEditorReadyForTyping()
+    {
+        QFETCH(int, key);
+        const auto press = [&](WindowFixture &) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+                            key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        };
+        WindowFixture f;
+        open(f, generatedSrt(30));
+        f.window->slider()->setValue(2);
+
+        // On the number nothing opens.
+        press(f);
+        QVERIFY(!f.child("Picture1")->isVisible());
+        QVERIFY(!f.child("Text12")->isVisible());
+
+        // A time: the hours take what is typed, Tab goes on to the minutes, Escape writes.
+        this->key(f, Qt::Key_Right);
+        this->key(f, Qt::Key_Right);
+        press(f);
+        QVERIFY(f.child("Picture1")->isVisible());
+        QCOMPARE(QApplication::focusWidget(), f.child("TxH"));
+        QTest::keyClicks(QApplication::focusWidget(), "1");
+        this->key(f, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), f.child("TxM"));
+        QTest::keyClicks(QApplication::focusWidget(), "2");
+        this->key(f, Qt::Key_Escape);
+        QVERIFY(!f.child("Picture1")->isVisible());
+        QCOMPARE(f.cell(2, Column::End), QStringLiteral("01:02:08,000"));
+        QVERIFY(f.window->table()->hasFocus());
+
+        // The text: the whole text with the caret at its end; Enter there is a new line.
+        this->key(f, Qt::Key_Right);
+        press(f);
+        auto *editor = f.child<QPlainTextEdit>("Text12");
+        QVERIFY(editor->isVisible());
+        QVERIFY(editor->hasFocus());
+        this->key(f, Qt::Key_Return);
+        QTest::keyClicks(editor, "more");
+        this->key(f, Qt::Key_Escape);
+        QCOMPARE(f.cell(2, Column::Text), QStringLiteral("Subtitle 2\r\nmore"));
+        QCOMPARE(f.window->undoStack().count(), 2);
+        // The keys open editors only: the slider stayed on the row.
+        QCOMPARE(f.window->slider()->value(), 2);
+    }
+
+    void aDragOverTheNumbersChoosesTheRange()
+    {
+        WindowFixture f;
+        open(f, generatedSrt(100), true);
+        vorka::SubtitleTableView *table = f.window->table();
+        const auto seeks = f.player.positionsSet().size();
+
+        // The rows passed over are highlighted while the button is held; the pointer may wander
+        // off the numbers.
+        QWidget *viewport = table->viewport();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, numberAt(f, 3));
+        for (int row : {5, 8}) {
+            const QPoint to(viewport->width() / 2, numberAt(f, row).y());
+            QMouseEvent move(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+            QApplication::sendEvent(viewport, &move);
+        }
+        QCOMPARE(table->selectionModel()->selectedRows().size(), 6);
+        QCOMPARE(f.window->endTitle(), 100); // nothing chosen before the button is let go
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, numberAt(f, 8));
+        checkRange(f, 3, 8);
+        QCOMPARE(f.window->slider()->value(), 8);
+        QCOMPARE(table->currentRow(), 8);
+        QCOMPARE(table->topRow(), 1);
+        QCOMPARE(f.window->statusLine().rangeText(), QStringLiteral("Range 3-8"));
+        QCOMPARE(f.player.positionsSet().size(), seeks);
+
+        // Upwards the same; a drag that starts on a time is no range.
+        drag(f, numberAt(f, 12), {numberAt(f, 11), numberAt(f, 10)});
+        checkRange(f, 10, 12);
+        const QPoint time = table->visualRect(f.window->model().indexOf(2, Column::Start)).center();
+        drag(f, time, {time + QPoint(0, table->rowHeight(0) * 3)});
+        checkRange(f, 10, 12);
+        QCOMPARE(f.window->undoStack().count(), 0);
+    }
+
+    void shiftClickOnANumberRunsTheRangeFromTheCurrentRow()
+    {
+        WindowFixture f;
+        open(f, generatedSrt(100), true);
+        QTest::mouseClick(f.window->table()->viewport(), Qt::LeftButton, {}, numberAt(f, 4));
+        const auto seeks = f.player.positionsSet();
+        shiftClickNumber(f, 9);
+        checkRange(f, 4, 9);
+        // Backwards from there: the current row is the range's last.
+        shiftClickNumber(f, 2);
+        checkRange(f, 2, 9);
+        // The range is chosen, the video is left where it was.
+        QCOMPARE(f.player.positionsSet(), seeks);
+        QVERIFY(!f.child("Picture1")->isVisible());
+    }
+};
+
+QTEST_MAIN(TableTest)
+#include "table_test.moc"

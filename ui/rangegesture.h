@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+
+namespace vorka {
+
+class SubtitleTableView;
+
+// Choosing the range over the subtitle numbers of the table: a drag from one number down or up
+// to another row, or a Shift+click on a number (from the current row to the one clicked). The
+// rows passed over are highlighted while the button is held; rangeChosen() names the first and
+// the last subtitle. A plain click on a number stays the table's own.
+class RangeGesture : public QObject {
+    Q_OBJECT
+
+public:
+    RangeGesture(SubtitleTableView &table, QObject *parent);
+
+signals:
+    void rangeChosen(int first, int last);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // The subtitle under a point of the viewport; above or below the rows, the nearest one in view.
+    int rowAt(int y) const;
+    void highlight(int from, int to);
+
+    SubtitleTableView &m_table;
+    // The row a drag began on, 0 while no drag is on.
+    int m_anchor = 0;
+    int m_reach = 0;
+    // A Shift+click took the press; its release is the gesture's too.
+    bool m_takeRelease = false;
+};
+
+} // namespace vorka
