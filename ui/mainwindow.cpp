@@ -88,6 +88,9 @@ MainWindow::MainWindow(MediaPlayer &player, FileDialog &fileDialog, MessageBoxes
     buildActions();
     m_menus = new WindowMenus(*this, *m_fileBar, *m_undoStack, *m_timing, *m_range);
     makeRoomForMenuBar();
+    QMenu *viewMenu = m_menus->addMenu(QStringLiteral("&View"));
+    viewMenu->setObjectName(QStringLiteral("menuView"));
+    viewMenu->addAction(m_tablePanel->readingColumnsAction());
     m_videoCommands = new VideoCommands(*m_menus->addMenu(QStringLiteral("&Video")), *m_model, *m_range, *m_preview,
                                         m_messages, this);
     // Point sync, frame rate and automatic sync put their items here.

@@ -1,6 +1,9 @@
 #include "ui/subtitlemodel.h"
 
+#include <QColor>
 #include <QUndoStack>
+
+#include "core/readingspeed.h"
 
 #include "ui/editcommand.h"
 
@@ -8,7 +11,10 @@ namespace vorka {
 
 namespace {
 
-const char *const kHeaders[] = {"Position", "Start", "End", "Title text"};
+const char *const kHeaders[] = {"Position", "Start", "End", "Title text", "Duration", "CPS"};
+
+// A light red that leaves the text readable and the selection's colour distinct.
+const QColor kWarning(0xFF, 0xC8, 0xC8);
 
 QString editLabel(int number, Column column)
 {
@@ -52,19 +58,21 @@ QVariant SubtitleModel::data(const QModelIndex &index, int role) const
         return {};
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    const auto column = static_cast<Column>(index.column());
+    if (column == Column::Duration || column == Column::Cps)
+        return readingData(documentRow(index), column, role);
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     const int number = documentRow(index);
     const Subtitle &subtitle = m_document.subtitle(number);
-    switch (static_cast<Column>(index.column())) {
+    switch (column) {
     case Column::Number:
         return QString::number(number);
     case Column::Start:
         return QString::fromStdString(formatTimeCode(subtitle.start));
     case Column::End:
         return QString::fromStdString(formatTimeCode(subtitle.end));
-    case Column::Text:
-    case Column::Count:
+    default:
         break;
     }
     if (role == Qt::EditRole)
@@ -87,6 +95,35 @@ QVariant SubtitleModel::data(const QModelIndex &index, int role) const
     return text;
 }
 
+QVariant SubtitleModel::readingData(int number, Column column, int role) const
+{
+    const Subtitle &subtitle = m_document.subtitle(number);
+    const std::int64_t shown = subtitle.end.count() - subtitle.start.count();
+    if (column == Column::Duration) {
+        if (role == Qt::DisplayRole)
+            return QString::fromStdString(formatSeconds(shown));
+        const bool overlaps = number < m_rows && subtitle.end > m_document.subtitle(number + 1).start;
+        if (!overlaps)
+            return {};
+        if (role == Qt::BackgroundRole)
+            return kWarning;
+        if (role == Qt::ToolTipRole)
+            return QStringLiteral("Overlaps subtitle %1").arg(number + 1);
+        return {};
+    }
+    // Counting the characters walks the text: only for the roles that need them.
+    if (role != Qt::DisplayRole && role != Qt::BackgroundRole && role != Qt::ToolTipRole)
+        return {};
+    const std::int64_t characters = readableCharacters(subtitle.text);
+    if (role == Qt::DisplayRole)
+        return QString::fromStdString(formatCharactersPerSecond(characters, shown));
+    if (!readsTooFast(characters, shown))
+        return {};
+    if (role == Qt::BackgroundRole)
+        return kWarning;
+    return QStringLiteral("Faster than %1 characters a second").arg(kFastestComfortableCps);
+}
+
 QVariant SubtitleModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal) {
@@ -104,7 +141,8 @@ QVariant SubtitleModel::headerData(int section, Qt::Orientation orientation, int
 Qt::ItemFlags SubtitleModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags flags = QAbstractTableModel::flags(index);
-    if (index.isValid() && index.column() != static_cast<int>(Column::Number))
+    const auto column = static_cast<Column>(index.column());
+    if (index.isValid() && (column == Column::Start || column == Column::End || column == Column::Text))
         flags |= Qt::ItemIsEditable;
     return flags;
 }
@@ -169,8 +207,9 @@ void SubtitleModel::announce(const EditEffect &effect)
     }
     if (m_rows == 0)
         return;
-    emit dataChanged(indexOf(std::max(effect.first, 1), Column::Number),
-                     indexOf(std::min(effect.last, m_rows), Column::Text));
+    // A start that moved can make the subtitle before it overlap or stop overlapping.
+    emit dataChanged(indexOf(std::max(effect.first - 1, 1), Column::Number),
+                     indexOf(std::min(effect.last, m_rows), Column::Cps));
 }
 
 void SubtitleModel::setDocument(SubtitleDocument document)

@@ -13,13 +13,16 @@ class QUndoStack;
 
 namespace vorka {
 
-// The table's columns, in display order.
-enum class Column { Number = 0, Start, End, Text, Count };
+// The table's columns, in display order. Duration and Cps (characters a second) are read-only
+// and worked out from the subtitle each time a cell is asked for.
+enum class Column { Number = 0, Start, End, Text, Duration, Cps, Count };
 
 // Row height in twips for a subtitle text: two visible lines when it holds a line break.
 int rowHeightTwips(const std::string &text);
 
 // The table's model: one row per subtitle over the document (subtitle k is model row k - 1).
+// A subtitle that overlaps the next one has its duration marked, one that reads too fast its
+// reading speed (the background role, with a tooltip that says why).
 // The document is the only store; it changes through edits (apply/revert below, which tell the
 // views what changed) and through the loading functions.
 class SubtitleModel : public QAbstractTableModel {
@@ -71,6 +74,8 @@ public:
     }
 
 private:
+    // The duration and reading-speed cells of subtitle number.
+    QVariant readingData(int number, Column column, int role) const;
     void announce(const EditEffect &effect);
     void announceAppended();
 

@@ -38,16 +38,18 @@ SubtitleTableView::SubtitleTableView(QWidget *parent) : QTableView(parent)
     // The scroll bar would scroll three rows per notch on its own; the table's rule applies there too.
     verticalScrollBar()->installEventFilter(this);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    // The columns always fit the view: the text column takes what the others leave, so a click
-    // on a cell never scrolls the table sideways and no horizontal scroll bar is needed.
+    // The columns always fit the view: the text column takes what the others leave (see
+    // setSubtitleModel), so a click on a cell never scrolls the table sideways and no horizontal
+    // scroll bar is needed.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    horizontalHeader()->setStretchLastSection(true);
 }
 
 void SubtitleTableView::setSubtitleModel(SubtitleModel *model)
 {
     m_model = model;
     setModel(model);
+    // The text column stretches; the duration and reading speed after it keep their widths.
+    horizontalHeader()->setSectionResizeMode(static_cast<int>(Column::Text), QHeaderView::Stretch);
     connect(model, &QAbstractItemModel::modelReset, this,
             [this] { applyRowHeights(0, m_model->rowCount() - 1); });
     connect(model, &QAbstractItemModel::rowsInserted, this,

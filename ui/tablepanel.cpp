@@ -1,5 +1,8 @@
 #include "ui/tablepanel.h"
 
+#include <QAction>
+#include <QSettings>
+
 #include "ui/placement.h"
 #include "ui/subtitlemodel.h"
 #include "ui/subtitletableview.h"
@@ -8,6 +11,12 @@
 #include "ui/twips.h"
 
 namespace vorka {
+
+namespace {
+
+const QString kShowReadingKey = QStringLiteral("table/showDurationAndReadingSpeed");
+
+} // namespace
 
 TablePanel::TablePanel(QWidget &window, SubtitleModel &model, SubtitleModel &scratchModel) : QObject(&window)
 {
@@ -24,14 +33,31 @@ TablePanel::TablePanel(QWidget &window, SubtitleModel &model, SubtitleModel &scr
 
     m_timeEditor = new TimeEditor(*m_frame);
     m_textEditor = new TextEditor(*m_frame);
+
+    m_readingColumns = new QAction(QStringLiteral("Show duration and reading speed"), this);
+    m_readingColumns->setObjectName(QStringLiteral("mnuShowReadingSpeed"));
+    m_readingColumns->setCheckable(true);
+    m_readingColumns->setChecked(QSettings().value(kShowReadingKey, true).toBool());
+    connect(m_readingColumns, &QAction::toggled, this, [this](bool on) {
+        showReadingColumns(on);
+        QSettings().setValue(kShowReadingKey, on);
+    });
+    showReadingColumns(m_readingColumns->isChecked());
+}
+
+void TablePanel::showReadingColumns(bool on)
+{
+    m_table->setColumnHidden(static_cast<int>(Column::Duration), !on);
+    m_table->setColumnHidden(static_cast<int>(Column::Cps), !on);
 }
 
 void TablePanel::SetupGrid()
 {
     // The text column is not set: it stretches over what the view has left.
-    const int widths[] = {700, 1200, 1200};
-    for (int column = 0; column < 3; ++column)
-        m_table->setColumnWidth(column, twips(widths[column]));
+    const std::pair<Column, int> widths[] = {
+        {Column::Number, 700}, {Column::Start, 1200}, {Column::End, 1200}, {Column::Duration, 800}, {Column::Cps, 600}};
+    for (const auto &[column, width] : widths)
+        m_table->setColumnWidth(static_cast<int>(column), twips(width));
 }
 
 } // namespace vorka

@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+class QAction;
 class QGroupBox;
 class QTableView;
 class QWidget;
@@ -15,15 +16,19 @@ class TimeEditor;
 
 // The table area, Frame2: the subtitle table MSHFlexGrid1 (hidden until a file is loaded), the
 // hidden scratch table MSHFlexGrid2 that holds the last joined file, and the two yellow cell
-// editors laid over the table when a cell is edited.
+// editors laid over the table when a cell is edited. After the text the table shows each
+// subtitle's duration and reading speed unless the user turned them off.
 class TablePanel : public QObject {
     Q_OBJECT
 
 public:
     TablePanel(QWidget &window, SubtitleModel &model, SubtitleModel &scratchModel);
 
-    // The four columns at their widths.
+    // The columns at their widths.
     void SetupGrid();
+
+    // Shows or hides the duration and reading-speed columns; kept in the settings.
+    QAction *readingColumnsAction() const { return m_readingColumns; }
 
     QGroupBox *frame() const { return m_frame; }
     SubtitleTableView *table() const { return m_table; }
@@ -31,11 +36,14 @@ public:
     TextEditor &textEditor() const { return *m_textEditor; }
 
 private:
+    void showReadingColumns(bool on);
+
     QGroupBox *m_frame = nullptr;
     SubtitleTableView *m_table = nullptr;
     QTableView *m_scratch = nullptr;
     TimeEditor *m_timeEditor = nullptr;
     TextEditor *m_textEditor = nullptr;
+    QAction *m_readingColumns = nullptr;
 };
 
 } // namespace vorka

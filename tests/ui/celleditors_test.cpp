@@ -330,7 +330,7 @@ private slots:
         const auto seeks = f.player.positionsSet().size();
         clickCell(f, 12, Column::Number);
         QCOMPARE(f.window->table()->currentRow(), 12);
-        QCOMPARE(f.window->table()->selectionModel()->selectedIndexes().size(), 4);
+        QCOMPARE(f.window->table()->selectionModel()->selectedIndexes().size(), f.window->model().columnCount());
         QCOMPARE(f.window->slider()->value(), 12);
         QCOMPARE(f.window->seekTime(), QStringLiteral("36,000"));
         QCOMPARE(f.player.positionsSet().mid(seeks), QList<qint64>{36000});

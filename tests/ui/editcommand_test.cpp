@@ -56,7 +56,8 @@ private slots:
         QCOMPARE(cell(model, 2, Column::Start), QStringLiteral("00:00:02,500"));
         QCOMPARE(cell(model, 3, Column::Start), QStringLiteral("00:00:03,500"));
         QCOMPARE(changed.size(), 1);
-        QCOMPARE(changed.first().at(0).value<QModelIndex>().row(), 1);
+        // From the subtitle before the first moved one, whose overlap with it may have changed.
+        QCOMPARE(changed.first().at(0).value<QModelIndex>().row(), 0);
         QCOMPARE(changed.first().at(1).value<QModelIndex>().row(), 2);
         QCOMPARE(after, 1);
         stack.undo();

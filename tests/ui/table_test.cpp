@@ -1,5 +1,10 @@
-// The subtitle table from the keyboard, and ranges chosen over the subtitle numbers.
+// The subtitle table from the keyboard, ranges chosen over the subtitle numbers, and the
+// duration and reading-speed columns.
+#include <QAction>
+#include <QHeaderView>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QUndoStack>
 
 #include "ui/rangecontroller.h"
@@ -208,6 +213,88 @@ private slots:
         // The range is chosen, the video is left where it was.
         QCOMPARE(f.player.positionsSet(), seeks);
         QVERIFY(!f.child("Picture1")->isVisible());
+    }
+
+    void durationAndReadingSpeedAreShownAndTheirProblemsMarked()
+    {
+        WindowFixture f;
+        open(f, "1\r\n00:00:01,000 --> 00:00:03,500\r\n<i>Hello</i> there\r\n\r\n"
+                "2\r\n00:00:03,000 --> 00:00:04,000\r\nFar too many words\r\nfor a single second\r\n\r\n"
+                "3\r\n00:00:05,000 --> 00:00:05,000\r\nx\r\n\r\n"
+                "4\r\n00:00:06,000 --> 00:00:06,000\r\n\r\n\r\n");
+        const vorka::SubtitleModel &model = f.window->model();
+        QCOMPARE(model.headerData(4, Qt::Horizontal).toString(), QStringLiteral("Duration"));
+        QCOMPARE(model.headerData(5, Qt::Horizontal).toString(), QStringLiteral("CPS"));
+        const struct {
+            int row;
+            const char *duration;
+            const char *cps;
+            bool overlaps, tooFast;
+        } cases[] = {
+            {1, "2.500", "4.4", true, false},  // 11 characters, tags not counted; ends after 2 starts
+            {2, "1.000", "37.0", false, true}, // line break not counted
+            {3, "0.000", "", false, true},     // shown for no time
+            {4, "0.000", "", false, false},    // nothing to read
+        };
+        for (const auto &c : cases) {
+            const QModelIndex duration = model.indexOf(c.row, Column::Duration);
+            const QModelIndex cps = model.indexOf(c.row, Column::Cps);
+            QCOMPARE(model.data(duration).toString(), QLatin1String(c.duration));
+            QCOMPARE(model.data(cps).toString(), QLatin1String(c.cps));
+            QCOMPARE(model.data(duration, Qt::BackgroundRole).isValid(), c.overlaps);
+            QCOMPARE(model.data(cps, Qt::BackgroundRole).isValid(), c.tooFast);
+            QCOMPARE(model.data(cps, Qt::ToolTipRole).isValid(), c.tooFast);
+            QVERIFY(!(model.flags(duration) & Qt::ItemIsEditable));
+            QVERIFY(!(model.flags(cps) & Qt::ItemIsEditable));
+        }
+        QCOMPARE(model.data(model.indexOf(1, Column::Duration), Qt::ToolTipRole).toString(),
+                 QStringLiteral("Overlaps subtitle 2"));
+
+        // Moving subtitle 2's start ends the overlap of subtitle 1: the view hears of row 1 too.
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QVERIFY(f.setCell(2, Column::Start, QStringLiteral("00:00:03,500")));
+        QVERIFY(!model.data(model.indexOf(1, Column::Duration), Qt::BackgroundRole).isValid());
+        QCOMPARE(model.data(model.indexOf(2, Column::Duration)).toString(), QStringLiteral("0.500"));
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed[0][0].toModelIndex().row(), 0);
+        QCOMPARE(changed[0][1].toModelIndex().column(), static_cast<int>(Column::Cps));
+    }
+
+    void theReadingColumnsCanBeHiddenAndStaySoNextTime()
+    {
+        WindowFixture f;
+        open(f, generatedSrt(5));
+        vorka::SubtitleTableView *table = f.window->table();
+        const QHeaderView *header = table->horizontalHeader();
+        const auto checkLayout = [&](bool shown) {
+            QCOMPARE(table->isColumnHidden(static_cast<int>(Column::Duration)), !shown);
+            QCOMPARE(table->isColumnHidden(static_cast<int>(Column::Cps)), !shown);
+            // The first columns keep their widths and the text takes the rest.
+            QCOMPARE(table->columnWidth(0), vorka::twips(700));
+            QCOMPARE(table->columnWidth(1), vorka::twips(1200));
+            QCOMPARE(table->columnWidth(2), vorka::twips(1200));
+            const int lastShown = shown ? static_cast<int>(Column::Cps) : static_cast<int>(Column::Text);
+            QCOMPARE(header->sectionPosition(lastShown) + header->sectionSize(lastShown), table->viewport()->width());
+        };
+        auto *action = f.window->findChild<QMenu *>(QStringLiteral("menuView"))->actions().value(0);
+        QVERIFY(action);
+        QCOMPARE(action->text(), QStringLiteral("Show duration and reading speed"));
+        QVERIFY(action->isChecked());
+        checkLayout(true);
+        action->trigger();
+        checkLayout(false);
+
+        // The next start remembers it.
+        f.window->close();
+        WindowFixture later(f.settings.path());
+        open(later, generatedSrt(5));
+        table = later.window->table();
+        header = table->horizontalHeader();
+        checkLayout(false);
+        action = later.window->findChild<QMenu *>(QStringLiteral("menuView"))->actions().value(0);
+        QVERIFY(!action->isChecked());
+        action->trigger();
+        checkLayout(true);
     }
 };
 
