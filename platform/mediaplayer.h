@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSize>
 #include <QString>
 
 #include "core/timecode.h"
@@ -79,6 +80,10 @@ public:
     virtual void setAutoStart(bool on) = 0;
     virtual void setShowControls(bool on) = 0;
     virtual void setDisplaySize(int size) = 0;
+    // The film's picture in pixels as it is shown (its display aspect); empty while none is
+    // known. A backend that cannot tell keeps it empty.
+    virtual QSize videoSize() const { return {}; }
+
     // The three cleared at once: auto start and controls off, display size 0.
     void clearSettings()
     {
@@ -94,6 +99,8 @@ signals:
     // Something failed after the call that caused it had returned (a file that cannot be decoded,
     // a player that cannot start); message says what, in words.
     void errorOccurred(const QString &message);
+    // videoSize() changed: a film was loaded or unloaded, or its picture changed size.
+    void videoSizeChanged();
 };
 
 } // namespace vorka

@@ -20,6 +20,8 @@ namespace {
 // Observed properties, told apart by their reply id.
 constexpr quint64 kEofReached = 1;
 constexpr quint64 kCurrentAudioOutput = 2;
+constexpr quint64 kDisplayWidth = 3;
+constexpr quint64 kDisplayHeight = 4;
 
 // How far ahead of the target the demuxer is sent for MPEG program streams at first (the seeks
 // widen it for files with longer groups of pictures).
@@ -91,6 +93,9 @@ MpvPlayer::MpvPlayer(Output output, QObject *parent) : MediaPlayer(parent), m_ou
     }
     mpv_request_log_messages(m_mpv, "error");
     mpv_observe_property(m_mpv, kEofReached, "eof-reached", MPV_FORMAT_FLAG);
+    // The picture's size as shown, its aspect corrected: the window shapes the picture by it.
+    mpv_observe_property(m_mpv, kDisplayWidth, "dwidth", MPV_FORMAT_INT64);
+    mpv_observe_property(m_mpv, kDisplayHeight, "dheight", MPV_FORMAT_INT64);
     if (!headless)
         mpv_observe_property(m_mpv, kCurrentAudioOutput, "current-ao", MPV_FORMAT_STRING);
     mpv_set_wakeup_callback(m_mpv, &MpvPlayer::onWakeup, this);
@@ -293,6 +298,18 @@ void MpvPlayer::handleEvent(const mpv_event &event)
         if (event.reply_userdata == kEofReached && property->format == MPV_FORMAT_FLAG
             && *static_cast<int *>(property->data) && m_state == PlayState::Playing && !m_seekTarget)
             setState(PlayState::Stopped);
+        if (event.reply_userdata == kDisplayWidth || event.reply_userdata == kDisplayHeight) {
+            // Unknown (no film, or none decoded yet) comes without a value.
+            const int value = property->format == MPV_FORMAT_INT64
+                                  ? int(std::clamp<std::int64_t>(*static_cast<std::int64_t *>(property->data), 0, 1 << 16))
+                                  : 0;
+            QSize size = m_videoSize;
+            (event.reply_userdata == kDisplayWidth ? size.rwidth() : size.rheight()) = value;
+            if (size != m_videoSize) {
+                m_videoSize = size;
+                emit videoSizeChanged();
+            }
+        }
         if (event.reply_userdata == kCurrentAudioOutput && property->format == MPV_FORMAT_STRING
             && qstrcmp(*static_cast<char **>(property->data), "null") == 0)
             m_silentOutput = true;

@@ -67,6 +67,7 @@ public:
     bool pause() override;
     void stop() override;
     PlayState playState() const override { return m_state; }
+    QSize videoSize() const override { return m_videoSize; }
 
     Milliseconds position() const override;
     bool setPosition(Milliseconds position) override;
@@ -114,6 +115,7 @@ private:
     double m_frameSeconds = 0.0;
     bool m_autoStart = false;
     // mpv found no sound device and plays without sound; from the next file on it is told so.
+    QSize m_videoSize;
     bool m_silentOutput = false;
     bool m_silentOutputSet = false;
     PlayState m_state = PlayState::Stopped;

@@ -6,7 +6,9 @@
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QSettings>
 #include <QUndoStack>
 
 #include "platform/messageboxes.h"
@@ -33,6 +35,7 @@
 #include "ui/videocommands.h"
 #include "ui/videopreview.h"
 #include "ui/windowfont.h"
+#include "ui/windowlayout.h"
 
 // Our icons live in this static library; they must be registered before the first use.
 static void initIconResources()
@@ -49,6 +52,9 @@ constexpr int kFrameTwips = 480;
 constexpr int kCompactHeightTwips = 2300;
 constexpr int kClientWidthTwips = 13215;
 constexpr int kClientHeightTwips = 9585;
+
+const QString kGeometryKey = QStringLiteral("window/geometry");
+const QString kMaximizedKey = QStringLiteral("window/maximized");
 } // namespace
 
 QSize MainWindow::compactSize()
@@ -63,7 +69,7 @@ QSize MainWindow::fullSize()
 
 MainWindow::MainWindow(MediaPlayer &player, FileDialog &fileDialog, MessageBoxes &messages, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+                          | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
       m_player(player),
       m_fileDialog(fileDialog),
       m_messages(messages)
@@ -88,6 +94,7 @@ MainWindow::MainWindow(MediaPlayer &player, FileDialog &fileDialog, MessageBoxes
     buildActions();
     m_menus = new WindowMenus(*this, *m_fileBar, *m_undoStack, *m_timing, *m_range);
     makeRoomForMenuBar();
+    m_layout = new WindowLayout(*m_playerPanel, *m_tablePanel, this);
     QMenu *viewMenu = m_menus->addMenu(QStringLiteral("&View"));
     viewMenu->setObjectName(QStringLiteral("menuView"));
     viewMenu->addAction(m_tablePanel->readingColumnsAction());
@@ -107,7 +114,8 @@ MainWindow::MainWindow(MediaPlayer &player, FileDialog &fileDialog, MessageBoxes
     // subtitle row: the file buttons come on even when the first Open is cancelled, and such a
     // row would be saved as a broken subtitle and would stop a join.)
     fitClientArea(compactSize());
-    centreOnScreen();
+    if (!restorePlacement())
+        centreOnScreen();
     m_fileBar->clearFileName();
     m_tablePanel->SetupGrid();
 }
@@ -201,10 +209,58 @@ void MainWindow::makeRoomForMenuBar()
 
 void MainWindow::fitClientArea(QSize client)
 {
+    m_specifiedClient = client;
+    const QSize smallest = client + QSize(0, m_menus->menuBar()->height() + m_status->sizeHint().height());
+    setMinimumSize(smallest);
+    // Compact, the window shows the top bar alone: it may get wider, not taller.
+    setMaximumSize(QWIDGETSIZE_MAX, client == compactSize() ? smallest.height() : QWIDGETSIZE_MAX);
+    resize(size().expandedTo(smallest).boundedTo(maximumSize()));
+    arrangeControls();
+}
+
+void MainWindow::arrangeControls()
+{
+    if (!m_layout || !m_status)
+        return;
     const int top = m_menus->menuBar()->height();
     const int statusHeight = m_status->sizeHint().height();
-    m_status->setGeometry(0, top + client.height(), client.width(), statusHeight);
-    setFixedSize(client + QSize(0, top + statusHeight));
+    m_menus->menuBar()->setGeometry(0, 0, width(), top);
+    m_status->setGeometry(0, height() - statusHeight, width(), statusHeight);
+    const QSize client(width(), height() - top - statusHeight);
+    // Compact, nothing below the top bar is in view; it keeps its specified place.
+    m_layout->arrange(m_expanded ? client - m_specifiedClient : QSize());
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    arrangeControls();
+}
+
+bool MainWindow::restorePlacement()
+{
+    const QSettings settings;
+    m_savedGeometry = settings.value(kGeometryKey).toRect();
+    m_savedMaximized = settings.value(kMaximizedKey, false).toBool();
+    if (!m_savedGeometry.isValid())
+        return false;
+    // Compact until a file is opened: the last width now, the height when the window expands.
+    resize(std::max(m_savedGeometry.width(), minimumWidth()), height());
+    // A place on a screen that is no longer there is no place to go back to.
+    if (!QGuiApplication::screenAt(m_savedGeometry.center()))
+        return false;
+    // The saved place is the client area's, as geometry() gives it; move() would place the frame.
+    setGeometry(QRect(m_savedGeometry.topLeft(), size()));
+    return true;
+}
+
+void MainWindow::savePlacement()
+{
+    QSettings settings;
+    // The size to come back to is the window's own, not a maximised one.
+    const QRect normal = isMaximized() || isFullScreen() ? normalGeometry() : geometry();
+    settings.setValue(kGeometryKey, normal.isValid() ? normal : geometry());
+    settings.setValue(kMaximizedKey, isMaximized());
 }
 
 void MainWindow::wireStatusLine()
@@ -256,9 +312,17 @@ void MainWindow::letWindowRepaint()
 
 void MainWindow::ExpandForm()
 {
-    fitClientArea(fullSize());
+    const bool first = !m_expanded;
     m_expanded = true;
-    centreOnScreen();
+    fitClientArea(fullSize());
+    if (first && m_savedGeometry.isValid()) {
+        // A later start: the window as the user left it last time.
+        resize(m_savedGeometry.size().expandedTo(minimumSize()));
+        if (m_savedMaximized)
+            setWindowState(windowState() | Qt::WindowMaximized);
+    } else if (!m_savedGeometry.isValid()) {
+        centreOnScreen();
+    }
     letWindowRepaint();
 }
 
@@ -331,6 +395,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    savePlacement();
     m_preview->stopPlayer();
     if (m_aboutBox)
         m_aboutBox->close();

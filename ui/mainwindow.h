@@ -31,6 +31,7 @@ class TimingButtons;
 class TimingCommands;
 class VideoCommands;
 class VideoPreview;
+class WindowLayout;
 class WindowMenus;
 
 // The main window, Form1. It builds its panels (the top bar, the range strip, the offset panel,
@@ -89,6 +90,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void buildPanels();
@@ -100,8 +102,14 @@ private:
     void centreOnScreen();
     // Moves the panels under the menu bar once they are built.
     void makeRoomForMenuBar();
-    // Sizes the window for a client area of the given size plus its bars.
+    // Makes a client area of the given size plus the bars the window's smallest size; a smaller
+    // window grows to it.
     void fitClientArea(QSize client);
+    // The bars across the window, the panels for its size (WindowLayout).
+    void arrangeControls();
+    // The size and place the window had when it was last closed; false on a first start.
+    bool restorePlacement();
+    void savePlacement();
     void wireStatusLine();
     // The subtitle count and the range as the status bar shows them.
     void refreshStatus();
@@ -138,7 +146,13 @@ private:
     StatusLine *m_status = nullptr;
     VideoCommands *m_videoCommands = nullptr;
     QMenu *m_syncMenu = nullptr;
+    WindowLayout *m_layout = nullptr;
     QPointer<AboutBox> m_aboutBox;
+    // The specified client area: compactSize() or fullSize().
+    QSize m_specifiedClient;
+    // The last session's window, restored at start (its width and place) and when expanded.
+    QRect m_savedGeometry;
+    bool m_savedMaximized = false;
 
     QString m_subtitleFile;
     // The file the document came from or was last saved to; named in the unsaved-work question.

@@ -43,6 +43,18 @@ PlayerPanel::PlayerPanel(QWidget &window, MediaPlayer &player) : QObject(&window
     m_forward = placePictureButton(&window, "Command18", QString(), "forward", twipsRect(4060, 7740, 470, 255));
     m_back->hide();
     m_forward->hide();
+
+    connect(&player, &MediaPlayer::videoSizeChanged, this, [this, &player] {
+        const QSize film = player.videoSize();
+        emit pictureAspectChanged(film.isEmpty() ? 0.0 : double(film.width()) / film.height());
+    });
+}
+
+void PlayerPanel::setPicturePlace(const QRect &place)
+{
+    if (m_video)
+        m_video->setGeometry(place);
+    emit picturePlaceChanged(place);
 }
 
 } // namespace vorka

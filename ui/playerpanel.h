@@ -30,6 +30,15 @@ public:
     PictureButton *backButton() const { return m_back; }
     PictureButton *forwardButton() const { return m_forward; }
 
+    // Places the picture as it is with the window at its specified size; a larger window grows it
+    // from there (picturePlaceChanged).
+    void setPicturePlace(const QRect &place);
+
+signals:
+    // The loaded film's width over its height; 0 when none is known.
+    void pictureAspectChanged(double aspect);
+    void picturePlaceChanged(const QRect &place);
+
 private:
     QGroupBox *m_frame = nullptr;
     QWidget *m_video = nullptr;

@@ -84,8 +84,7 @@ void VideoPreview::OpenMatchingVideo(const QString &subtitleFile)
 {
     m_player.stop();
     m_player.clearSettings();
-    if (QWidget *video = m_panel.video())
-        video->setGeometry(twipsRect(120, 240, 4335, 3735));
+    m_panel.setPicturePlace(twipsRect(120, 240, 4335, 3735));
     const QString base = subtitleFile.left(subtitleFile.size() - 4);
     bool found = false;
     for (const char *extension : {".avi", ".mpg", ".mp4", ".mkv"}) {

@@ -32,12 +32,19 @@ public:
     void setAutoStart(bool on) override { log(QStringLiteral("autoStart %1").arg(on)); }
     void setShowControls(bool on) override { log(QStringLiteral("showControls %1").arg(on)); }
     void setDisplaySize(int size) override { log(QStringLiteral("displaySize %1").arg(size)); }
+    QSize videoSize() const override { return m_videoSize; }
 
     // Test controls.
     // Files that open() refuses at once.
     void refuse(const QString &path) { m_refused.insert(path); }
     // A load that fails after open() returned, as a file the backend cannot decode does.
     void failLater(const QString &message);
+    // The loaded film's picture size becoming known (or unknown, for an empty size).
+    void setVideoSize(QSize size)
+    {
+        m_videoSize = size;
+        emit videoSizeChanged();
+    }
     // Playback moving on by itself, as a running video would.
     void advance(Milliseconds by) { m_position = Milliseconds::clamped(m_position.count() + by.count()); }
     // Every call so far, one line each ("open /x.mp4", "position 1500", "stop" ...).
@@ -54,6 +61,7 @@ private:
     PlayState m_state = PlayState::Stopped;
     Milliseconds m_position{0};
     QWidget *m_widget = nullptr;
+    QSize m_videoSize;
     QSet<QString> m_refused;
     QStringList m_calls;
     QList<qint64> m_positionsSet;

@@ -38,7 +38,9 @@ private slots:
         QCOMPARE(f.window->objectName(), QStringLiteral("Form1"));
         QCOMPARE(f.window->windowTitle(), QStringLiteral("Vorka SRT ver.1.0"));
         QCOMPARE(f.window->clientSize(), MainWindow::compactSize());
-        QCOMPARE(f.window->minimumSize(), f.window->maximumSize());
+        // Its smallest size; compact, it may get wider but not taller.
+        QCOMPARE(f.window->minimumSize(), f.window->size());
+        QCOMPARE(f.window->maximumHeight(), f.window->height());
         QCOMPARE(f.window->palette().color(QPalette::Window), QColor(0xE0, 0xE0, 0xE0));
         // The slider is painted in the window's grey.
         QCOMPARE(f.window->slider()->palette().color(QPalette::Window), QColor(0xE0, 0xE0, 0xE0));
