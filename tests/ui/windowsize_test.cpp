@@ -167,6 +167,26 @@ private slots:
         // Its smallest size is still the specified one.
         QCOMPARE(later.window->minimumSize(), MainWindow::fullSize() + bars(later));
     }
+
+    // How far a maximised window grows is the window system's business (the test platform does
+    // not grow it); the growing itself is the test above.
+    void aWindowClosedMaximisedComesBackMaximisedOverItsOwnSize()
+    {
+        WindowFixture first;
+        open(first);
+        first.window->resize(first.window->size() + QSize(50, 40));
+        const QRect normal = first.window->geometry();
+        first.window->showMaximized();
+        QTRY_VERIFY(first.window->isMaximized());
+        QVERIFY(first.window->close());
+
+        WindowFixture later(first.settings.path());
+        QVERIFY(!later.window->isMaximized());
+        open(later);
+        QTRY_VERIFY(later.window->isMaximized());
+        later.window->showNormal();
+        QTRY_COMPARE(later.window->size(), normal.size());
+    }
 };
 
 QTEST_MAIN(WindowSizeTest)
