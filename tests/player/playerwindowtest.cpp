@@ -23,6 +23,7 @@
 #include "tests/support/temporarysettings.h"
 #include "ui/mainwindow.h"
 #include "ui/rangeslider.h"
+#include "ui/twips.h"
 
 using vorka::MediaPlayer;
 using vorka::Milliseconds;
@@ -128,6 +129,20 @@ private slots:
         QCOMPARE(w.player.playState(), PlayState::Stopped);
         QTRY_VERIFY(w.label("Label9").startsWith(QStringLiteral("00:00:02,")));
         QCOMPARE(w.label("Label15"), w.label("Label9"));
+    }
+
+    void aGrownWindowShapesThePictureLikeTheFilm()
+    {
+        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+            QSKIP("needs a display with OpenGL");
+        PlayerWindow w({QStringLiteral("mp4")}, MpvPlayer::Output::Picture);
+        QTRY_COMPARE_WITH_TIMEOUT(w.player.videoSize(), QSize(320, 240), 5000);
+        w.window->resize(w.window->size() + QSize(300, 200));
+        const QWidget *picture = w.control("MediaPlayer1");
+        QVERIFY(picture);
+        QVERIFY2(std::abs(picture->width() * 3 - picture->height() * 4) <= 4,
+                 qPrintable(QStringLiteral("%1x%2").arg(picture->width()).arg(picture->height())));
+        QVERIFY(picture->height() > vorka::twips(3765));
     }
 
     void aviComesBeforeMkv()
