@@ -1,12 +1,9 @@
 #include "ui/timingcommands.h"
 
-#include <exception>
-
 #include <QUndoStack>
 
 #include "platform/mediaplayer.h"
 #include "platform/messageboxes.h"
-#include "messages/commands.h"
 #include "messages/outcometext.h"
 #include "timing/cut.h"
 #include "timing/fitend.h"
@@ -14,11 +11,11 @@
 #include "timing/replace.h"
 #include "timing/shift.h"
 #include "timing/stretch.h"
-#include "ui/editcommand.h"
 #include "ui/offsetpanel.h"
 #include "ui/replacedialog.h"
 #include "ui/rangecontroller.h"
 #include "ui/subtitlemodel.h"
+#include "ui/timingrunner.h"
 #include "ui/videopreview.h"
 
 namespace vorka {
@@ -41,7 +38,8 @@ TimingCommands::TimingCommands(QWidget &window, SubtitleModel &model, QUndoStack
       m_messages(messages),
       m_offset(offset),
       m_range(range),
-      m_preview(preview)
+      m_preview(preview),
+      m_runner(model, undoStack, messages)
 {
     setObjectName(QStringLiteral("TimingCommands"));
 }
@@ -63,50 +61,18 @@ Milliseconds TimingCommands::videoPosition() const
 
 void TimingCommands::show(const Outcome &outcome)
 {
-    MessageBoxes &messages = m_messages;
-    const std::vector<UserMessage> shown = outcomeMessages(outcome);
-    if (outcome.isFailed()) {
-        const QString reason = shown.empty() ? QString() : QString::fromStdString(shown.back().text);
-        messages.information(QStringLiteral("Nothing was changed: %1.").arg(reason));
-        return;
-    }
-    for (const UserMessage &message : shown) {
-        const QString text = QString::fromStdString(message.text);
-        if (message.informationIcon)
-            messages.information(text);
-        else
-            messages.plain(text);
-    }
+    m_runner.show(outcome);
 }
 
 QString TimingCommands::undoLabel(TimingCommand command, const QString &first, const QString &second)
 {
-    QString label = QString::fromLatin1(commandEntry(command).undoLabel);
-    if (label.contains(QLatin1String("%2")))
-        return label.arg(first, second);
-    return label.contains(QLatin1String("%1")) ? label.arg(first) : label;
+    return TimingRunner::undoLabel(command, first, second);
 }
 
 bool TimingCommands::run(const QString &label, const std::function<TimingResult()> &operation,
                          std::function<void()> afterChange)
 {
-    TimingResult result{Outcome(TimingCommand::ShiftLater, Outcome::Kind::Unchanged), nullptr};
-    try {
-        result = operation();
-    } catch (const std::exception &error) {
-        // The operations change nothing themselves; a failure to compute one leaves the list whole.
-        m_messages.information(QStringLiteral("Nothing was changed: %1.").arg(QString::fromLocal8Bit(error.what())));
-        return false;
-    }
-    const bool applied = result.outcome.isApplied();
-    if (applied) {
-        if (result.edit && !result.edit->isEmpty())
-            m_undoStack.push(new EditCommand(m_model, label, std::move(result.edit), afterChange));
-        else if (afterChange)
-            afterChange();
-    }
-    show(result.outcome);
-    return applied;
+    return m_runner.run(label, operation, std::move(afterChange));
 }
 
 namespace {
