@@ -17,6 +17,7 @@
 #include "ui/offsetpanel.h"
 #include "ui/picturebutton.h"
 #include "ui/playerpanel.h"
+#include "ui/pointsynccommands.h"
 #include "ui/rangecontroller.h"
 #include "ui/rangeslider.h"
 #include "ui/rangestrip.h"
@@ -99,6 +100,7 @@ MainWindow::MainWindow(MediaPlayer &player, FileDialog &fileDialog, MessageBoxes
             [this](const QModelIndex &index) { m_preview->seekToRow(SubtitleModel::documentRow(index)); });
     m_status = new StatusLine(this);
     wireStatusLine();
+    new PointSyncCommands(*m_syncMenu, *this, *m_model, *m_undoStack, m_messages, *m_range, *m_preview, *m_status);
 
     // Start-up: compact, centred, no range, the table set up with its header alone. (No blank
     // subtitle row: the file buttons come on even when the first Open is cancelled, and such a
