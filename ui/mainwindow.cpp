@@ -13,6 +13,7 @@
 #include "ui/aboutbox.h"
 #include "ui/celleditors.h"
 #include "ui/filebar.h"
+#include "ui/frameratecommand.h"
 #include "ui/menus.h"
 #include "ui/offsetpanel.h"
 #include "ui/picturebutton.h"
@@ -101,6 +102,8 @@ MainWindow::MainWindow(MediaPlayer &player, FileDialog &fileDialog, MessageBoxes
     m_status = new StatusLine(this);
     wireStatusLine();
     new PointSyncCommands(*m_syncMenu, *this, *m_model, *m_undoStack, m_messages, *m_range, *m_preview, *m_status);
+    m_syncMenu->addSeparator();
+    new FrameRateCommand(*m_syncMenu, *this, *m_model, *m_undoStack, m_messages, *m_range, *m_status);
 
     // Start-up: compact, centred, no range, the table set up with its header alone. (No blank
     // subtitle row: the file buttons come on even when the first Open is cancelled, and such a
