@@ -1,6 +1,7 @@
 // Point sync in the Sync menu: marking points at the video position, the points in the status bar
 // and in the dialog, and applying them to the range as one undo step.
 #include <QAction>
+#include <QMenu>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QUndoStack>
@@ -147,6 +148,23 @@ private slots:
         mark(f, 2, 0);
         QVERIFY(commands(f).points().empty());
         QVERIFY(f.window->statusLine().lastMessage().contains(QStringLiteral("no video")));
+    }
+
+    // The menu greys the item while no video is loaded; the key must work again once one is.
+    void theKeyWorksAfterTheMenuWasOpenWithoutAVideo()
+    {
+        WindowFixture f;
+        open(f, 6, false);
+        QMenu *menu = f.window->syncMenu();
+        menu->popup(f.window->mapToGlobal(QPoint(10, 10)));
+        QTRY_VERIFY(menu->isVisible());
+        QVERIFY(!f.child<QAction>("actionMarkPoint")->isEnabled());
+        menu->close();
+        QTRY_VERIFY(!menu->isVisible());
+        open(f, 6, true);
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(f.window.get()));
+        mark(f, 2, 5'000);
+        QCOMPARE(commands(f).points().size(), std::size_t{1});
     }
 
     void aNewFileOrChangedRowsClearThePoints()
