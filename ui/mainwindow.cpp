@@ -11,6 +11,7 @@
 
 #include "platform/messageboxes.h"
 #include "ui/aboutbox.h"
+#include "ui/autosynccommands.h"
 #include "ui/celleditors.h"
 #include "ui/filebar.h"
 #include "ui/menus.h"
@@ -99,6 +100,8 @@ MainWindow::MainWindow(MediaPlayer &player, FileDialog &fileDialog, MessageBoxes
             [this](const QModelIndex &index) { m_preview->seekToRow(SubtitleModel::documentRow(index)); });
     m_status = new StatusLine(this);
     wireStatusLine();
+    m_autoSync = new AutoSyncCommands(*m_syncMenu, *m_model, *m_undoStack, *m_range, *m_preview, m_fileDialog, m_messages, *this);
+    connect(m_autoSync, &AutoSyncCommands::said, m_status, &StatusLine::say);
 
     // Start-up: compact, centred, no range, the table set up with its header alone. (No blank
     // subtitle row: the file buttons come on even when the first Open is cancelled, and such a
