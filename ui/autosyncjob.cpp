@@ -7,8 +7,6 @@ namespace vorka {
 
 namespace {
 
-// Below this share of speech frames a film is taken to have no speech at all.
-constexpr double kMinSpeechShare = 0.005;
 // Reading the speech is nearly all of the time; the fit takes the rest.
 constexpr double kReadingShare = 0.9;
 
@@ -68,7 +66,7 @@ AutoSyncOutcome runAutoSync(const AutoSyncRequest &request, const SpeechReader &
         return activity.error();
     if (cancel)
         return failed(AutoSyncOutcome::Status::Cancelled);
-    if (activity->speechShare() < kMinSpeechShare)
+    if (activity->speechShare() < sync::SpeechActivity::kLeastSpeechShare)
         return failed(AutoSyncOutcome::Status::NoSpeech);
     progress(kReadingShare);
 
