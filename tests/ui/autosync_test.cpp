@@ -2,10 +2,8 @@
 // progress and Cancel, the result dialog, and Apply as one undo step.
 #include <QAction>
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QFile>
 #include <QMenu>
-#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -13,79 +11,18 @@
 #include <QThread>
 #include <QUndoStack>
 
-#include "core/timecode.h"
-#include "ui/autosynccommands.h"
-#include "ui/autosyncdialog.h"
+#include "autosyncsupport.h"
 #include "ui/rangecontroller.h"
 #include "ui/statusline.h"
-#include "windowfixture.h"
 
 using vorka::AutoSyncDialog;
 using vorka::Column;
 using vorka::Expected;
 namespace audio = vorka::audio;
 
+using namespace autosync;
+
 namespace {
-
-struct Span {
-    long long start;
-    long long end;
-};
-
-// Dialogue at an irregular, conversational pace, the same for every run of a seed.
-std::vector<Span> dialogue(unsigned seed, int count)
-{
-    std::vector<Span> spans;
-    unsigned state = seed;
-    const auto next = [&state](int below) {
-        state = state * 1103515245u + 12345u;
-        return static_cast<long long>((state >> 8) % static_cast<unsigned>(below));
-    };
-    long long at = 20'000;
-    for (int k = 0; k < count; ++k) {
-        const long long length = 1000 + next(2000) / 10 * 10;
-        spans.push_back({at, at + length});
-        at += length + 400 + next(1600) / 10 * 10 + (next(20) == 0 ? 6000 : 0);
-    }
-    return spans;
-}
-
-QByteArray srtOf(const std::vector<Span> &spans)
-{
-    QByteArray out;
-    for (std::size_t k = 0; k < spans.size(); ++k) {
-        out += QByteArray::number(static_cast<int>(k + 1)) + "\r\n";
-        out += (timeCode(spans[k].start) + " --> " + timeCode(spans[k].end) + "\r\n").toLatin1();
-        out += "Line " + QByteArray::number(static_cast<int>(k + 1)) + "\r\n\r\n";
-    }
-    return out;
-}
-
-// The spans with rows [first, last] (from 1) moved by offsetMs.
-std::vector<Span> moved(std::vector<Span> spans, int first, int last, long long offsetMs)
-{
-    for (int k = first; k <= last; ++k) {
-        spans[static_cast<std::size_t>(k - 1)].start += offsetMs;
-        spans[static_cast<std::size_t>(k - 1)].end += offsetMs;
-    }
-    return spans;
-}
-
-QStringList startsOf(const WindowFixture &f)
-{
-    QStringList starts;
-    for (int row = 1; row < f.rows(); ++row)
-        starts << f.cell(row, Column::Start);
-    return starts;
-}
-
-QStringList startsOf(const std::vector<Span> &spans)
-{
-    QStringList starts;
-    for (const Span &span : spans)
-        starts << timeCode(span.start);
-    return starts;
-}
 
 using ReadResult = Expected<audio::FilmSpeech, audio::AudioError>;
 
@@ -110,19 +47,7 @@ class AutoSyncTest : public QObject {
         f.messages.clear();
     }
 
-    static QAction *action(WindowFixture &f, const char *name) { return f.child<QAction>(name); }
-
-    static AutoSyncDialog *waitForResult(WindowFixture &f, int timeoutMs = 10000)
-    {
-        AutoSyncDialog *dialog = nullptr;
-        QDeadlineTimer deadline(timeoutMs);
-        while (!(dialog = f.window->findChild<AutoSyncDialog *>()) && !deadline.hasExpired()) {
-            if (!f.window->autoSync().isRunning() && !f.messages.shown().isEmpty())
-                break; // finished with a message instead
-            QTest::qWait(20);
-        }
-        return dialog;
-    }
+    static QAction *action(WindowFixture &f, const char *name) { return syncAction(f, name); }
 
     static QString cellText(AutoSyncDialog *dialog, int row, int column)
     {
@@ -354,52 +279,6 @@ private slots:
         QVERIFY(!f.window->findChild<AutoSyncDialog *>());
         QCOMPARE(startsOf(f), edited);
         QCOMPARE(f.window->undoStack().count(), 1); // the user's own edit
-    }
-
-    // A generated film whose speech is known to the millisecond, its subtitles moved by two breaks.
-    void aSpokenFilmWithBreaksIsSyncedAndUndoneAsOneStep()
-    {
-        const QString films = QStringLiteral(VORKA_SPEECH_FILMS "/window");
-        QProcess generator;
-        generator.start(QStringLiteral(VORKA_SPEECH_FILM_GENERATOR),
-                        {films, QStringLiteral("--seconds"), QStringLiteral("45"), QStringLiteral("--noise"), QStringLiteral("0.05"),
-                         QStringLiteral("--seed"), QStringLiteral("21")});
-        QVERIFY2(generator.waitForFinished(120000), "the film generator did not finish");
-        QVERIFY2(generator.exitCode() == 0, generator.readAllStandardError().constData());
-        QFile original(films + QStringLiteral("/breaks.srt"));
-        QFile truthFile(films + QStringLiteral("/truth.tsv"));
-        QVERIFY(original.open(QIODevice::ReadOnly) && truthFile.open(QIODevice::ReadOnly));
-        std::vector<long long> voiceStarts;
-        for (const QByteArray &line : truthFile.readAll().split('\n')) {
-            if (const QList<QByteArray> fields = line.split('\t'); fields.size() == 3)
-                voiceStarts.push_back(fields[1].toLongLong());
-        }
-
-        WindowFixture f;
-        f.window->OpenFromCommandLine(f.write(QStringLiteral("film.srt"), original.readAll()));
-        QCOMPARE(static_cast<std::size_t>(f.rows() - 1), voiceStarts.size());
-        const QStringList before = startsOf(f);
-        f.dialog.answer(films + QStringLiteral("/film.mp4"));
-        action(f, "actionSyncToAudio")->trigger();
-        AutoSyncDialog *dialog = waitForResult(f, 60000);
-        QVERIFY2(dialog, qPrintable(f.messages.shown().isEmpty() ? QString() : f.messages.shown().last().text));
-        QVERIFY(!dialog->findChild<QLabel *>(QStringLiteral("noMatchLabel")));
-        QCOMPARE(dialog->findChild<QTableWidget *>(QStringLiteral("segmentTable"))->rowCount(), 3);
-        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("applyButton")), Qt::LeftButton);
-        QTRY_VERIFY(!f.window->findChild<AutoSyncDialog *>());
-
-        int near = 0;
-        for (std::size_t k = 0; k < voiceStarts.size(); ++k) {
-            const auto start = vorka::parseTimeCode(f.cell(static_cast<int>(k + 1), Column::Start).toStdString());
-            QVERIFY(start);
-            near += std::abs(start->count() - voiceStarts[k]) <= 100 ? 1 : 0;
-        }
-        QVERIFY2(near * 10 >= static_cast<int>(voiceStarts.size()) * 9,
-                 qPrintable(QStringLiteral("%1 of %2 subtitles within 100 ms of the voice").arg(near).arg(voiceStarts.size())));
-        QCOMPARE(f.window->undoStack().count(), 1);
-        QCOMPARE(f.window->undoStack().undoText(), QStringLiteral("Sync to audio"));
-        f.window->undoStack().undo();
-        QCOMPARE(startsOf(f), before);
     }
 };
 
