@@ -112,7 +112,12 @@ MainWindow::MainWindow(MediaPlayer &player, FileDialog &fileDialog, MessageBoxes
     m_tablePanel->SetupGrid();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The undo stack, deleted with the children after this part of the window is gone, clears
+    // itself and reports a new index; the status refresh must not hear it.
+    m_undoStack->disconnect(this);
+}
 
 // The order of building is the order of the window's tab chain.
 void MainWindow::buildPanels()
