@@ -11,6 +11,7 @@
 
 #include "platform/messageboxes.h"
 #include "ui/aboutbox.h"
+#include "ui/autosynccommands.h"
 #include "ui/celleditors.h"
 #include "ui/filebar.h"
 #include "ui/frameratecommand.h"
@@ -104,6 +105,8 @@ MainWindow::MainWindow(MediaPlayer &player, FileDialog &fileDialog, MessageBoxes
     new PointSyncCommands(*m_syncMenu, *this, *m_model, *m_undoStack, m_messages, *m_range, *m_preview, *m_status);
     m_syncMenu->addSeparator();
     new FrameRateCommand(*m_syncMenu, *this, *m_model, *m_undoStack, m_messages, *m_range, *m_status);
+    m_autoSync = new AutoSyncCommands(*m_syncMenu, *m_model, *m_undoStack, *m_range, *m_preview, m_fileDialog, m_messages, *this);
+    connect(m_autoSync, &AutoSyncCommands::said, m_status, &StatusLine::say);
 
     // Start-up: compact, centred, no range, the table set up with its header alone. (No blank
     // subtitle row: the file buttons come on even when the first Open is cancelled, and such a
@@ -114,7 +117,12 @@ MainWindow::MainWindow(MediaPlayer &player, FileDialog &fileDialog, MessageBoxes
     m_tablePanel->SetupGrid();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The undo stack, deleted with the children after this part of the window is gone, clears
+    // itself and reports a new index; the status refresh must not hear it.
+    m_undoStack->disconnect(this);
+}
 
 // The order of building is the order of the window's tab chain.
 void MainWindow::buildPanels()

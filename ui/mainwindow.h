@@ -11,6 +11,7 @@ class QUndoStack;
 namespace vorka {
 
 class AboutBox;
+class AutoSyncCommands;
 class CellEditors;
 class FileBar;
 class FileDialog;
@@ -81,6 +82,7 @@ public:
     QSize clientSize() const;
     WindowMenus &menus() { return *m_menus; }
     QMenu *syncMenu() const { return m_syncMenu; }
+    AutoSyncCommands &autoSync() { return *m_autoSync; }
     StatusLine &statusLine() { return *m_status; }
 
     // Client-area sizes, device-independent pixels.
@@ -138,6 +140,7 @@ private:
     StatusLine *m_status = nullptr;
     VideoCommands *m_videoCommands = nullptr;
     QMenu *m_syncMenu = nullptr;
+    AutoSyncCommands *m_autoSync = nullptr;
     QPointer<AboutBox> m_aboutBox;
 
     QString m_subtitleFile;

@@ -40,6 +40,8 @@ public:
     void OpenMatchingVideo(const QString &subtitleFile);
     // True while a video is loaded.
     bool hasVideo() const;
+    // The loaded video's path; empty without one.
+    QString videoFile() const;
     // The window's own mark that OpenMatchingVideo found and loaded a video.
     bool isVideoEnabled() const { return m_videoEnabled; }
     // Timer1 on or off; the preview strip emptied.
