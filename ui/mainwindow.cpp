@@ -218,6 +218,7 @@ void MainWindow::wireStatusLine()
     connect(m_rowMenu, &RowMenu::rowsChanged, this, refresh);
     connect(m_menus->selectAllAction(), &QAction::triggered, this, refresh);
     connect(m_timing, &TimingCommands::said, m_status, &StatusLine::say);
+    connect(m_videoCommands, &VideoCommands::said, m_status, &StatusLine::say);
 }
 
 void MainWindow::refreshStatus()
