@@ -99,6 +99,7 @@ MainWindow::MainWindow(MediaPlayer &player, FileDialog &fileDialog, MessageBoxes
             [this](const QModelIndex &index) { m_preview->seekToRow(SubtitleModel::documentRow(index)); });
     m_status = new StatusLine(this);
     wireStatusLine();
+    setAcceptDrops(true);
 
     // Start-up: compact, centred, no range, the table set up with its header alone. (No blank
     // subtitle row: the file buttons come on even when the first Open is cancelled, and such a
