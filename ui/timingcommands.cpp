@@ -87,8 +87,14 @@ QString TimingCommands::undoLabel(TimingCommand command, const QString &first, c
     return label.contains(QLatin1String("%1")) ? label.arg(first) : label;
 }
 
+long long TimingCommands::rangeCount() const
+{
+    const SubtitleRange selected = range();
+    return selected.isSelected() ? selected.endTitle - selected.startTitle + 1 : 0;
+}
+
 bool TimingCommands::run(const QString &label, const std::function<TimingResult()> &operation,
-                         std::function<void()> afterChange)
+                         std::function<void()> afterChange, long long subtitles, Milliseconds amount)
 {
     TimingResult result{Outcome(TimingCommand::ShiftLater, Outcome::Kind::Unchanged), nullptr};
     try {
@@ -106,11 +112,14 @@ bool TimingCommands::run(const QString &label, const std::function<TimingResult(
             afterChange();
     }
     show(result.outcome);
+    // After the push, whose step name the status bar shows first.
+    if (const std::string summary = outcomeSummary(result.outcome, subtitles, amount); !summary.empty())
+        emit said(QString::fromStdString(summary));
     return applied;
 }
 
 namespace {
-const QString kZeroOffset = QStringLiteral("The offset is 0: nothing was changed");
+const QString kZeroOffset = QString::fromLatin1(kZeroOffsetText);
 } // namespace
 
 // --- Shift -----------------------------------------------------------------------------------
@@ -136,7 +145,8 @@ void TimingCommands::ShiftEarlier()
     const Milliseconds by = offset();
     const SubtitleRange selected = range();
     run(undoLabel(TimingCommand::ShiftEarlier, timeText(by)),
-        [&] { return vorka::ShiftEarlier(m_model.document(), selected, by); }, [this] { emit timesChanged(); });
+        [&] { return vorka::ShiftEarlier(m_model.document(), selected, by); }, [this] { emit timesChanged(); },
+        rangeCount(), by);
 }
 
 void TimingCommands::ShiftLater()
@@ -144,7 +154,8 @@ void TimingCommands::ShiftLater()
     const Milliseconds by = offset();
     const SubtitleRange selected = range();
     run(undoLabel(TimingCommand::ShiftLater, timeText(by)),
-        [&] { return vorka::ShiftLater(m_model.document(), selected, by); }, [this] { emit timesChanged(); });
+        [&] { return vorka::ShiftLater(m_model.document(), selected, by); }, [this] { emit timesChanged(); },
+        rangeCount(), by);
 }
 
 // --- Stretch and shrink ----------------------------------------------------------------------
@@ -171,14 +182,16 @@ void TimingCommands::StretchRange(Milliseconds by)
 {
     const SubtitleRange selected = range();
     run(undoLabel(TimingCommand::Stretch, timeText(by)),
-        [&] { return vorka::StretchRange(m_model.document(), selected, by); }, [this] { emit timesChanged(); });
+        [&] { return vorka::StretchRange(m_model.document(), selected, by); }, [this] { emit timesChanged(); },
+        rangeCount(), by);
 }
 
 void TimingCommands::ShrinkRange(Milliseconds by)
 {
     const SubtitleRange selected = range();
     run(undoLabel(TimingCommand::Shrink, timeText(by)),
-        [&] { return vorka::ShrinkRange(m_model.document(), selected, by); }, [this] { emit timesChanged(); });
+        [&] { return vorka::ShrinkRange(m_model.document(), selected, by); }, [this] { emit timesChanged(); },
+        rangeCount(), by);
 }
 
 // --- Cut -------------------------------------------------------------------------------------
@@ -200,7 +213,7 @@ void TimingCommands::CutTitles()
 {
     const SubtitleRange selected = range();
     run(undoLabel(TimingCommand::Cut, QString::number(selected.startTitle), QString::number(selected.endTitle)),
-        [&] { return vorka::CutTitles(m_model.document(), selected); }, [this] { emit rowsChanged(); });
+        [&] { return vorka::CutTitles(m_model.document(), selected); }, [this] { emit rowsChanged(); }, rangeCount());
 }
 
 // --- Fix overlaps ----------------------------------------------------------------------------
@@ -214,7 +227,8 @@ void TimingCommands::FixOverlaps()
 {
     const SubtitleRange selected = range();
     run(undoLabel(TimingCommand::FixOverlaps),
-        [&] { return vorka::FixOverlaps(m_model.document(), selected); }, [this] { emit timesChanged(); });
+        [&] { return vorka::FixOverlaps(m_model.document(), selected); }, [this] { emit timesChanged(); },
+        rangeCount());
 }
 
 // --- Fit end to video ------------------------------------------------------------------------
@@ -234,7 +248,7 @@ void TimingCommands::FitEndToVideo()
 {
     run(undoLabel(TimingCommand::FitEnd, timeText(videoPosition())),
         [this] { return vorka::FitEndToVideo(m_model.document(), [this] { return videoPosition(); }); },
-        [this] { emit rowsChanged(); });
+        [this] { emit rowsChanged(); }, m_model.document().subtitleCount(), videoPosition());
     // The whole list is the range afterwards, whatever came of the fit.
     emit rowsChanged();
 }
@@ -260,9 +274,8 @@ void TimingCommands::replaceClicked()
 void TimingCommands::ZamjeniString(const std::string &find, const std::string &replacement)
 {
     const SubtitleRange selected = range();
-    if (!run(undoLabel(TimingCommand::Replace, QString::fromStdString(find), QString::fromStdString(replacement)),
-             [&] { return vorka::ZamjeniString(m_model.document(), selected, find, replacement); }, {}))
-        emit said(QStringLiteral("Nothing to replace"));
+    run(undoLabel(TimingCommand::Replace, QString::fromStdString(find), QString::fromStdString(replacement)),
+        [&] { return vorka::ZamjeniString(m_model.document(), selected, find, replacement); }, {}, rangeCount());
 }
 
 } // namespace vorka
