@@ -1,7 +1,10 @@
 #include "ui/videocommands.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 
 #include "core/timecode.h"
@@ -60,6 +63,22 @@ VideoCommands::VideoCommands(QMenu &menu, SubtitleModel &model, RangeController 
          {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
     menu.addSeparator();
     addSpeedItems(menu);
+    // The key travels up from the focus to the window before a shortcut takes it.
+    if (QWidget *bar = menu.parentWidget())
+        bar->window()->installEventFilter(this);
+}
+
+bool VideoCommands::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier
+            && qobject_cast<QAbstractButton *>(QApplication::focusWidget())) {
+            event->accept();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void VideoCommands::addSpeedItems(QMenu &menu)

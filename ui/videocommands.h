@@ -43,6 +43,10 @@ public:
 signals:
     void said(const QString &text);
 
+protected:
+    // Space presses a button that has the focus, as everywhere; elsewhere it plays and pauses.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     bool videoReady() const;
     // Writes the video position into the highlighted subtitle's start or end; false when refused.

@@ -70,6 +70,16 @@ private slots:
         QCOMPARE(f.player.playState(), vorka::MediaPlayer::PlayState::Paused);
     }
 
+    void spaceOnAFocusedButtonPressesIt()
+    {
+        WindowFixture f;
+        open(f);
+        f.child("Command6")->setFocus();
+        press(f, Qt::Key_Space);
+        QCOMPARE(f.player.playState(), vorka::MediaPlayer::PlayState::Stopped);
+        QCOMPARE(f.window->statusLine().lastMessage(), QStringLiteral("The offset is 0: nothing was changed"));
+    }
+
     void setStartAndEndFromThePositionAreOneStepEach()
     {
         WindowFixture f;
