@@ -71,7 +71,7 @@ void WindowMenus::buildFileMenu(MainWindow &window, FileBar &fileBar)
          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
     item("actionJoin", QStringLiteral("&Join..."), fileBar.joinButton(), &MainWindow::joinCommand, {});
     m_fileMenu->addSeparator();
-    m_encodings = new EncodingMenu(*m_fileMenu->addMenu(QStringLiteral("Reopen with &encoding...")),
+    m_encodings = new EncodingMenu(*m_fileMenu->addMenu(QStringLiteral("Reopen with &encoding")),
                                    [&window] { return window.documentEncoding(); }, this);
     connect(m_encodings, &EncodingMenu::reopenRequested, &window, &MainWindow::reopenWithEncoding);
     m_recent = new RecentFiles(*m_fileMenu->addMenu(QStringLiteral("&Recent files")), this);
