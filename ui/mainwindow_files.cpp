@@ -157,7 +157,7 @@ void MainWindow::reopenWithEncoding(const QString &encoding)
 
 QString MainWindow::documentEncoding() const
 {
-    if (m_documentFile.trimmed().isEmpty() || table()->isHidden())
+    if (m_documentFile.trimmed().isEmpty() || m_model->document().isEmpty())
         return {};
     return QString::fromStdString(m_model->document().encoding().name);
 }
