@@ -13,10 +13,12 @@
 #include "ui/aboutbox.h"
 #include "ui/celleditors.h"
 #include "ui/filebar.h"
+#include "ui/frameratecommand.h"
 #include "ui/menus.h"
 #include "ui/offsetpanel.h"
 #include "ui/picturebutton.h"
 #include "ui/playerpanel.h"
+#include "ui/pointsynccommands.h"
 #include "ui/rangecontroller.h"
 #include "ui/rangeslider.h"
 #include "ui/rangestrip.h"
@@ -99,6 +101,9 @@ MainWindow::MainWindow(MediaPlayer &player, FileDialog &fileDialog, MessageBoxes
             [this](const QModelIndex &index) { m_preview->seekToRow(SubtitleModel::documentRow(index)); });
     m_status = new StatusLine(this);
     wireStatusLine();
+    new PointSyncCommands(*m_syncMenu, *this, *m_model, *m_undoStack, m_messages, *m_range, *m_preview, *m_status);
+    m_syncMenu->addSeparator();
+    new FrameRateCommand(*m_syncMenu, *this, *m_model, *m_undoStack, m_messages, *m_range, *m_status);
     setAcceptDrops(true);
 
     // Start-up: compact, centred, no range, the table set up with its header alone. (No blank

@@ -1,12 +1,11 @@
 #include "ui/timingcommands.h"
 
-#include <exception>
+#include <optional>
 
 #include <QUndoStack>
 
 #include "platform/mediaplayer.h"
 #include "platform/messageboxes.h"
-#include "messages/commands.h"
 #include "messages/outcometext.h"
 #include "timing/cut.h"
 #include "timing/fitend.h"
@@ -14,11 +13,11 @@
 #include "timing/replace.h"
 #include "timing/shift.h"
 #include "timing/stretch.h"
-#include "ui/editcommand.h"
 #include "ui/offsetpanel.h"
 #include "ui/replacedialog.h"
 #include "ui/rangecontroller.h"
 #include "ui/subtitlemodel.h"
+#include "ui/timingrunner.h"
 #include "ui/videopreview.h"
 
 namespace vorka {
@@ -41,7 +40,8 @@ TimingCommands::TimingCommands(QWidget &window, SubtitleModel &model, QUndoStack
       m_messages(messages),
       m_offset(offset),
       m_range(range),
-      m_preview(preview)
+      m_preview(preview),
+      m_runner(model, undoStack, messages)
 {
     setObjectName(QStringLiteral("TimingCommands"));
 }
@@ -63,28 +63,12 @@ Milliseconds TimingCommands::videoPosition() const
 
 void TimingCommands::show(const Outcome &outcome)
 {
-    MessageBoxes &messages = m_messages;
-    const std::vector<UserMessage> shown = outcomeMessages(outcome);
-    if (outcome.isFailed()) {
-        const QString reason = shown.empty() ? QString() : QString::fromStdString(shown.back().text);
-        messages.information(QStringLiteral("Nothing was changed: %1.").arg(reason));
-        return;
-    }
-    for (const UserMessage &message : shown) {
-        const QString text = QString::fromStdString(message.text);
-        if (message.informationIcon)
-            messages.information(text);
-        else
-            messages.plain(text);
-    }
+    m_runner.show(outcome);
 }
 
 QString TimingCommands::undoLabel(TimingCommand command, const QString &first, const QString &second)
 {
-    QString label = QString::fromLatin1(commandEntry(command).undoLabel);
-    if (label.contains(QLatin1String("%2")))
-        return label.arg(first, second);
-    return label.contains(QLatin1String("%1")) ? label.arg(first) : label;
+    return TimingRunner::undoLabel(command, first, second);
 }
 
 long long TimingCommands::rangeCount() const
@@ -96,25 +80,20 @@ long long TimingCommands::rangeCount() const
 bool TimingCommands::run(const QString &label, const std::function<TimingResult()> &operation,
                          std::function<void()> afterChange, long long subtitles, Milliseconds amount)
 {
-    TimingResult result{Outcome(TimingCommand::ShiftLater, Outcome::Kind::Unchanged), nullptr};
-    try {
-        result = operation();
-    } catch (const std::exception &error) {
-        // The operations change nothing themselves; a failure to compute one leaves the list whole.
-        m_messages.information(QStringLiteral("Nothing was changed: %1.").arg(QString::fromLocal8Bit(error.what())));
-        return false;
-    }
-    const bool applied = result.outcome.isApplied();
-    if (applied) {
-        if (result.edit && !result.edit->isEmpty())
-            m_undoStack.push(new EditCommand(m_model, label, std::move(result.edit), afterChange));
-        else if (afterChange)
-            afterChange();
-    }
-    show(result.outcome);
+    std::optional<Outcome> outcome;
+    const bool applied = m_runner.run(
+        label,
+        [&] {
+            TimingResult result = operation();
+            outcome = result.outcome;
+            return result;
+        },
+        std::move(afterChange));
     // After the push, whose step name the status bar shows first.
-    if (const std::string summary = outcomeSummary(result.outcome, subtitles, amount); !summary.empty())
-        emit said(QString::fromStdString(summary));
+    if (outcome) {
+        if (const std::string summary = outcomeSummary(*outcome, subtitles, amount); !summary.empty())
+            emit said(QString::fromStdString(summary));
+    }
     return applied;
 }
 

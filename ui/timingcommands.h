@@ -10,6 +10,7 @@
 #include "timing/outcome.h"
 #include "timing/subtitlerange.h"
 #include "ui/replacedialog.h"
+#include "ui/timingrunner.h"
 
 class QUndoStack;
 class QWidget;
@@ -97,6 +98,7 @@ private:
     const RangeController &m_range;
     const VideoPreview &m_preview;
     QPointer<ReplaceDialog> m_replaceDialog;
+    TimingRunner m_runner;
 };
 
 } // namespace vorka
