@@ -12,6 +12,7 @@
 #include "tests/doubles/fakefiledialog.h"
 #include "tests/doubles/fakemediaplayer.h"
 #include "tests/doubles/fakemessageboxes.h"
+#include "tests/support/testsettings.h"
 #include "ui/mainwindow.h"
 #include "ui/subtitlemodel.h"
 #include "ui/subtitletableview.h"
@@ -100,6 +101,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    // The files the benchmarks open must not land in the user's recent files.
+    const TestSettings settings;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -107,6 +107,7 @@ MainWindow::MainWindow(MediaPlayer &player, FileDialog &fileDialog, MessageBoxes
     new FrameRateCommand(*m_syncMenu, *this, *m_model, *m_undoStack, m_messages, *m_range, *m_status);
     m_autoSync = new AutoSyncCommands(*m_syncMenu, *m_model, *m_undoStack, *m_range, *m_preview, m_fileDialog, m_messages, *this);
     connect(m_autoSync, &AutoSyncCommands::said, m_status, &StatusLine::say);
+    setAcceptDrops(true);
 
     // Start-up: compact, centred, no range, the table set up with its header alone. (No blank
     // subtitle row: the file buttons come on even when the first Open is cancelled, and such a
@@ -231,6 +232,7 @@ void MainWindow::wireStatusLine()
     connect(m_rowMenu, &RowMenu::rowsChanged, this, refresh);
     connect(m_menus->selectAllAction(), &QAction::triggered, this, refresh);
     connect(m_timing, &TimingCommands::said, m_status, &StatusLine::say);
+    connect(m_videoCommands, &VideoCommands::said, m_status, &StatusLine::say);
 }
 
 void MainWindow::refreshStatus()

@@ -1,5 +1,7 @@
 #include "ui/timingcommands.h"
 
+#include <optional>
+
 #include <QUndoStack>
 
 #include "platform/mediaplayer.h"
@@ -69,14 +71,34 @@ QString TimingCommands::undoLabel(TimingCommand command, const QString &first, c
     return TimingRunner::undoLabel(command, first, second);
 }
 
-bool TimingCommands::run(const QString &label, const std::function<TimingResult()> &operation,
-                         std::function<void()> afterChange)
+long long TimingCommands::rangeCount() const
 {
-    return m_runner.run(label, operation, std::move(afterChange));
+    const SubtitleRange selected = range();
+    return selected.isSelected() ? selected.endTitle - selected.startTitle + 1 : 0;
+}
+
+bool TimingCommands::run(const QString &label, const std::function<TimingResult()> &operation,
+                         std::function<void()> afterChange, long long subtitles, Milliseconds amount)
+{
+    std::optional<Outcome> outcome;
+    const bool applied = m_runner.run(
+        label,
+        [&] {
+            TimingResult result = operation();
+            outcome = result.outcome;
+            return result;
+        },
+        std::move(afterChange));
+    // After the push, whose step name the status bar shows first.
+    if (outcome) {
+        if (const std::string summary = outcomeSummary(*outcome, subtitles, amount); !summary.empty())
+            emit said(QString::fromStdString(summary));
+    }
+    return applied;
 }
 
 namespace {
-const QString kZeroOffset = QStringLiteral("The offset is 0: nothing was changed");
+const QString kZeroOffset = QString::fromLatin1(kZeroOffsetText);
 } // namespace
 
 // --- Shift -----------------------------------------------------------------------------------
@@ -102,7 +124,8 @@ void TimingCommands::ShiftEarlier()
     const Milliseconds by = offset();
     const SubtitleRange selected = range();
     run(undoLabel(TimingCommand::ShiftEarlier, timeText(by)),
-        [&] { return vorka::ShiftEarlier(m_model.document(), selected, by); }, [this] { emit timesChanged(); });
+        [&] { return vorka::ShiftEarlier(m_model.document(), selected, by); }, [this] { emit timesChanged(); },
+        rangeCount(), by);
 }
 
 void TimingCommands::ShiftLater()
@@ -110,7 +133,8 @@ void TimingCommands::ShiftLater()
     const Milliseconds by = offset();
     const SubtitleRange selected = range();
     run(undoLabel(TimingCommand::ShiftLater, timeText(by)),
-        [&] { return vorka::ShiftLater(m_model.document(), selected, by); }, [this] { emit timesChanged(); });
+        [&] { return vorka::ShiftLater(m_model.document(), selected, by); }, [this] { emit timesChanged(); },
+        rangeCount(), by);
 }
 
 // --- Stretch and shrink ----------------------------------------------------------------------
@@ -137,14 +161,16 @@ void TimingCommands::StretchRange(Milliseconds by)
 {
     const SubtitleRange selected = range();
     run(undoLabel(TimingCommand::Stretch, timeText(by)),
-        [&] { return vorka::StretchRange(m_model.document(), selected, by); }, [this] { emit timesChanged(); });
+        [&] { return vorka::StretchRange(m_model.document(), selected, by); }, [this] { emit timesChanged(); },
+        rangeCount(), by);
 }
 
 void TimingCommands::ShrinkRange(Milliseconds by)
 {
     const SubtitleRange selected = range();
     run(undoLabel(TimingCommand::Shrink, timeText(by)),
-        [&] { return vorka::ShrinkRange(m_model.document(), selected, by); }, [this] { emit timesChanged(); });
+        [&] { return vorka::ShrinkRange(m_model.document(), selected, by); }, [this] { emit timesChanged(); },
+        rangeCount(), by);
 }
 
 // --- Cut -------------------------------------------------------------------------------------
@@ -166,7 +192,7 @@ void TimingCommands::CutTitles()
 {
     const SubtitleRange selected = range();
     run(undoLabel(TimingCommand::Cut, QString::number(selected.startTitle), QString::number(selected.endTitle)),
-        [&] { return vorka::CutTitles(m_model.document(), selected); }, [this] { emit rowsChanged(); });
+        [&] { return vorka::CutTitles(m_model.document(), selected); }, [this] { emit rowsChanged(); }, rangeCount());
 }
 
 // --- Fix overlaps ----------------------------------------------------------------------------
@@ -180,7 +206,8 @@ void TimingCommands::FixOverlaps()
 {
     const SubtitleRange selected = range();
     run(undoLabel(TimingCommand::FixOverlaps),
-        [&] { return vorka::FixOverlaps(m_model.document(), selected); }, [this] { emit timesChanged(); });
+        [&] { return vorka::FixOverlaps(m_model.document(), selected); }, [this] { emit timesChanged(); },
+        rangeCount());
 }
 
 // --- Fit end to video ------------------------------------------------------------------------
@@ -200,7 +227,7 @@ void TimingCommands::FitEndToVideo()
 {
     run(undoLabel(TimingCommand::FitEnd, timeText(videoPosition())),
         [this] { return vorka::FitEndToVideo(m_model.document(), [this] { return videoPosition(); }); },
-        [this] { emit rowsChanged(); });
+        [this] { emit rowsChanged(); }, m_model.document().subtitleCount(), videoPosition());
     // The whole list is the range afterwards, whatever came of the fit.
     emit rowsChanged();
 }
@@ -226,9 +253,8 @@ void TimingCommands::replaceClicked()
 void TimingCommands::ZamjeniString(const std::string &find, const std::string &replacement)
 {
     const SubtitleRange selected = range();
-    if (!run(undoLabel(TimingCommand::Replace, QString::fromStdString(find), QString::fromStdString(replacement)),
-             [&] { return vorka::ZamjeniString(m_model.document(), selected, find, replacement); }, {}))
-        emit said(QStringLiteral("Nothing to replace"));
+    run(undoLabel(TimingCommand::Replace, QString::fromStdString(find), QString::fromStdString(replacement)),
+        [&] { return vorka::ZamjeniString(m_model.document(), selected, find, replacement); }, {}, rangeCount());
 }
 
 } // namespace vorka

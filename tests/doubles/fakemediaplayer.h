@@ -33,13 +33,19 @@ public:
     void setShowControls(bool on) override { log(QStringLiteral("showControls %1").arg(on)); }
     void setDisplaySize(int size) override { log(QStringLiteral("displaySize %1").arg(size)); }
 
+    double frameRate() const override { return m_fileName.isEmpty() ? 0.0 : m_frameRate; }
+    bool setSpeed(double factor) override;
+    double speed() const override { return m_speed; }
+
     // Test controls.
     // Files that open() refuses at once.
     void refuse(const QString &path) { m_refused.insert(path); }
     // A load that fails after open() returned, as a file the backend cannot decode does.
     void failLater(const QString &message);
     // Playback moving on by itself, as a running video would.
-    void advance(Milliseconds by) { m_position = Milliseconds::clamped(m_position.count() + by.count()); }
+    void advance(Milliseconds by);
+    // The frame rate the loaded video tells; 0 for a file that does not.
+    void setFrameRate(double fps) { m_frameRate = fps; }
     // Every call so far, one line each ("open /x.mp4", "position 1500", "stop" ...).
     const QStringList &calls() const { return m_calls; }
     void clearCalls() { m_calls.clear(); }
@@ -53,6 +59,8 @@ private:
     QString m_fileName;
     PlayState m_state = PlayState::Stopped;
     Milliseconds m_position{0};
+    double m_frameRate = 25.0;
+    double m_speed = 1.0;
     QWidget *m_widget = nullptr;
     QSet<QString> m_refused;
     QStringList m_calls;

@@ -20,6 +20,7 @@
 #include "tests/doubles/fakemessageboxes.h"
 #include "platform/mpvplayer.h"
 #include "tests/player/probes.h"
+#include "tests/support/testsettings.h"
 #include "ui/mainwindow.h"
 #include "ui/rangeslider.h"
 
@@ -53,6 +54,7 @@ QString testVideo(const QString &extension)
 }
 
 struct PlayerWindow {
+    TestSettings settings;
     MpvPlayer player;
     vorka::FakeFileDialog dialog;
     vorka::FakeMessageBoxes messages;

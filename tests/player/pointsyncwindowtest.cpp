@@ -16,6 +16,7 @@
 #include "platform/mpvplayer.h"
 #include "tests/doubles/fakefiledialog.h"
 #include "tests/doubles/fakemessageboxes.h"
+#include "tests/support/testsettings.h"
 #include "tests/ui/modaldialog.h"
 #include "ui/mainwindow.h"
 #include "ui/pointsdialog.h"
@@ -52,6 +53,7 @@ private slots:
     // before the first point the first segment's line goes on.
     void marksAtTheVideoPositionAndAppliesThem()
     {
+        TestSettings settings;
         MpvPlayer player(MpvPlayer::Output::Headless);
         vorka::FakeFileDialog dialog;
         vorka::FakeMessageBoxes messages;

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "tests/support/testsettings.h"
 #include "tests/doubles/fakefiledialog.h"
 #include "tests/doubles/fakemediaplayer.h"
 #include "tests/doubles/fakemessageboxes.h"
@@ -29,6 +30,7 @@ const QByteArray kSubtitles = "1\r\n00:00:01,000 --> 00:00:02,000\r\nfirst\r\n\r
                               "4\r\n00:00:30,000 --> 00:00:31,000\r\nfourth\r\n\r\n";
 
 struct PreviewFixture {
+    TestSettings settings;
     vorka::FakeMediaPlayer player;
     vorka::FakeFileDialog dialog;
     vorka::FakeMessageBoxes messages;
@@ -237,6 +239,7 @@ private slots:
         vorka::NullPlayer player(QStringLiteral("libmpv could not be started"));
         vorka::FakeFileDialog dialog;
         vorka::FakeMessageBoxes messages;
+        TestSettings settings;
         QTemporaryDir folder;
         QFile(folder.filePath(QStringLiteral("film.mp4"))).open(QIODevice::WriteOnly);
         QFile srt(folder.filePath(QStringLiteral("film.srt")));
