@@ -29,9 +29,6 @@ const char *const kAutosyncUsage =
 
 namespace {
 
-// Below this share of speech frames a film is taken to have no speech at all.
-constexpr double kMinSpeechShare = 0.005;
-
 int usageProblem(std::ostream &err, const std::string &reason)
 {
     err << "vorka-srt-cli: " << reason << "\n(see vorka-srt-cli --help)\n";
@@ -149,7 +146,7 @@ int autosync(const Arguments &arguments, std::ostream &out, std::ostream &err)
             err << "speech of " << source << " read from the cache\n";
         activity = std::move(speech->activity);
     }
-    if (activity.speechShare() < kMinSpeechShare) {
+    if (activity.speechShare() < sync::SpeechActivity::kLeastSpeechShare) {
         err << "vorka-srt-cli: no speech was found in " << source << "; nothing was written\n";
         return NothingDone;
     }

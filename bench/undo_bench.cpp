@@ -14,7 +14,7 @@
 #include "tests/doubles/fakefiledialog.h"
 #include "tests/doubles/fakemediaplayer.h"
 #include "tests/doubles/fakemessageboxes.h"
-#include "tests/support/temporarysettings.h"
+#include "tests/support/testsettings.h"
 #include "ui/mainwindow.h"
 #include "ui/rangecontroller.h"
 #include "ui/rangeslider.h"
@@ -144,8 +144,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    // The windows save their size when they close; not into the user\'s settings.
-    vorka::testing::TemporarySettings settings;
+    // The files the benchmarks open must not land in the user's recent files.
+    const TestSettings settings;
     setOffset();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

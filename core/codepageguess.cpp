@@ -264,6 +264,14 @@ void CodePageGuesser::takeLine(std::string_view line)
     m_sample += '\n';
 }
 
+std::vector<std::string> likelyCodePageNames()
+{
+    std::vector<std::string> names;
+    for (const CodePage &page : codePages())
+        names.emplace_back(page.name);
+    return names;
+}
+
 std::string CodePageGuesser::guess()
 {
     if (!m_carry.empty()) {

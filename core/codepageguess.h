@@ -2,8 +2,12 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vorka {
+
+// The 8-bit code pages the guesser weighs, as iconv names, in the order a tie goes.
+std::vector<std::string> likelyCodePageNames();
 
 // Tells which 8-bit code page subtitle text is in, by reading its letters in each likely code page
 // (windows-1250, ISO-8859-2 and IBM852 for Central Europe, windows-1251, KOI8-R and IBM866 for

@@ -1,5 +1,7 @@
 #include "messages/outcometext.h"
 
+#include <algorithm>
+
 #include "core/timecode.h"
 #include "timing/timemap.h"
 
@@ -17,7 +19,15 @@ const char *const kFitEndQuestion =
     "               Depending of difference between video and subtitle end,                   \r\n"
     "               may be needed to repeat this function.  Continue ?  \r\n\r\n";
 
+const char *const kZeroOffsetText = "The offset is 0: nothing was changed";
+
 namespace {
+
+// "1 subtitle", "240 subtitles".
+std::string counted(long long count, const char *one, const char *many)
+{
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
 
 // Each command words "select a range" in its own way.
 const char *noRangeText(TimingCommand command)
@@ -116,6 +126,64 @@ std::string noteText(TimingCommand command, const OutcomeNote &note)
             + "; nothing was changed.";
     case OutcomeReason::RatesTooFine:
         return "the two frame rates are too finely given to convert between exactly";
+    }
+    return {};
+}
+
+std::string outcomeSummary(const Outcome &outcome, long long subtitles, Milliseconds amount)
+{
+    if (outcome.isRefused() || outcome.isFailed())
+        return {};
+    const TimingCommand command = outcome.command();
+    const auto figure = [&outcome](OutcomeReason reason, int k) -> std::int64_t {
+        for (const OutcomeNote &note : outcome.notes()) {
+            if (note.reason == reason)
+                return note.figures[k];
+        }
+        return 0;
+    };
+    const std::string many = counted(subtitles, "subtitle", "subtitles");
+    const std::string time = formatTimeCode(amount);
+    if (!outcome.isApplied()) {
+        switch (command) {
+        case TimingCommand::Replace:
+            return "Nothing to replace";
+        case TimingCommand::FixOverlaps:
+            return "No overlaps or short subtitles to fix";
+        default:
+            return "Nothing was changed";
+        }
+    }
+    switch (command) {
+    case TimingCommand::ShiftLater:
+        return "Shifted " + many + " by +" + time;
+    case TimingCommand::ShiftEarlier:
+        return "Shifted " + many + " by -" + time;
+    case TimingCommand::Stretch:
+        return "Stretched " + many + " by " + time;
+    case TimingCommand::Shrink:
+        return "Shrank " + many + " by " + time;
+    case TimingCommand::Cut:
+        return "Cut " + many;
+    case TimingCommand::FixOverlaps: {
+        const std::int64_t overlaps = figure(OutcomeReason::OverlapsFixed, 0);
+        const std::int64_t spans = figure(OutcomeReason::OverlapsFixed, 1);
+        return "Fixed " + counted(overlaps, "overlap", "overlaps") + " and " + counted(spans, "short subtitle", "short subtitles");
+    }
+    case TimingCommand::FitEnd: {
+        const bool reached = std::none_of(outcome.notes().begin(), outcome.notes().end(), [](const OutcomeNote &note) {
+            return note.reason == OutcomeReason::EndNotReached;
+        });
+        return "Fitted " + many + " to end at " + time + (reached ? "" : " (not reached yet: run it again)");
+    }
+    case TimingCommand::Replace: {
+        const std::int64_t changed = figure(OutcomeReason::Replaced, 0);
+        return "Replaced the text of " + counted(changed, "subtitle", "subtitles");
+    }
+    case TimingCommand::PointSync:
+        return "Synchronised " + many;
+    case TimingCommand::FrameRate:
+        return "Converted the frame rate of " + many;
     }
     return {};
 }

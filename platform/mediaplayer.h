@@ -92,10 +92,25 @@ public:
         setDisplaySize(0);
     }
 
+    // Frames per second of the loaded video as its file tells them; 0 without a video or when the
+    // file does not say (frame steps are then not offered).
+    virtual double frameRate() const { return 0.0; }
+    // Playback speed, 1 for normal; the pitch of the sound stays. The speed outlasts the file.
+    // False when the backend cannot change it.
+    virtual bool setSpeed(double factor)
+    {
+        Q_UNUSED(factor);
+        return false;
+    }
+    virtual double speed() const { return 1.0; }
+
 signals:
     // The file given to open() is ready to be shown and sought.
     void loaded(const QString &path);
     void playStateChanged(vorka::MediaPlayer::PlayState state);
+    // The position moved, by playback or by a seek; as position() reads it. While a video plays it
+    // comes about once a frame: bounded playback (a subtitle from its start to its end) stops on it.
+    void positionChanged(vorka::Milliseconds position);
     // Something failed after the call that caused it had returned (a file that cannot be decoded,
     // a player that cannot start); message says what, in words.
     void errorOccurred(const QString &message);

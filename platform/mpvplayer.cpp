@@ -20,8 +20,9 @@ namespace {
 // Observed properties, told apart by their reply id.
 constexpr quint64 kEofReached = 1;
 constexpr quint64 kCurrentAudioOutput = 2;
-constexpr quint64 kDisplayWidth = 3;
-constexpr quint64 kDisplayHeight = 4;
+constexpr quint64 kTimePos = 3;
+constexpr quint64 kDisplayWidth = 4;
+constexpr quint64 kDisplayHeight = 5;
 
 // How far ahead of the target the demuxer is sent for MPEG program streams at first (the seeks
 // widen it for files with longer groups of pictures).
@@ -83,6 +84,8 @@ MpvPlayer::MpvPlayer(Output output, QObject *parent) : MediaPlayer(parent), m_ou
     setOption(m_mpv, "load-scripts", "no");
     setOption(m_mpv, "ytdl", "no");
     setOption(m_mpv, "idle", "yes");
+    // Slower or faster playback keeps the voices' pitch.
+    setOption(m_mpv, "audio-pitch-correction", "yes");
 
     if (const int error = mpv_initialize(m_mpv); error < 0) {
         m_failureReason = QStringLiteral("the video player (libmpv) could not be started: %1")
@@ -93,6 +96,7 @@ MpvPlayer::MpvPlayer(Output output, QObject *parent) : MediaPlayer(parent), m_ou
     }
     mpv_request_log_messages(m_mpv, "error");
     mpv_observe_property(m_mpv, kEofReached, "eof-reached", MPV_FORMAT_FLAG);
+    mpv_observe_property(m_mpv, kTimePos, "time-pos", MPV_FORMAT_DOUBLE);
     // The picture's size as shown, its aspect corrected: the window shapes the picture by it.
     mpv_observe_property(m_mpv, kDisplayWidth, "dwidth", MPV_FORMAT_INT64);
     mpv_observe_property(m_mpv, kDisplayHeight, "dheight", MPV_FORMAT_INT64);
@@ -313,6 +317,11 @@ void MpvPlayer::handleEvent(const mpv_event &event)
         if (event.reply_userdata == kCurrentAudioOutput && property->format == MPV_FORMAT_STRING
             && qstrcmp(*static_cast<char **>(property->data), "null") == 0)
             m_silentOutput = true;
+        // Read through position(), which holds a running seek's target instead of the frame it
+        // left; without a file the property stops changing.
+        if (event.reply_userdata == kTimePos && property->format == MPV_FORMAT_DOUBLE && m_fileLoaded
+            && isCurrentEntry())
+            emit positionChanged(position());
         break;
     }
     case MPV_EVENT_LOG_MESSAGE: {
@@ -354,6 +363,16 @@ void MpvPlayer::onFileLoaded()
     emit loaded(m_fileName);
     if (m_autoStart)
         play();
+}
+
+bool MpvPlayer::setSpeed(double factor)
+{
+    if (!m_mpv || factor <= 0)
+        return false;
+    if (mpv_set_property(m_mpv, "speed", MPV_FORMAT_DOUBLE, &factor) < 0)
+        return false;
+    m_speed = factor;
+    return true;
 }
 
 void MpvPlayer::setState(PlayState state)

@@ -78,6 +78,11 @@ public:
     void setShowControls(bool) override {}
     void setDisplaySize(int) override {}
 
+    double frameRate() const override { return m_fileLoaded && m_frameSeconds > 0 ? 1.0 / m_frameSeconds : 0.0; }
+    // mpv's speed property; its audio pitch correction (on by default, and set so) keeps the pitch.
+    bool setSpeed(double factor) override;
+    double speed() const override { return m_speed; }
+
 signals:
     // A seek has completed; position is the time of the frame now on show.
     void seekFinished(vorka::Milliseconds position);
@@ -113,6 +118,7 @@ private:
     double m_demuxerOffset = 0.0;
     // The display time of one frame, when the file tells its frame rate; 0 when not.
     double m_frameSeconds = 0.0;
+    double m_speed = 1.0;
     bool m_autoStart = false;
     // mpv found no sound device and plays without sound; from the next file on it is told so.
     QSize m_videoSize;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/edit.h"
 #include "timing/spans.h"
 
 namespace vorka::sync {
@@ -29,16 +28,15 @@ Expected<std::vector<TimeSpan>, std::string> documentSpans(const SubtitleDocumen
     return result;
 }
 
-std::optional<std::string> applySegments(SubtitleDocument &document, const std::vector<SyncSegment> &segments)
+Expected<std::unique_ptr<Edit>, std::string> segmentsEdit(const SubtitleDocument &document, const std::vector<SyncSegment> &segments)
 {
-    // Everything is computed before anything changes; the times are stored at hundredths, as
-    // every retiming command stores them.
+    // The times are stored at hundredths, as every retiming command stores them.
     std::vector<int> numbers;
     std::vector<vorka::TimeSpan> times;
     for (const SyncSegment &segment : segments) {
         if (segment.first < 0 || segment.last >= document.subtitleCount() || segment.first > segment.last
             || segment.rate.denominator <= 0 || segment.rate.numerator <= 0)
-            return "a sync segment lies outside the list";
+            return unexpected(std::string("a sync segment lies outside the list"));
         for (int number = segment.first + 1; number <= segment.last + 1; ++number) {
             const Subtitle &subtitle = document.subtitle(number);
             const std::int64_t start = moved(Milliseconds{subtitle.start.count()}, segment).count();
@@ -46,17 +44,26 @@ std::optional<std::string> applySegments(SubtitleDocument &document, const std::
             const auto storedStart = storedTime(start);
             const auto storedEnd = storedTime(end);
             if (!storedStart || !storedEnd) {
-                return std::string("the new ") + (storedStart ? "end" : "start") + " time of row " + std::to_string(number) + " ("
-                    + std::to_string(storedStart ? end : start) + " ms) is beyond the largest time a subtitle can have";
+                return unexpected(std::string("the new ") + (storedStart ? "end" : "start") + " time of row " + std::to_string(number)
+                                  + " (" + std::to_string(storedStart ? end : start) + " ms) is beyond the largest time a subtitle can have");
             }
             numbers.push_back(number);
             times.push_back({*storedStart, *storedEnd});
         }
     }
     if (!std::is_sorted(numbers.begin(), numbers.end()) || std::adjacent_find(numbers.begin(), numbers.end()) != numbers.end())
-        return "the sync segments overlap or are out of order";
-    TimesEdit edit(std::move(numbers), std::move(times));
-    edit.apply(document);
+        return unexpected(std::string("the sync segments overlap or are out of order"));
+    auto edit = std::make_unique<TimesEdit>(std::move(numbers), std::move(times));
+    edit->dropUnchanged(document);
+    return std::unique_ptr<Edit>(std::move(edit));
+}
+
+std::optional<std::string> applySegments(SubtitleDocument &document, const std::vector<SyncSegment> &segments)
+{
+    auto edit = segmentsEdit(document, segments);
+    if (!edit)
+        return edit.error();
+    (*edit)->apply(document);
     return std::nullopt;
 }
 

@@ -27,6 +27,8 @@ struct SpeechActivity {
     Milliseconds duration() const { return Milliseconds{static_cast<std::int64_t>(level.size()) * kFrameMs}; }
     // Share of frames that are speech, 0 for an empty track.
     double speechShare() const;
+    // Below this share a film is taken to have no speech at all.
+    static constexpr double kLeastSpeechShare = 0.005;
 };
 
 // A start and end in the film's (or a subtitle file's) time.

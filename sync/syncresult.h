@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/timecode.h"
+#include "sync/speechactivity.h" // sync::Milliseconds, the unit of offsets
 
 namespace vorka::sync {
 

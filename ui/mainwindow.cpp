@@ -11,12 +11,15 @@
 
 #include "platform/messageboxes.h"
 #include "ui/aboutbox.h"
+#include "ui/autosynccommands.h"
 #include "ui/celleditors.h"
 #include "ui/filebar.h"
+#include "ui/frameratecommand.h"
 #include "ui/menus.h"
 #include "ui/offsetpanel.h"
 #include "ui/picturebutton.h"
 #include "ui/playerpanel.h"
+#include "ui/pointsynccommands.h"
 #include "ui/rangecontroller.h"
 #include "ui/rangeslider.h"
 #include "ui/rangestrip.h"
@@ -104,6 +107,12 @@ MainWindow::MainWindow(MediaPlayer &player, FileDialog &fileDialog, MessageBoxes
             [this](const QModelIndex &index) { m_preview->seekToRow(SubtitleModel::documentRow(index)); });
     m_status = new StatusLine(this);
     wireStatusLine();
+    new PointSyncCommands(*m_syncMenu, *this, *m_model, *m_undoStack, m_messages, *m_range, *m_preview, *m_status);
+    m_syncMenu->addSeparator();
+    new FrameRateCommand(*m_syncMenu, *this, *m_model, *m_undoStack, m_messages, *m_range, *m_status);
+    m_autoSync = new AutoSyncCommands(*m_syncMenu, *m_model, *m_undoStack, *m_range, *m_preview, m_fileDialog, m_messages, *this);
+    connect(m_autoSync, &AutoSyncCommands::said, m_status, &StatusLine::say);
+    setAcceptDrops(true);
 
     // Start-up: compact, centred, no range, the table set up with its header alone. (No blank
     // subtitle row: the file buttons come on even when the first Open is cancelled, and such a
@@ -115,7 +124,12 @@ MainWindow::MainWindow(MediaPlayer &player, FileDialog &fileDialog, MessageBoxes
     m_tablePanel->SetupGrid();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The undo stack, deleted with the children after this part of the window is gone, clears
+    // itself and reports a new index; the status refresh must not hear it.
+    m_undoStack->disconnect(this);
+}
 
 // The order of building is the order of the window's tab chain.
 void MainWindow::buildPanels()
@@ -217,6 +231,7 @@ void MainWindow::wireStatusLine()
     connect(m_rowMenu, &RowMenu::rowsChanged, this, refresh);
     connect(m_menus->selectAllAction(), &QAction::triggered, this, refresh);
     connect(m_timing, &TimingCommands::said, m_status, &StatusLine::say);
+    connect(m_videoCommands, &VideoCommands::said, m_status, &StatusLine::say);
 }
 
 void MainWindow::refreshStatus()

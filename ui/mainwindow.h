@@ -11,6 +11,7 @@ class QUndoStack;
 namespace vorka {
 
 class AboutBox;
+class AutoSyncCommands;
 class CellEditors;
 class FileBar;
 class FileDialog;
@@ -61,6 +62,16 @@ public:
     // Save from the menu: the current file is written without a dialog; the dialog comes only
     // when the document has no file yet.
     void saveToCurrentFileCommand();
+    // Opens path as "Open .srt" opens the file it chose, after the unsaved-work question; in the
+    // given encoding (an iconv name) or, when it is empty, in the one the file looks like.
+    // False when the question was cancelled or the file could not be read.
+    bool openFile(const QString &path, const QString &encoding = {});
+    // Reads the open file again in encoding.
+    void reopenWithEncoding(const QString &encoding);
+    // The encoding the open file was read in; "" when none is open.
+    QString documentEncoding() const;
+    // Plays path with the subtitles as they are (a video dropped on the window).
+    void playVideo(const QString &path);
 
     QString subtitleFile() const { return m_subtitleFile; }
     bool isExpanded() const { return m_expanded; }
@@ -82,6 +93,7 @@ public:
     QSize clientSize() const;
     WindowMenus &menus() { return *m_menus; }
     QMenu *syncMenu() const { return m_syncMenu; }
+    AutoSyncCommands &autoSync() { return *m_autoSync; }
     StatusLine &statusLine() { return *m_status; }
 
     // Client-area sizes, device-independent pixels.
@@ -91,6 +103,9 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    // An .srt dropped on the window is opened; a video is played with the subtitles as they are.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void buildPanels();
@@ -121,6 +136,8 @@ private:
     bool saveDocument();
     bool writeDocument(const QString &target);
     void showReadNotes();
+    // Opening, once SubtitleFile names the file chosen.
+    bool loadChosenFile();
 
     MediaPlayer &m_player;
     FileDialog &m_fileDialog;
@@ -147,6 +164,7 @@ private:
     VideoCommands *m_videoCommands = nullptr;
     QMenu *m_syncMenu = nullptr;
     WindowLayout *m_layout = nullptr;
+    AutoSyncCommands *m_autoSync = nullptr;
     QPointer<AboutBox> m_aboutBox;
     // The specified client area: compactSize() or fullSize().
     QSize m_specifiedClient;
@@ -163,6 +181,8 @@ private:
     // Up while the command line's file loads: its error message is shown once the window is.
     bool m_queueLoadMessage = false;
     QString m_pendingNotesFile;
+    // The encoding LoadSrt reads in; empty for the one the file looks like.
+    QString m_readEncoding;
 };
 
 } // namespace vorka

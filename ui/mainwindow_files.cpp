@@ -1,4 +1,6 @@
 // The file commands: opening (from the command line and with "Open .srt"), saving and joining.
+#include <optional>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
@@ -13,9 +15,11 @@
 #include "ui/celleditors.h"
 #include "ui/editcommand.h"
 #include "ui/mainwindow.h"
+#include "ui/menus.h"
 #include "ui/offsetpanel.h"
 #include "ui/rangecontroller.h"
 #include "ui/readnotes.h"
+#include "ui/recentfiles.h"
 #include "ui/statusline.h"
 #include "ui/subtitlemodel.h"
 #include "ui/subtitletableview.h"
@@ -100,6 +104,11 @@ void MainWindow::openCommand()
         return;
     }
 
+    loadChosenFile();
+}
+
+bool MainWindow::loadChosenFile()
+{
     ExpandForm();
     m_fileBar->showFileName(m_subtitleFile);
     letWindowRepaint();
@@ -107,7 +116,7 @@ void MainWindow::openCommand()
     if (!LoadSrt()) {
         m_range->clearRange();
         m_fileBar->setFileButtonsEnabled(true);
-        return;
+        return false;
     }
     showNewRange();
     refreshStatus();
@@ -122,6 +131,44 @@ void MainWindow::openCommand()
         m_preview->seekToRow(1);
     }
     showReadNotes();
+    return true;
+}
+
+bool MainWindow::openFile(const QString &path, const QString &encoding)
+{
+    if (!settleUnsavedChanges())
+        return false;
+    m_preview->clearPreview();
+    m_preview->stopPreview();
+    m_preview->stopForOpening();
+    m_subtitleFile = QFileInfo(path).absoluteFilePath();
+    m_fileDialog.setFileName(m_subtitleFile);
+    m_readEncoding = encoding;
+    const bool loaded = loadChosenFile();
+    m_readEncoding.clear();
+    return loaded;
+}
+
+void MainWindow::reopenWithEncoding(const QString &encoding)
+{
+    if (!m_documentFile.trimmed().isEmpty())
+        openFile(m_documentFile, encoding);
+}
+
+QString MainWindow::documentEncoding() const
+{
+    if (m_documentFile.trimmed().isEmpty() || m_model->document().isEmpty())
+        return {};
+    return QString::fromStdString(m_model->document().encoding().name);
+}
+
+void MainWindow::playVideo(const QString &path)
+{
+    m_preview->stopPreview();
+    if (!m_preview->openVideo(path))
+        return;
+    m_preview->startPreview();
+    m_preview->seekToRow(m_range->highlightedRow() > 0 ? m_range->highlightedRow() : 1);
 }
 
 bool MainWindow::LoadSrt()
@@ -129,7 +176,10 @@ bool MainWindow::LoadSrt()
     table()->hide();
     m_tablePanel->SetupGrid();
     m_pendingNotes.clear();
-    auto result = vorka::LoadSrt(QFile::encodeName(m_subtitleFile).toStdString());
+    std::optional<std::string> encoding;
+    if (!m_readEncoding.isEmpty())
+        encoding = m_readEncoding.toStdString();
+    auto result = vorka::LoadSrt(QFile::encodeName(m_subtitleFile).toStdString(), encoding);
     m_undoStack->clear();
     if (!result) {
         m_model->setDocument(SubtitleDocument());
@@ -148,6 +198,7 @@ bool MainWindow::LoadSrt()
     m_pendingNotes = readNoteLines(*result);
     m_pendingRepairs = repairCount(*result);
     m_pendingNotesFile = m_subtitleFile;
+    m_menus->recentFiles().add(m_documentFile);
     table()->show();
     table()->setTopRow(m_model->document().subtitleCount());
     return true;
@@ -234,6 +285,7 @@ bool MainWindow::writeDocument(const QString &target)
     m_documentFile = target;
     m_undoStack->setClean();
     m_status->setFileName(target);
+    m_menus->recentFiles().add(target);
     m_status->say(QStringLiteral("Saved %1").arg(QFileInfo(target).fileName()));
     table()->setCurrentRow(0);
     return true;

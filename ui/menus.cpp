@@ -5,10 +5,12 @@
 #include <QMenuBar>
 #include <QUndoStack>
 
+#include "ui/encodingmenu.h"
 #include "ui/filebar.h"
 #include "ui/mainwindow.h"
 #include "ui/picturebutton.h"
 #include "ui/rangecontroller.h"
+#include "ui/recentfiles.h"
 #include "ui/shortcutsdialog.h"
 #include "ui/subtitlemodel.h"
 #include "ui/timingcommands.h"
@@ -68,6 +70,16 @@ void WindowMenus::buildFileMenu(MainWindow &window, FileBar &fileBar)
     item("actionSaveAs", QStringLiteral("Save &As..."), fileBar.saveButton(), &MainWindow::saveCommand,
          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
     item("actionJoin", QStringLiteral("&Join..."), fileBar.joinButton(), &MainWindow::joinCommand, {});
+    m_fileMenu->addSeparator();
+    m_encodings = new EncodingMenu(*m_fileMenu->addMenu(QStringLiteral("Reopen with &encoding")),
+                                   [&window] { return window.documentEncoding(); }, this);
+    connect(m_encodings, &EncodingMenu::reopenRequested, &window, &MainWindow::reopenWithEncoding);
+    m_recent = new RecentFiles(*m_fileMenu->addMenu(QStringLiteral("&Recent files")), this);
+    connect(m_recent, &RecentFiles::openRequested, &window, [&window, &fileBar](const QString &path) {
+        // Not while a file is being chosen.
+        if (fileBar.openButton()->isEnabled())
+            window.openFile(path);
+    });
     m_fileMenu->addSeparator();
     QAction *exit = addItem(m_fileMenu, "actionExit", QStringLiteral("E&xit"), {QKeySequence(Qt::CTRL | Qt::Key_Q)});
     // Closing asks about unsaved work, as the Exit button does.

@@ -9,13 +9,16 @@ class QUndoStack;
 
 namespace vorka {
 
+class EncodingMenu;
 class FileBar;
 class MainWindow;
+class RecentFiles;
 class RangeController;
 class TimingCommands;
 
 // The window's menu bar: File and Edit. Each item runs the command its button (or the right-click
-// Edit menu) already runs; the menus only add names and keyboard shortcuts. Shortcuts that an
+// Edit menu) already runs; the menus only add names and keyboard shortcuts, and the File menu the
+// files opened lately and a second reading of the open file in another encoding. Shortcuts that an
 // editor also knows (Ctrl+A, Ctrl+Z) go to the editor while it has the focus, as Qt's widgets ask
 // for them first.
 class WindowMenus : public QObject {
@@ -28,6 +31,8 @@ public:
     QMenu *fileMenu() const { return m_fileMenu; }
     QMenu *editMenu() const { return m_editMenu; }
     QAction *selectAllAction() const { return m_selectAll; }
+    RecentFiles &recentFiles() const { return *m_recent; }
+    EncodingMenu &encodingMenu() const { return *m_encodings; }
     // Help, last on the bar: the keyboard shortcuts of every menu, and About.
     void addHelpMenu(MainWindow &window);
     // A menu the window adds after File and Edit, in that order.
@@ -41,6 +46,8 @@ private:
     QMenu *m_fileMenu = nullptr;
     QMenu *m_editMenu = nullptr;
     QAction *m_selectAll = nullptr;
+    RecentFiles *m_recent = nullptr;
+    EncodingMenu *m_encodings = nullptr;
 };
 
 } // namespace vorka

@@ -1,12 +1,11 @@
 #include "ui/timingcommands.h"
 
-#include <exception>
+#include <optional>
 
 #include <QUndoStack>
 
 #include "platform/mediaplayer.h"
 #include "platform/messageboxes.h"
-#include "messages/commands.h"
 #include "messages/outcometext.h"
 #include "timing/cut.h"
 #include "timing/fitend.h"
@@ -14,11 +13,11 @@
 #include "timing/replace.h"
 #include "timing/shift.h"
 #include "timing/stretch.h"
-#include "ui/editcommand.h"
 #include "ui/offsetpanel.h"
 #include "ui/replacedialog.h"
 #include "ui/rangecontroller.h"
 #include "ui/subtitlemodel.h"
+#include "ui/timingrunner.h"
 #include "ui/videopreview.h"
 
 namespace vorka {
@@ -41,7 +40,8 @@ TimingCommands::TimingCommands(QWidget &window, SubtitleModel &model, QUndoStack
       m_messages(messages),
       m_offset(offset),
       m_range(range),
-      m_preview(preview)
+      m_preview(preview),
+      m_runner(model, undoStack, messages)
 {
     setObjectName(QStringLiteral("TimingCommands"));
 }
@@ -63,54 +63,42 @@ Milliseconds TimingCommands::videoPosition() const
 
 void TimingCommands::show(const Outcome &outcome)
 {
-    MessageBoxes &messages = m_messages;
-    const std::vector<UserMessage> shown = outcomeMessages(outcome);
-    if (outcome.isFailed()) {
-        const QString reason = shown.empty() ? QString() : QString::fromStdString(shown.back().text);
-        messages.information(QStringLiteral("Nothing was changed: %1.").arg(reason));
-        return;
-    }
-    for (const UserMessage &message : shown) {
-        const QString text = QString::fromStdString(message.text);
-        if (message.informationIcon)
-            messages.information(text);
-        else
-            messages.plain(text);
-    }
+    m_runner.show(outcome);
 }
 
 QString TimingCommands::undoLabel(TimingCommand command, const QString &first, const QString &second)
 {
-    QString label = QString::fromLatin1(commandEntry(command).undoLabel);
-    if (label.contains(QLatin1String("%2")))
-        return label.arg(first, second);
-    return label.contains(QLatin1String("%1")) ? label.arg(first) : label;
+    return TimingRunner::undoLabel(command, first, second);
+}
+
+long long TimingCommands::rangeCount() const
+{
+    const SubtitleRange selected = range();
+    return selected.isSelected() ? selected.endTitle - selected.startTitle + 1 : 0;
 }
 
 bool TimingCommands::run(const QString &label, const std::function<TimingResult()> &operation,
-                         std::function<void()> afterChange)
+                         std::function<void()> afterChange, long long subtitles, Milliseconds amount)
 {
-    TimingResult result{Outcome(TimingCommand::ShiftLater, Outcome::Kind::Unchanged), nullptr};
-    try {
-        result = operation();
-    } catch (const std::exception &error) {
-        // The operations change nothing themselves; a failure to compute one leaves the list whole.
-        m_messages.information(QStringLiteral("Nothing was changed: %1.").arg(QString::fromLocal8Bit(error.what())));
-        return false;
+    std::optional<Outcome> outcome;
+    const bool applied = m_runner.run(
+        label,
+        [&] {
+            TimingResult result = operation();
+            outcome = result.outcome;
+            return result;
+        },
+        std::move(afterChange));
+    // After the push, whose step name the status bar shows first.
+    if (outcome) {
+        if (const std::string summary = outcomeSummary(*outcome, subtitles, amount); !summary.empty())
+            emit said(QString::fromStdString(summary));
     }
-    const bool applied = result.outcome.isApplied();
-    if (applied) {
-        if (result.edit && !result.edit->isEmpty())
-            m_undoStack.push(new EditCommand(m_model, label, std::move(result.edit), afterChange));
-        else if (afterChange)
-            afterChange();
-    }
-    show(result.outcome);
     return applied;
 }
 
 namespace {
-const QString kZeroOffset = QStringLiteral("The offset is 0: nothing was changed");
+const QString kZeroOffset = QString::fromLatin1(kZeroOffsetText);
 } // namespace
 
 // --- Shift -----------------------------------------------------------------------------------
@@ -136,7 +124,8 @@ void TimingCommands::ShiftEarlier()
     const Milliseconds by = offset();
     const SubtitleRange selected = range();
     run(undoLabel(TimingCommand::ShiftEarlier, timeText(by)),
-        [&] { return vorka::ShiftEarlier(m_model.document(), selected, by); }, [this] { emit timesChanged(); });
+        [&] { return vorka::ShiftEarlier(m_model.document(), selected, by); }, [this] { emit timesChanged(); },
+        rangeCount(), by);
 }
 
 void TimingCommands::ShiftLater()
@@ -144,7 +133,8 @@ void TimingCommands::ShiftLater()
     const Milliseconds by = offset();
     const SubtitleRange selected = range();
     run(undoLabel(TimingCommand::ShiftLater, timeText(by)),
-        [&] { return vorka::ShiftLater(m_model.document(), selected, by); }, [this] { emit timesChanged(); });
+        [&] { return vorka::ShiftLater(m_model.document(), selected, by); }, [this] { emit timesChanged(); },
+        rangeCount(), by);
 }
 
 // --- Stretch and shrink ----------------------------------------------------------------------
@@ -171,14 +161,16 @@ void TimingCommands::StretchRange(Milliseconds by)
 {
     const SubtitleRange selected = range();
     run(undoLabel(TimingCommand::Stretch, timeText(by)),
-        [&] { return vorka::StretchRange(m_model.document(), selected, by); }, [this] { emit timesChanged(); });
+        [&] { return vorka::StretchRange(m_model.document(), selected, by); }, [this] { emit timesChanged(); },
+        rangeCount(), by);
 }
 
 void TimingCommands::ShrinkRange(Milliseconds by)
 {
     const SubtitleRange selected = range();
     run(undoLabel(TimingCommand::Shrink, timeText(by)),
-        [&] { return vorka::ShrinkRange(m_model.document(), selected, by); }, [this] { emit timesChanged(); });
+        [&] { return vorka::ShrinkRange(m_model.document(), selected, by); }, [this] { emit timesChanged(); },
+        rangeCount(), by);
 }
 
 // --- Cut -------------------------------------------------------------------------------------
@@ -200,7 +192,7 @@ void TimingCommands::CutTitles()
 {
     const SubtitleRange selected = range();
     run(undoLabel(TimingCommand::Cut, QString::number(selected.startTitle), QString::number(selected.endTitle)),
-        [&] { return vorka::CutTitles(m_model.document(), selected); }, [this] { emit rowsChanged(); });
+        [&] { return vorka::CutTitles(m_model.document(), selected); }, [this] { emit rowsChanged(); }, rangeCount());
 }
 
 // --- Fix overlaps ----------------------------------------------------------------------------
@@ -214,7 +206,8 @@ void TimingCommands::FixOverlaps()
 {
     const SubtitleRange selected = range();
     run(undoLabel(TimingCommand::FixOverlaps),
-        [&] { return vorka::FixOverlaps(m_model.document(), selected); }, [this] { emit timesChanged(); });
+        [&] { return vorka::FixOverlaps(m_model.document(), selected); }, [this] { emit timesChanged(); },
+        rangeCount());
 }
 
 // --- Fit end to video ------------------------------------------------------------------------
@@ -234,7 +227,7 @@ void TimingCommands::FitEndToVideo()
 {
     run(undoLabel(TimingCommand::FitEnd, timeText(videoPosition())),
         [this] { return vorka::FitEndToVideo(m_model.document(), [this] { return videoPosition(); }); },
-        [this] { emit rowsChanged(); });
+        [this] { emit rowsChanged(); }, m_model.document().subtitleCount(), videoPosition());
     // The whole list is the range afterwards, whatever came of the fit.
     emit rowsChanged();
 }
@@ -260,9 +253,8 @@ void TimingCommands::replaceClicked()
 void TimingCommands::ZamjeniString(const std::string &find, const std::string &replacement)
 {
     const SubtitleRange selected = range();
-    if (!run(undoLabel(TimingCommand::Replace, QString::fromStdString(find), QString::fromStdString(replacement)),
-             [&] { return vorka::ZamjeniString(m_model.document(), selected, find, replacement); }, {}))
-        emit said(QStringLiteral("Nothing to replace"));
+    run(undoLabel(TimingCommand::Replace, QString::fromStdString(find), QString::fromStdString(replacement)),
+        [&] { return vorka::ZamjeniString(m_model.document(), selected, find, replacement); }, {}, rangeCount());
 }
 
 } // namespace vorka

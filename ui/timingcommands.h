@@ -10,6 +10,7 @@
 #include "timing/outcome.h"
 #include "timing/subtitlerange.h"
 #include "ui/replacedialog.h"
+#include "ui/timingrunner.h"
 
 class QUndoStack;
 class QWidget;
@@ -71,7 +72,7 @@ public:
 signals:
     void timesChanged();
     void rowsChanged();
-    // A command that changed nothing and showed no message says why, for the status bar.
+    // What a command did, or why it changed nothing when no message says so, for the status bar.
     void said(const QString &text);
 
 private:
@@ -82,8 +83,12 @@ private:
     static QString undoLabel(TimingCommand command, const QString &first = {}, const QString &second = {});
     // Runs an operation and shows its outcome; a change it computed becomes one undo step named
     // label, whose push applies it, and afterChange runs after it and after every undo and redo.
-    // True when the operation applied.
-    bool run(const QString &label, const std::function<TimingResult()> &operation, std::function<void()> afterChange);
+    // What came of it is said in words, counting the subtitles it worked on and naming amount (the
+    // offset, the video position). True when the operation applied.
+    bool run(const QString &label, const std::function<TimingResult()> &operation, std::function<void()> afterChange,
+             long long subtitles, Milliseconds amount = Milliseconds{0});
+    // The number of subtitles in the selected range; 0 without one.
+    long long rangeCount() const;
 
     QWidget &m_window;
     SubtitleModel &m_model;
@@ -93,6 +98,7 @@ private:
     const RangeController &m_range;
     const VideoPreview &m_preview;
     QPointer<ReplaceDialog> m_replaceDialog;
+    TimingRunner m_runner;
 };
 
 } // namespace vorka

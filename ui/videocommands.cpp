@@ -1,6 +1,10 @@
 #include "ui/videocommands.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 
 #include "core/timecode.h"
@@ -44,6 +48,12 @@ VideoCommands::VideoCommands(QMenu &menu, SubtitleModel &model, RangeController 
          {QKeySequence(Qt::SHIFT | Qt::Key_Left)});
     item("actionStepForward", QStringLiteral("&Forward 500 ms"), &VideoCommands::stepForward,
          {QKeySequence(Qt::SHIFT | Qt::Key_Right)});
+    item("actionFrameBack", QStringLiteral("One frame bac&k"), &VideoCommands::frameBack,
+         {QKeySequence(Qt::ALT | Qt::Key_Left)});
+    item("actionFrameForward", QStringLiteral("One frame f&orward"), &VideoCommands::frameForward,
+         {QKeySequence(Qt::ALT | Qt::Key_Right)});
+    item("actionPlaySubtitle", QStringLiteral("Play the su&btitle"), &VideoCommands::playSubtitle,
+         {QKeySequence(Qt::CTRL | Qt::Key_P)});
     menu.addSeparator();
     item("actionSetStart", QStringLiteral("Set start to video position"), &VideoCommands::setStart,
          {QKeySequence(Qt::CTRL | Qt::Key_1)});
@@ -51,6 +61,54 @@ VideoCommands::VideoCommands(QMenu &menu, SubtitleModel &model, RangeController 
          {QKeySequence(Qt::CTRL | Qt::Key_2)});
     item("actionSetStartNext", QStringLiteral("Set start and go to &next"), &VideoCommands::setStartAndGoToNext,
          {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    menu.addSeparator();
+    addSpeedItems(menu);
+    // The key travels up from the focus to the window before a shortcut takes it.
+    if (QWidget *bar = menu.parentWidget())
+        bar->window()->installEventFilter(this);
+}
+
+bool VideoCommands::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier
+            && qobject_cast<QAbstractButton *>(QApplication::focusWidget())) {
+            event->accept();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void VideoCommands::addSpeedItems(QMenu &menu)
+{
+    auto *group = new QActionGroup(this);
+    group->setExclusive(true);
+    const struct {
+        const char *name;
+        const char *text;
+        double factor;
+    } speeds[] = {{"actionSpeedHalf", "Speed 0.5\u00d7", 0.5},
+                  {"actionSpeedNormal", "Speed 1\u00d7", 1.0},
+                  {"actionSpeedOneAndHalf", "Speed 1.5\u00d7", 1.5}};
+    for (const auto &speed : speeds) {
+        QAction *action = menu.addAction(QString::fromUtf8(speed.text));
+        action->setObjectName(QString::fromLatin1(speed.name));
+        action->setCheckable(true);
+        action->setChecked(speed.factor == 1.0);
+        group->addAction(action);
+        const double factor = speed.factor;
+        connect(action, &QAction::triggered, this, [this, factor] {
+            if (videoReady())
+                setSpeed(factor);
+        });
+        connect(&menu, &QMenu::aboutToShow, action, [this, action, factor] {
+            action->setEnabled(videoReady());
+            // The player keeps its speed from one video to the next; the marks show it.
+            action->setChecked(m_preview.speed() == factor);
+        });
+    }
 }
 
 bool VideoCommands::videoReady() const
@@ -83,6 +141,43 @@ void VideoCommands::stepBack()
 void VideoCommands::stepForward()
 {
     m_preview.step(kStepMs);
+}
+
+void VideoCommands::frameBack()
+{
+    stepFrames(-1);
+}
+
+void VideoCommands::frameForward()
+{
+    stepFrames(1);
+}
+
+void VideoCommands::stepFrames(int frames)
+{
+    const std::optional<FrameStep> step = m_preview.stepFrames(frames);
+    if (!step) {
+        emit said(QStringLiteral("The video does not tell its frame rate: no frame steps"));
+        return;
+    }
+    emit said(QStringLiteral("Frame %1 at %2")
+                  .arg(step->frame)
+                  .arg(QString::fromStdString(formatTimeCode(step->start))));
+}
+
+void VideoCommands::playSubtitle()
+{
+    const int row = m_range.highlightedRow();
+    if (!m_model.document().contains(row))
+        return;
+    const Subtitle &subtitle = m_model.document().subtitle(row);
+    m_preview.playSpan(subtitle.start, subtitle.end);
+}
+
+void VideoCommands::setSpeed(double factor)
+{
+    if (m_preview.setSpeed(factor))
+        emit said(QStringLiteral("Playing at %1\u00d7 speed").arg(factor));
 }
 
 void VideoCommands::setStart()

@@ -141,6 +141,11 @@ void VideoPreview::stopPlayer()
     m_player.stop();
 }
 
+QString VideoPreview::videoFile() const
+{
+    return m_player.fileName();
+}
+
 void VideoPreview::seekToRow(int row)
 {
     const SubtitleDocument &document = m_model.document();

@@ -3,7 +3,10 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 #include "core/timecode.h"
+#include "timing/framestep.h"
 #include "timing/subtitleindex.h"
 
 class QLabel;
@@ -38,8 +41,12 @@ public:
     // Looks beside subtitleFile for a video of the same name (.avi, .mpg, .mp4, .mkv, in that
     // order) and loads the first that exists; without one the jump buttons go.
     void OpenMatchingVideo(const QString &subtitleFile);
+    // Loads the video at path, whatever its name; false when the player refuses it.
+    bool openVideo(const QString &path);
     // True while a video is loaded.
     bool hasVideo() const;
+    // The loaded video's path; empty without one.
+    QString videoFile() const;
     // The window's own mark that OpenMatchingVideo found and loaded a video.
     bool isVideoEnabled() const { return m_videoEnabled; }
     // Timer1 on or off; the preview strip emptied.
@@ -62,6 +69,18 @@ public:
     // For the stopwatch: a loaded video that is not playing starts; a playing one pauses.
     void startPlayback();
     void pausePlayback();
+
+    // Frames per second of the loaded video; 0 when unknown.
+    double frameRate() const;
+    // Pauses and shows the frame `frames` away from the one on show; nothing without a video or a
+    // known frame rate.
+    std::optional<FrameStep> stepFrames(int frames);
+    // Plays from `from` and pauses once playback reaches `to`; a pause before that ends it.
+    void playSpan(Milliseconds from, Milliseconds to);
+    bool isPlayingSpan() const { return m_spanEndMs.has_value(); }
+    // Playback speed, pitch kept; false when the player cannot change it.
+    bool setSpeed(double factor);
+    double speed() const;
 
     // The handlers, as the timers and the controls run them.
     void Timer1Tick();
@@ -87,6 +106,8 @@ private:
     void jump(std::int64_t offsetMs);
     void showPlayerError(const QString &message);
     QString previewText(int row) const;
+    void followSpan(Milliseconds position);
+    void endSpanUnlessPlaying();
 
     PlayerPanel &m_panel;
     const SubtitleModel &m_model;
@@ -110,6 +131,10 @@ private:
     int m_shownRow = 0;
     std::int64_t m_shownStartMs = 0;
     std::int64_t m_shownEndMs = 0;
+    // The end of the span playSpan() plays, and whether playback has been seen inside it yet (the
+    // positions of the frames before the seek landed do not count).
+    std::optional<std::int64_t> m_spanEndMs;
+    bool m_spanEntered = false;
     // The player's failure last shown to the user; cleared by the next successful load.
     QString m_lastError;
 };

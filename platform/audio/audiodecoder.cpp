@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -27,6 +28,11 @@ std::string ffmpegReason(int code)
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(code, text, sizeof text);
     return text;
+}
+
+AudioError cancelledError()
+{
+    return AudioError{AudioErrorKind::Cancelled, "decoding was cancelled"};
 }
 
 struct FormatCloser {
@@ -72,9 +78,60 @@ Expected<OpenTrack, AudioError> openTrack(const std::string &path)
     return track;
 }
 
+// What the parts of one decode share: whether to stop, and how far they got together.
+class SharedRun {
+public:
+    SharedRun(const DecodeControl &control, std::int64_t totalSamples) : m_control(control), m_total(totalSamples) {}
+
+    bool cancelled() const { return m_control.cancel && m_control.cancel->load(std::memory_order_relaxed); }
+    bool stopping() const { return cancelled() || m_failed.load(std::memory_order_relaxed); }
+    void fail() { m_failed.store(true, std::memory_order_relaxed); }
+    void advance(std::int64_t samples);
+    void finish();
+
+private:
+    void report(int percent);
+
+    const DecodeControl &m_control;
+    std::int64_t m_total;
+    std::atomic<bool> m_failed{false};
+    std::atomic<std::int64_t> m_done{0};
+    std::mutex m_reporting;
+    int m_reported = 0; // percent, under m_reporting
+};
+
+void SharedRun::advance(std::int64_t samples)
+{
+    if (!m_control.progress || m_total <= 0 || samples <= 0)
+        return;
+    // Parts only add up; the lock is taken once per percent, not once per chunk.
+    const std::int64_t before = m_done.fetch_add(samples, std::memory_order_relaxed);
+    const std::int64_t after = before + samples;
+    if (before * 100 / m_total != after * 100 / m_total)
+        report(static_cast<int>(std::min<std::int64_t>(after * 100 / m_total, 99)));
+}
+
+void SharedRun::finish()
+{
+    if (m_control.progress)
+        report(100);
+}
+
+void SharedRun::report(int percent)
+{
+    const std::lock_guard lock(m_reporting);
+    if (percent <= m_reported)
+        return;
+    m_reported = percent;
+    m_control.progress(percent / 100.0);
+}
+
 class PartDecoder {
 public:
-    PartDecoder(const std::string &path, AudioPart part, SampleSink &sink) : m_path(path), m_part(part), m_sink(sink) {}
+    PartDecoder(const std::string &path, AudioPart part, SampleSink &sink, SharedRun &run)
+        : m_path(path), m_part(part), m_sink(sink), m_run(run)
+    {
+    }
 
     std::optional<AudioError> run();
     std::int64_t delivered() const { return m_delivered; }
@@ -93,6 +150,7 @@ private:
     std::string m_path;
     AudioPart m_part;
     SampleSink &m_sink;
+    SharedRun &m_run;
     OpenTrack m_track;
     CodecPtr m_codec;
     std::unique_ptr<SwrContext, ResamplerCloser> m_resampler;
@@ -142,6 +200,7 @@ bool PartDecoder::deliver(const std::int16_t *samples, std::int64_t count)
     if (to > from) {
         m_sink.consume(samples + from, static_cast<std::size_t>(to - from));
         m_delivered += to - from;
+        m_run.advance(to - from);
     }
     m_position += count;
     return m_part.endSample < 0 || m_position < m_part.endSample;
@@ -193,6 +252,8 @@ std::optional<AudioError> PartDecoder::run()
     bool more = true;
     bool draining = false;
     while (more) {
+        if (m_run.stopping())
+            return m_run.cancelled() ? std::optional<AudioError>(cancelledError()) : std::nullopt;
         if (!draining) {
             const int read = av_read_frame(format, packet.get());
             if (read == AVERROR_EOF) {
@@ -274,7 +335,8 @@ std::int64_t trackSamples(const std::string &path, std::optional<AudioError> &pr
 
 } // namespace
 
-Expected<DecodeSummary, AudioError> decodeFirstAudioTrack(const std::string &path, int maxParts, const SinkForPart &sinkFor)
+Expected<DecodeSummary, AudioError> decodeFirstAudioTrack(const std::string &path, int maxParts, const SinkForPart &sinkFor,
+                                                          const DecodeControl &control)
 {
     av_log_set_level(AV_LOG_FATAL);
     std::optional<AudioError> problem;
@@ -288,21 +350,29 @@ Expected<DecodeSummary, AudioError> decodeFirstAudioTrack(const std::string &pat
     else
         parts = static_cast<int>(std::clamp<std::int64_t>(total / (60 * kSampleRate), 1, parts));
 
+    SharedRun run(control, total);
     std::vector<std::unique_ptr<PartDecoder>> decoders;
     for (int k = 0; k < parts; ++k) {
         AudioPart part;
         part.index = k;
         part.firstSample = k == 0 ? 0 : total * k / parts / kFrameSamples * kFrameSamples;
         part.endSample = k + 1 == parts ? -1 : total * (k + 1) / parts / kFrameSamples * kFrameSamples;
-        decoders.push_back(std::make_unique<PartDecoder>(path, part, sinkFor(part)));
+        decoders.push_back(std::make_unique<PartDecoder>(path, part, sinkFor(part), run));
     }
     std::vector<std::optional<AudioError>> failures(decoders.size());
     std::vector<std::thread> threads;
+    const auto decodePart = [&](std::size_t k) {
+        failures[k] = decoders[k]->run();
+        if (failures[k])
+            run.fail();
+    };
     for (std::size_t k = 1; k < decoders.size(); ++k)
-        threads.emplace_back([&, k] { failures[k] = decoders[k]->run(); });
-    failures[0] = decoders[0]->run();
+        threads.emplace_back(decodePart, k);
+    decodePart(0);
     for (std::thread &thread : threads)
         thread.join();
+    if (run.cancelled())
+        return unexpected(cancelledError());
 
     DecodeSummary summary;
     summary.parts = parts;
@@ -311,6 +381,7 @@ Expected<DecodeSummary, AudioError> decodeFirstAudioTrack(const std::string &pat
             return unexpected(*failures[k]);
         summary.samples += decoders[k]->delivered();
     }
+    run.finish();
     return summary;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -16,6 +17,7 @@ enum class AudioErrorKind {
     CannotOpen,   // missing, unreadable or not a media file at all
     NoAudioTrack, // a film without sound
     CannotDecode, // the audio track is there but its codec is missing or its data broken
+    Cancelled,    // the caller asked to stop before the track was done
 };
 
 struct AudioError {
@@ -47,11 +49,23 @@ struct DecodeSummary {
 // must live until decodeFirstAudioTrack returns.
 using SinkForPart = std::function<SampleSink &(const AudioPart &)>;
 
+// How a caller follows and stops a long decode. Both are optional.
+struct DecodeControl {
+    // Read between decoded chunks by every part's thread; once true, all parts stop and the
+    // decode returns a Cancelled error.
+    const std::atomic<bool> *cancel = nullptr;
+    // The share of the track decoded so far, 0..1, rising in steps of about a percent. Called
+    // from the parts' threads, one call at a time.
+    std::function<void(double)> progress;
+};
+
 // Decodes the file's first audio track to 16 kHz mono without touching its pictures. The track
 // is split into up to maxParts parts by time, each decoded on its own thread with its own
 // demuxer that seeks to the part's start; every sample goes to exactly one part's sink, the
 // parts together cover the track without gap or overlap. Synchronous: returns when all parts
 // are done. A file whose parts cannot be placed by their time stamps is decoded in one part.
-Expected<DecodeSummary, AudioError> decodeFirstAudioTrack(const std::string &path, int maxParts, const SinkForPart &sinkFor);
+// When one part fails, the others stop early.
+Expected<DecodeSummary, AudioError> decodeFirstAudioTrack(const std::string &path, int maxParts, const SinkForPart &sinkFor,
+                                                          const DecodeControl &control = {});
 
 } // namespace vorka::audio

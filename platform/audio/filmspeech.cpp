@@ -39,6 +39,8 @@ Expected<FilmSpeech, AudioError> filmSpeech(const std::string &film, const FilmS
             FilmSpeech speech;
             speech.activity.level = std::move(*levels);
             speech.fromCache = true;
+            if (options.progress)
+                options.progress(1.0);
             return speech;
         }
     }
@@ -48,7 +50,7 @@ Expected<FilmSpeech, AudioError> filmSpeech(const std::string &film, const FilmS
     const auto decoded = decodeFirstAudioTrack(film, threads, [&sinks](const AudioPart &part) -> SampleSink & {
         sinks.push_back(std::make_unique<DetectorSink>(part));
         return *sinks.back();
-    });
+    }, DecodeControl{options.cancel, options.progress});
     if (!decoded)
         return unexpected(decoded.error());
 

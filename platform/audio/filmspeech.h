@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "core/expected.h"
@@ -12,6 +14,12 @@ namespace vorka::audio {
 struct FilmSpeechOptions {
     int threads = 0;                 // decoding parts; 0 for one per core
     std::filesystem::path cacheFolder; // empty: no cache
+    // The share done, 0..1, from the decoding threads (one call at a time); 1 at the end, also
+    // when the cache answered.
+    std::function<void(double)> progress;
+    // Checked between decoded chunks; once true the run ends with a Cancelled error and
+    // stores nothing in the cache.
+    const std::atomic<bool> *cancel = nullptr;
 };
 
 struct FilmSpeech {

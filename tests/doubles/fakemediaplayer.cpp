@@ -77,6 +77,20 @@ bool FakeMediaPlayer::setPosition(Milliseconds position)
         return false;
     m_position = position;
     m_positionsSet.append(position.count());
+    emit positionChanged(m_position);
+    return true;
+}
+
+void FakeMediaPlayer::advance(Milliseconds by)
+{
+    m_position = Milliseconds::clamped(m_position.count() + by.count());
+    emit positionChanged(m_position);
+}
+
+bool FakeMediaPlayer::setSpeed(double factor)
+{
+    log(QStringLiteral("speed %1").arg(factor));
+    m_speed = factor;
     return true;
 }
 

@@ -34,6 +34,10 @@ public:
     void setDisplaySize(int size) override { log(QStringLiteral("displaySize %1").arg(size)); }
     QSize videoSize() const override { return m_videoSize; }
 
+    double frameRate() const override { return m_fileName.isEmpty() ? 0.0 : m_frameRate; }
+    bool setSpeed(double factor) override;
+    double speed() const override { return m_speed; }
+
     // Test controls.
     // Files that open() refuses at once.
     void refuse(const QString &path) { m_refused.insert(path); }
@@ -46,7 +50,9 @@ public:
         emit videoSizeChanged();
     }
     // Playback moving on by itself, as a running video would.
-    void advance(Milliseconds by) { m_position = Milliseconds::clamped(m_position.count() + by.count()); }
+    void advance(Milliseconds by);
+    // The frame rate the loaded video tells; 0 for a file that does not.
+    void setFrameRate(double fps) { m_frameRate = fps; }
     // Every call so far, one line each ("open /x.mp4", "position 1500", "stop" ...).
     const QStringList &calls() const { return m_calls; }
     void clearCalls() { m_calls.clear(); }
@@ -60,6 +66,8 @@ private:
     QString m_fileName;
     PlayState m_state = PlayState::Stopped;
     Milliseconds m_position{0};
+    double m_frameRate = 25.0;
+    double m_speed = 1.0;
     QWidget *m_widget = nullptr;
     QSize m_videoSize;
     QSet<QString> m_refused;

@@ -114,6 +114,47 @@ private slots:
         QCOMPARE(player->playState(), PlayState::Stopped);
     }
 
+    // The frame rate the frame steps go by, and the positions bounded playback follows: frame by
+    // frame while playing, the target at once on a seek.
+    void toldFrameRateAndPositions_data() { addContainers(); }
+    void toldFrameRateAndPositions()
+    {
+        QFETCH(QString, path);
+        auto player = openedPlayer(path);
+        QVERIFY(player);
+        QCOMPARE(player->frameRate(), 25.0);
+        QSignalSpy moved(player.get(), &MediaPlayer::positionChanged);
+        QVERIFY(player->setPosition(ms(4.0)));
+        QTRY_VERIFY(!player->isSeeking());
+        // The last position told is where the video stands.
+        QTRY_COMPARE(moved.constLast().first().value<Milliseconds>(), player->position());
+        QVERIFY(player->play());
+        QTRY_VERIFY_WITH_TIMEOUT(moved.size() >= 10, 5000);
+        QVERIFY(player->pause());
+        Milliseconds previous{0};
+        for (const QList<QVariant> &signal : moved) {
+            const auto position = signal.first().value<Milliseconds>();
+            QVERIFY(position >= previous);
+            previous = position;
+        }
+        QVERIFY(previous > ms(4.0));
+        player->unload();
+        QCOMPARE(player->frameRate(), 0.0);
+    }
+
+    void speedIsTakenWithoutStoppingPlayback()
+    {
+        auto player = openedPlayer(video("mkv"));
+        QVERIFY(player);
+        QVERIFY(player->setSpeed(1.5));
+        QCOMPARE(player->speed(), 1.5);
+        QVERIFY(!player->setSpeed(0));
+        QCOMPARE(player->speed(), 1.5);
+        QVERIFY(player->play());
+        QTRY_VERIFY_WITH_TIMEOUT(player->position() > ms(0.5), 5000);
+        QCOMPARE(player->playState(), PlayState::Playing);
+    }
+
     void seekDuringLoadingIsDoneOnceLoaded()
     {
         MpvPlayer player(MpvPlayer::Output::Headless);

@@ -20,7 +20,7 @@
 #include "tests/doubles/fakemessageboxes.h"
 #include "platform/mpvplayer.h"
 #include "tests/player/probes.h"
-#include "tests/support/temporarysettings.h"
+#include "tests/support/testsettings.h"
 #include "ui/mainwindow.h"
 #include "ui/rangeslider.h"
 #include "ui/twips.h"
@@ -55,7 +55,7 @@ QString testVideo(const QString &extension)
 }
 
 struct PlayerWindow {
-    vorka::testing::TemporarySettings settings;
+    TestSettings settings;
     MpvPlayer player;
     vorka::FakeFileDialog dialog;
     vorka::FakeMessageBoxes messages;

@@ -7,11 +7,11 @@
 
 #include <memory>
 
+#include "tests/support/testsettings.h"
 #include "tests/doubles/fakefiledialog.h"
 #include "tests/doubles/fakemediaplayer.h"
 #include "tests/doubles/fakemessageboxes.h"
 #include "platform/nullplayer.h"
-#include "tests/support/temporarysettings.h"
 #include "ui/mainwindow.h"
 #include "ui/rangeslider.h"
 #include "ui/subtitlemodel.h"
@@ -30,7 +30,7 @@ const QByteArray kSubtitles = "1\r\n00:00:01,000 --> 00:00:02,000\r\nfirst\r\n\r
                               "4\r\n00:00:30,000 --> 00:00:31,000\r\nfourth\r\n\r\n";
 
 struct PreviewFixture {
-    vorka::testing::TemporarySettings settings;
+    TestSettings settings;
     vorka::FakeMediaPlayer player;
     vorka::FakeFileDialog dialog;
     vorka::FakeMessageBoxes messages;
@@ -236,10 +236,10 @@ private slots:
     // Without a working player the first video offered says why it is not shown, and only that one.
     void missingPlayerIsToldOnce()
     {
-        vorka::testing::TemporarySettings settings;
         vorka::NullPlayer player(QStringLiteral("libmpv could not be started"));
         vorka::FakeFileDialog dialog;
         vorka::FakeMessageBoxes messages;
+        TestSettings settings;
         QTemporaryDir folder;
         QFile(folder.filePath(QStringLiteral("film.mp4"))).open(QIODevice::WriteOnly);
         QFile srt(folder.filePath(QStringLiteral("film.srt")));

@@ -37,6 +37,33 @@ TEST(ApplySegments, aTimePastTheLargestChangesNothingAndNamesItsRow)
     EXPECT_EQ(timesOf(document), timesOf(before));
 }
 
+TEST(SegmentsEdit, leavesTheDocumentAloneUntilAppliedAndRevertsExactly)
+{
+    SubtitleDocument document = makeDocument({{"00:00:10,000", "00:00:12,000"},
+                                              {"00:00:20,000", "00:00:21,000"},
+                                              {"00:00:30,000", "00:00:31,000"},
+                                              {"00:02:00,000", "00:02:01,000"}});
+    const SubtitleDocument before = document;
+    // Row 3's segment was left out, as an unticked one is.
+    auto edit = segmentsEdit(document, {{0, 1, Milliseconds{2000}, {1, 1}, 0.9}, {3, 3, Milliseconds{0}, {25, 24}, 0.9}});
+    ASSERT_TRUE(edit) << edit.error();
+    EXPECT_EQ(timesOf(document), timesOf(before));
+    (*edit)->apply(document);
+    EXPECT_EQ(timesOf(document), (std::vector<vorka::testing::TimePair>{{"00:00:12,000", "00:00:14,000"},
+                                                                       {"00:00:22,000", "00:00:23,000"},
+                                                                       {"00:00:30,000", "00:00:31,000"},
+                                                                       {"00:02:05,000", "00:02:06,040"}}));
+    (*edit)->revert(document);
+    EXPECT_EQ(timesOf(document), timesOf(before));
+
+    const auto unchanged = segmentsEdit(document, {{0, 3, Milliseconds{0}, {1, 1}, 1.0}});
+    ASSERT_TRUE(unchanged);
+    EXPECT_TRUE((*unchanged)->isEmpty());
+    const auto overlapping = segmentsEdit(document, {{0, 2, Milliseconds{0}, {1, 1}, 1.0}, {2, 3, Milliseconds{0}, {1, 1}, 1.0}});
+    ASSERT_FALSE(overlapping);
+    EXPECT_NE(overlapping.error().find("overlap"), std::string::npos);
+}
+
 TEST(DocumentSpans, readsEveryRowInOrder)
 {
     const auto spans = documentSpans(makeDocument({{"00:00:01,500", "00:00:02,000"}, {"00:00:00,250", "00:00:00,900"}}));

@@ -99,8 +99,7 @@ private slots:
 
         setOffset(f, "02", "500");
         f.click("Command6");
-        QCOMPARE(status(f).lastMessage(), f.window->undoStack().text(0));
-        QVERIFY(status(f).lastMessage().contains(QStringLiteral("00:00:02,500")));
+        QCOMPARE(status(f).lastMessage(), QStringLiteral("Shifted 3 subtitles by +00:00:02,500"));
     }
 
     void aReplacementWithoutAMatchSaysSo()
@@ -113,7 +112,7 @@ private slots:
         QCOMPARE(status(f).lastMessage(), QStringLiteral("Nothing to replace"));
         replace(f, QStringLiteral("Subtitle"), QStringLiteral("Line"));
         QCOMPARE(f.window->undoStack().count(), 1);
-        QCOMPARE(status(f).lastMessage(), f.window->undoStack().text(0));
+        QCOMPARE(status(f).lastMessage(), QStringLiteral("Replaced the text of 2 subtitles"));
     }
 };
 

@@ -3,6 +3,7 @@
 #include <QUndoStack>
 
 #include "ui/rangecontroller.h"
+#include "ui/statusline.h"
 #include "windowfixture.h"
 
 using vorka::Column;
@@ -69,6 +70,16 @@ private slots:
         QCOMPARE(f.player.playState(), vorka::MediaPlayer::PlayState::Paused);
     }
 
+    void spaceOnAFocusedButtonPressesIt()
+    {
+        WindowFixture f;
+        open(f);
+        f.child("Command6")->setFocus();
+        press(f, Qt::Key_Space);
+        QCOMPARE(f.player.playState(), vorka::MediaPlayer::PlayState::Stopped);
+        QCOMPARE(f.window->statusLine().lastMessage(), QStringLiteral("The offset is 0: nothing was changed"));
+    }
+
     void setStartAndEndFromThePositionAreOneStepEach()
     {
         WindowFixture f;
@@ -118,6 +129,101 @@ private slots:
         press(f, Qt::Key_Space);
         QCOMPARE(f.window->undoStack().count(), 0);
         QCOMPARE(f.player.playState(), vorka::MediaPlayer::PlayState::Stopped);
+    }
+
+    void frameStepsPauseAndMoveByOneFrame_data()
+    {
+        QTest::addColumn<double>("fps");
+        QTest::addColumn<QKeyCombination>("keys");
+        QTest::addColumn<long long>("from");
+        QTest::addColumn<long long>("expected");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("25 forward") << 25.0 << (Qt::ALT | Qt::Key_Right) << 10'000LL << 10'040LL
+                                    << QStringLiteral("Frame 251 at 00:00:10,040");
+        QTest::newRow("25 back") << 25.0 << (Qt::ALT | Qt::Key_Left) << 10'000LL << 9'960LL
+                                 << QStringLiteral("Frame 249 at 00:00:09,960");
+        // The frame's start, 1001 ms and a third, is asked for just inside the frame.
+        QTest::newRow("NTSC forward") << 30000.0 / 1001.0 << (Qt::ALT | Qt::Key_Right) << 1'001LL << 1'035LL
+                                      << QStringLiteral("Frame 31 at 00:00:01,034");
+    }
+
+    void frameStepsPauseAndMoveByOneFrame()
+    {
+        QFETCH(double, fps);
+        QFETCH(QKeyCombination, keys);
+        QFETCH(long long, from);
+        QFETCH(long long, expected);
+        QFETCH(QString, said);
+        WindowFixture f;
+        open(f);
+        f.player.setFrameRate(fps);
+        f.player.play();
+        seek(f, from);
+        press(f, keys);
+        QCOMPARE(f.player.playState(), vorka::MediaPlayer::PlayState::Paused);
+        QCOMPARE(f.player.position().count(), expected);
+        QCOMPARE(f.window->statusLine().lastMessage(), said);
+    }
+
+    void aVideoWithoutAFrameRateIsNotStepped()
+    {
+        WindowFixture f;
+        open(f);
+        f.player.setFrameRate(0);
+        seek(f, 1'000);
+        press(f, Qt::ALT | Qt::Key_Right);
+        QCOMPARE(f.player.position().count(), 1'000);
+        QVERIFY(f.window->statusLine().lastMessage().contains(QStringLiteral("frame rate")));
+    }
+
+    void playSubtitlePlaysFromItsStartAndPausesAtItsEnd()
+    {
+        WindowFixture f;
+        open(f);
+        f.window->range().highlightRow(2); // 6 s to 8 s
+        seek(f, 30'000);
+        press(f, Qt::CTRL | Qt::Key_P);
+        QCOMPARE(f.player.position().count(), 6'000);
+        QCOMPARE(f.player.playState(), vorka::MediaPlayer::PlayState::Playing);
+        for (int i = 0; i < 9; ++i)
+            f.player.advance(Milliseconds{200});
+        QCOMPARE(f.player.playState(), vorka::MediaPlayer::PlayState::Playing);
+        f.player.advance(Milliseconds{200});
+        QCOMPARE(f.player.playState(), vorka::MediaPlayer::PlayState::Paused);
+        QCOMPARE(f.player.position().count(), 8'000);
+        // Played on from there, the video does not stop at the next subtitle's end.
+        press(f, Qt::Key_Space);
+        f.player.advance(Milliseconds{5'000});
+        QCOMPARE(f.player.playState(), vorka::MediaPlayer::PlayState::Playing);
+    }
+
+    void aPauseDuringTheSubtitleEndsTheBoundedPlay()
+    {
+        WindowFixture f;
+        open(f);
+        f.window->range().highlightRow(2);
+        press(f, Qt::CTRL | Qt::Key_P);
+        f.player.advance(Milliseconds{500});
+        press(f, Qt::Key_Space);
+        press(f, Qt::Key_Space);
+        f.player.advance(Milliseconds{3'000});
+        QCOMPARE(f.player.playState(), vorka::MediaPlayer::PlayState::Playing);
+    }
+
+    void speedItemsAreExclusiveAndReachThePlayer()
+    {
+        WindowFixture f;
+        open(f);
+        auto *half = f.window->findChild<QAction *>(QStringLiteral("actionSpeedHalf"));
+        auto *normal = f.window->findChild<QAction *>(QStringLiteral("actionSpeedNormal"));
+        QVERIFY(half && normal);
+        QVERIFY(normal->isChecked());
+        half->trigger();
+        QCOMPARE(f.player.speed(), 0.5);
+        QVERIFY(half->isChecked());
+        QVERIFY(!normal->isChecked());
+        normal->trigger();
+        QCOMPARE(f.player.speed(), 1.0);
     }
 
     void aDoubleClickOnARowSeeksToItsStart()

@@ -11,7 +11,7 @@
 #include "tests/doubles/fakefiledialog.h"
 #include "tests/doubles/fakemediaplayer.h"
 #include "tests/doubles/fakemessageboxes.h"
-#include "tests/support/temporarysettings.h"
+#include "tests/support/testsettings.h"
 #include "ui/mainwindow.h"
 #include "ui/picturebutton.h"
 #include "ui/rangeslider.h"
@@ -21,7 +21,7 @@
 
 // One window over the stand-ins, with a folder for the files a test writes.
 struct WindowFixture {
-    vorka::testing::TemporarySettings settings;
+    TestSettings settings;
     vorka::FakeMediaPlayer player;
     vorka::FakeFileDialog dialog;
     vorka::FakeMessageBoxes messages;
