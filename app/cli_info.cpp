@@ -6,6 +6,7 @@
 
 #include "core/bytesource.h"
 #include "core/encoding.h"
+#include "core/readingspeed.h"
 #include "core/srtreader.h"
 #include "core/timecode.h"
 
@@ -84,7 +85,8 @@ struct Reading {
     int subtitle;
 };
 
-// The subtitle read fastest: its characters (line breaks not counted) over the time it shows.
+// The subtitle read fastest: its characters (line breaks and tags not counted, as the window's
+// CPS column counts them) over the time it shows.
 // Subtitles shown for no time at all cannot be read and are left out.
 std::optional<Reading> fastestReading(const SubtitleDocument &document)
 {
@@ -94,9 +96,7 @@ std::optional<Reading> fastestReading(const SubtitleDocument &document)
         const std::int64_t shown = subtitle.end.count() - subtitle.start.count();
         if (shown <= 0)
             continue;
-        long long characters = 0;
-        for (char c : subtitle.text)
-            characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 && c != '\r' && c != '\n';
+        const long long characters = readableCharacters(subtitle.text);
         const double speed = static_cast<double>(characters) * 1000.0 / static_cast<double>(shown);
         if (!fastest || speed > fastest->charactersPerSecond)
             fastest = Reading{speed, number};

@@ -306,6 +306,10 @@ expect_contains "$work/out" '{"subtitles": 3, "encoding": "UTF-16LE", "bom": tru
 expect_exit 0 "info without --json" -- "$cli" info "$work/info16.srt"
 expect_line "$work/out" "line ends: mixed (CR LF 5, LF 4, CR 4)" "mixed line ends"
 expect_line "$work/out" "fastest reading: 34.0 characters per second (subtitle 2)" "reading speed"
+# Formatting tags are not read: 10 characters in a second, not 23.
+printf '1\r\n00:00:01,000 --> 00:00:02,000\r\n<i>Tagged</i>{\\an8}text\r\n\r\n' >"$work/tags.srt"
+expect_exit 0 "info on tagged text" -- "$cli" info "$work/tags.srt"
+expect_line "$work/out" "fastest reading: 10.0 characters per second (subtitle 1)" "tags not counted"
 expect_exit 0 "info on a file without subtitles" -- "$cli" info --json "$work/empty.srt"
 expect_contains "$work/out" '"firstStart": null, "lastEnd": null, "overlaps": 0, "fastestReading": null' "info of nothing"
 expect_exit 0 "info tells the reader's notes and writes nothing" -- "$cli" info "$fixtures/messy.srt"
