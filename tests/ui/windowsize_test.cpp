@@ -1,6 +1,5 @@
 // The window's size: specified at first, the smallest it gets, growing with the table and the
 // picture, and as the user left it on later starts.
-#include <QGroupBox>
 #include <QMenuBar>
 
 #include "ui/menus.h"
@@ -149,12 +148,10 @@ private slots:
 
     void aLaterStartComesBackAtTheLastSizeAndPlace()
     {
-        QRect left;
-        QString settings;
         WindowFixture first;
         open(first);
         first.window->setGeometry(QRect(QPoint(40, 50), first.window->size() + QSize(120, 90)));
-        left = first.window->geometry();
+        const QRect left = first.window->geometry();
         QVERIFY(first.window->close());
 
         WindowFixture later(first.settings.path());
