@@ -177,8 +177,8 @@ std::string outcomeSummary(const Outcome &outcome, long long subtitles, Millisec
         return "Fitted " + many + " to end at " + time + (reached ? "" : " (not reached yet: run it again)");
     }
     case TimingCommand::Replace: {
-        const std::int64_t changed = figure(OutcomeReason::Replaced, 0);
-        return "Replaced the text of " + counted(changed, "subtitle", "subtitles");
+        const std::int64_t replacements = figure(OutcomeReason::Replaced, 1);
+        return counted(replacements, "replacement", "replacements");
     }
     case TimingCommand::PointSync:
         return "Synchronised " + many;

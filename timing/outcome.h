@@ -27,7 +27,7 @@ enum class OutcomeReason {
     OverlapsFixed,     // overlaps, spans: what fix overlaps repaired
     EndReached,        // the fit brought the last start close to the video position
     EndNotReached,     // it did not within its passes
-    Replaced,          // subtitles whose text changed
+    Replaced,          // subtitles whose text changed, occurrences replaced
     NoSuchSubtitle,    // number, subtitle count: a point names a subtitle the list lacks
     PointsMakeNoMap,   // PointProblem::Kind, first, second subtitle at fault
     MapBelowZero,      // subtitle, 0 start / 1 end: a mapped time falls before 0

@@ -13,7 +13,8 @@ bool isBlank(std::string_view text)
 
 } // namespace
 
-std::string replaceAll(std::string_view text, std::string_view find, std::string_view replacement)
+std::string replaceAll(std::string_view text, std::string_view find, std::string_view replacement,
+                       std::int64_t *replacements)
 {
     if (find.empty())
         return std::string(text);
@@ -23,6 +24,8 @@ std::string replaceAll(std::string_view text, std::string_view find, std::string
         result.append(text.substr(from, match - from));
         result.append(replacement);
         from = match + find.size();
+        if (replacements)
+            ++*replacements;
     }
     result.append(text.substr(from));
     return result;
@@ -39,20 +42,23 @@ TimingResult ZamjeniString(const SubtitleDocument &document, SubtitleRange range
         return {Outcome(command, Outcome::Kind::Unchanged), nullptr};
     std::vector<int> numbers;
     std::vector<std::string> texts;
+    std::int64_t replacements = 0;
     for (int number = range.startTitle; number <= range.endTitle; ++number) {
         const std::string &text = document.subtitle(number).text;
         if (text.find(find) == std::string::npos)
             continue;
-        std::string replaced = replaceAll(text, find, replacement);
+        std::int64_t inText = 0;
+        std::string replaced = replaceAll(text, find, replacement, &inText);
         if (replaced == text)
             continue;
+        replacements += inText;
         numbers.push_back(number);
         texts.push_back(std::move(replaced));
     }
     if (numbers.empty())
         return {Outcome(command, Outcome::Kind::Unchanged), nullptr};
     Outcome outcome(command, Outcome::Kind::Applied);
-    outcome.withNote({OutcomeReason::Replaced, {static_cast<std::int64_t>(numbers.size()), 0, 0}});
+    outcome.withNote({OutcomeReason::Replaced, {static_cast<std::int64_t>(numbers.size()), replacements, 0}});
     return {std::move(outcome), std::make_unique<TextsEdit>(std::move(numbers), std::move(texts))};
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -10,8 +11,10 @@
 namespace vorka {
 
 // Every occurrence of find in text replaced by replacement, scanning left to right: matches
-// never overlap and the inserted text is not searched again. Case-sensitive.
-std::string replaceAll(std::string_view text, std::string_view find, std::string_view replacement);
+// never overlap and the inserted text is not searched again. Case-sensitive. The number of
+// occurrences replaced is added to *replacements when given.
+std::string replaceAll(std::string_view text, std::string_view find, std::string_view replacement,
+                       std::int64_t *replacements = nullptr);
 
 // Replaces find by replacement in the texts of the range. When either of them is blank
 // (empty or only spaces) nothing is replaced and nothing is said. Both are used exactly as

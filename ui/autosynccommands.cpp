@@ -15,6 +15,7 @@
 #include "sync/documentsync.h"
 #include "ui/autosyncdialog.h"
 #include "ui/editcommand.h"
+#include "ui/menus.h"
 #include "ui/rangecontroller.h"
 #include "ui/subtitlemodel.h"
 #include "ui/syncworker.h"
@@ -55,10 +56,8 @@ AutoSyncCommands::AutoSyncCommands(QMenu &menu, SubtitleModel &model, QUndoStack
     m_toSubtitleFile = menu.addAction(QStringLiteral("Sync to another su&btitle file..."));
     m_toSubtitleFile->setObjectName(QStringLiteral("actionSyncToSubtitleFile"));
     connect(m_toSubtitleFile, &QAction::triggered, this, &AutoSyncCommands::syncToSubtitleFile);
-    connect(&menu, &QMenu::aboutToShow, this, [this] {
-        m_toAudio->setEnabled(canStart());
-        m_toSubtitleFile->setEnabled(canStart());
-    });
+    greyWhileOpen(menu, m_toAudio, [this] { return canStart(); });
+    greyWhileOpen(menu, m_toSubtitleFile, [this] { return canStart(); });
 }
 
 AutoSyncCommands::~AutoSyncCommands()

@@ -31,6 +31,12 @@ QAction *addItem(QMenu *menu, const char *name, const QString &text, const QList
 
 } // namespace
 
+void greyWhileOpen(QMenu &menu, QAction *action, std::function<bool()> ready)
+{
+    QObject::connect(&menu, &QMenu::aboutToShow, action, [action, ready = std::move(ready)] { action->setEnabled(ready()); });
+    QObject::connect(&menu, &QMenu::aboutToHide, action, [action] { action->setEnabled(true); });
+}
+
 WindowMenus::WindowMenus(MainWindow &window, FileBar &fileBar, QUndoStack &undoStack, TimingCommands &timing, RangeController &range)
     : QObject(&window)
 {
@@ -60,7 +66,7 @@ void WindowMenus::buildFileMenu(MainWindow &window, FileBar &fileBar)
             if (button->isEnabled())
                 (window.*command)();
         });
-        connect(m_fileMenu, &QMenu::aboutToShow, action, [action, button] { action->setEnabled(button->isEnabled()); });
+        greyWhileOpen(*m_fileMenu, action, [button] { return button->isEnabled(); });
         return action;
     };
     item("actionOpen", QStringLiteral("&Open..."), fileBar.openButton(), &MainWindow::openCommand,

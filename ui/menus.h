@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class QAction;
 class QMenu;
 class QMenuBar;
@@ -15,6 +17,11 @@ class MainWindow;
 class RecentFiles;
 class RangeController;
 class TimingCommands;
+
+// Greys the item while its menu is open and the command could not run, and lights it again when
+// the menu closes: a state set on opening would otherwise outlive the menu and silence the item's
+// keys after the command became possible. Each command checks for itself when triggered.
+void greyWhileOpen(QMenu &menu, QAction *action, std::function<bool()> ready);
 
 // The window's menu bar: File and Edit. Each item runs the command its button (or the right-click
 // Edit menu) already runs; the menus only add names and keyboard shortcuts, and the File menu the

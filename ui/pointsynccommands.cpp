@@ -7,6 +7,7 @@
 #include <QMenu>
 
 #include "platform/messageboxes.h"
+#include "ui/menus.h"
 #include "ui/rangecontroller.h"
 #include "ui/statusline.h"
 #include "ui/subtitlemodel.h"
@@ -48,16 +49,8 @@ PointSyncCommands::PointSyncCommands(QMenu &menu, QWidget &window, SubtitleModel
     m_clear = menu.addAction(QStringLiteral("&Clear points"), this, &PointSyncCommands::clearPoints);
     m_clear->setObjectName(QStringLiteral("actionClearPoints"));
 
-    // Greyed only while the menu is open: the key must still work once a video is loaded, and
-    // each command checks for itself.
-    connect(&menu, &QMenu::aboutToShow, this, [this] {
-        m_mark->setEnabled(m_preview.hasVideo());
-        m_clear->setEnabled(!m_points.empty());
-    });
-    connect(&menu, &QMenu::aboutToHide, this, [this] {
-        m_mark->setEnabled(true);
-        m_clear->setEnabled(true);
-    });
+    greyWhileOpen(menu, m_mark, [this] { return m_preview.hasVideo(); });
+    greyWhileOpen(menu, m_clear, [this] { return !m_points.empty(); });
 
     m_pointsLabel = new QLabel(&status);
     m_pointsLabel->setObjectName(QStringLiteral("statusPoints"));

@@ -9,6 +9,7 @@
 
 #include "core/timecode.h"
 #include "platform/messageboxes.h"
+#include "ui/menus.h"
 #include "ui/rangecontroller.h"
 #include "ui/subtitlemodel.h"
 #include "ui/videopreview.h"
@@ -36,7 +37,7 @@ VideoCommands::VideoCommands(QMenu &menu, SubtitleModel &model, RangeController 
             if (videoReady())
                 (this->*command)();
         });
-        connect(&menu, &QMenu::aboutToShow, action, [this, action] { action->setEnabled(videoReady()); });
+        greyWhileOpen(menu, action, [this] { return videoReady(); });
     };
     item("actionPlayPause", QStringLiteral("&Play/Pause"), &VideoCommands::playPause, {QKeySequence(Qt::Key_Space)});
     menu.addSeparator();
@@ -103,11 +104,9 @@ void VideoCommands::addSpeedItems(QMenu &menu)
             if (videoReady())
                 setSpeed(factor);
         });
-        connect(&menu, &QMenu::aboutToShow, action, [this, action, factor] {
-            action->setEnabled(videoReady());
-            // The player keeps its speed from one video to the next; the marks show it.
-            action->setChecked(m_preview.speed() == factor);
-        });
+        greyWhileOpen(menu, action, [this] { return videoReady(); });
+        // The player keeps its speed from one video to the next; the marks show it.
+        connect(&menu, &QMenu::aboutToShow, action, [this, action, factor] { action->setChecked(m_preview.speed() == factor); });
     }
 }
 

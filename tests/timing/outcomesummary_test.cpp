@@ -41,7 +41,10 @@ TEST(OutcomeSummary, saysWhatEachCommandDid)
         {"shrink", ShrinkRange(document, all, 1000_ms), 3, 1000_ms, "Shrank 3 subtitles by 00:00:01,000"},
         {"cut", CutTitles(document, {1, 2}), 2, 0_ms, "Cut 2 subtitles"},
         {"fix overlaps", FixOverlaps(document, all), 3, 0_ms, "Fixed 1 overlap and 0 short subtitles"},
-        {"replace", ZamjeniString(document, all, "text", "line"), 3, 0_ms, "Replaced the text of 3 subtitles"},
+        {"replace", ZamjeniString(document, all, "text", "line"), 3, 0_ms, "3 replacements"},
+        // "t" twice in each text: occurrences are counted, not subtitles.
+        {"replace twice", ZamjeniString(document, {2, 3}, "t", "T"), 2, 0_ms, "4 replacements"},
+        {"replace once", ZamjeniString(document, {1, 1}, "1", "one"), 1, 0_ms, "1 replacement"},
         {"no match", ZamjeniString(document, all, "absent", "line"), 3, 0_ms, "Nothing to replace"},
     };
     for (const auto &c : cases)

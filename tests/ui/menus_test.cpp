@@ -1,6 +1,7 @@
 // The menu bar: each item runs the command of its button, and its keys reach it from the window.
 #include <QAction>
 #include <QDialog>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTableWidget>
 #include <QTimer>
@@ -66,6 +67,19 @@ private slots:
         QVERIFY(contentOf(path).contains("Changed line"));
         QVERIFY(!f.window->hasUnsavedChanges());
         QVERIFY(f.messages.shown().isEmpty());
+    }
+
+    void saveKeyWorksAfterTheFileMenuWasOpenedBeforeAnyFile()
+    {
+        WindowFixture f;
+        QMenu *menu = f.window->menus().fileMenu();
+        emit menu->aboutToShow();
+        QVERIFY(!f.child<QAction>("actionSave")->isEnabled());
+        emit menu->aboutToHide();
+        const QString path = open(f);
+        QVERIFY(f.setCell(2, Column::Text, QStringLiteral("Changed line")));
+        press(f, Qt::CTRL | Qt::Key_S);
+        QVERIFY(contentOf(path).contains("Changed line"));
     }
 
     void saveWithoutADocumentSaysSoAndSaveAsAsksForTheName()

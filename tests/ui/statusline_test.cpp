@@ -112,7 +112,7 @@ private slots:
         QCOMPARE(status(f).lastMessage(), QStringLiteral("Nothing to replace"));
         replace(f, QStringLiteral("Subtitle"), QStringLiteral("Line"));
         QCOMPARE(f.window->undoStack().count(), 1);
-        QCOMPARE(status(f).lastMessage(), QStringLiteral("Replaced the text of 2 subtitles"));
+        QCOMPARE(status(f).lastMessage(), QStringLiteral("2 replacements"));
     }
 };
 

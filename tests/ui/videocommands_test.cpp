@@ -1,5 +1,6 @@
 // The Video menu: its keys move the video and set subtitle times from it, one undo step each.
 #include <QAction>
+#include <QMenu>
 #include <QUndoStack>
 
 #include "ui/rangecontroller.h"
@@ -129,6 +130,22 @@ private slots:
         press(f, Qt::Key_Space);
         QCOMPARE(f.window->undoStack().count(), 0);
         QCOMPARE(f.player.playState(), vorka::MediaPlayer::PlayState::Stopped);
+    }
+
+    // Opening the menu before there is a video greys its items; closing it must light them again,
+    // or the keys stay dead once a video is loaded.
+    void keysWorkAfterTheMenuWasOpenedWithoutAVideo()
+    {
+        WindowFixture f;
+        QMenu *menu = f.child<QMenu>("menuVideo");
+        emit menu->aboutToShow();
+        QVERIFY(!f.child<QAction>("actionSetStart")->isEnabled());
+        emit menu->aboutToHide();
+        open(f);
+        f.window->range().highlightRow(2);
+        seek(f, 5'500);
+        press(f, Qt::CTRL | Qt::Key_1);
+        QCOMPARE(f.cell(2, Column::Start), QStringLiteral("00:00:05,500"));
     }
 
     void frameStepsPauseAndMoveByOneFrame_data()
