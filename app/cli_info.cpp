@@ -4,8 +4,6 @@
 #include <iostream>
 #include <optional>
 
-#include "core/bytesource.h"
-#include "core/encoding.h"
 #include "core/readingspeed.h"
 #include "core/srtreader.h"
 #include "core/timecode.h"
@@ -19,66 +17,6 @@ const char *const kInfoUsage =
     "                        (characters per second); with --json as one JSON object.\n";
 
 namespace {
-
-struct LineEnds {
-    long long crLf = 0;
-    long long lf = 0;
-    long long cr = 0;
-
-    std::string name() const
-    {
-        const int kinds = (crLf > 0) + (lf > 0) + (cr > 0);
-        if (kinds == 0)
-            return "none";
-        if (kinds > 1) {
-            return "mixed (CR LF " + std::to_string(crLf) + ", LF " + std::to_string(lf) + ", CR " + std::to_string(cr) + ")";
-        }
-        return crLf > 0 ? "CR LF" : lf > 0 ? "LF" : "CR";
-    }
-};
-
-// Line ends are counted in the decoded text, so that UTF-16's two-byte ones count once.
-std::optional<LineEnds> countLineEnds(const std::string &fileName, const std::string &encoding, std::string &error)
-{
-    auto source = FileSource::open(fileName);
-    if (!source) {
-        error = source.error();
-        return std::nullopt;
-    }
-    ToUtf8Decoder decoder;
-    if (!decoder.open(encoding)) {
-        error = "the encoding " + encoding + " is not known to this system";
-        return std::nullopt;
-    }
-    LineEnds ends;
-    bool afterCr = false;
-    std::string text;
-    auto count = [&](const std::string &piece) {
-        for (char c : piece) {
-            if (c == '\n') {
-                ++(afterCr ? ends.crLf : ends.lf);
-                afterCr = false;
-                continue;
-            }
-            if (afterCr)
-                ++ends.cr;
-            afterCr = c == '\r';
-        }
-    };
-    for (std::string_view piece = (*source)->next(error); !piece.empty(); piece = (*source)->next(error)) {
-        text.clear();
-        decoder.feed(piece, text);
-        count(text);
-    }
-    if (!error.empty())
-        return std::nullopt;
-    text.clear();
-    decoder.finish(text);
-    count(text);
-    if (afterCr)
-        ++ends.cr;
-    return ends;
-}
 
 struct Reading {
     double charactersPerSecond;
@@ -147,12 +85,7 @@ int info(const Arguments &arguments, std::ostream &out, std::ostream &err)
     if (const auto status = readInput(arguments.inputs.front(), arguments, err, read, Refuse::Never))
         return *status;
     const SubtitleDocument &document = read.document;
-    std::string error;
-    const auto ends = countLineEnds(arguments.inputs.front(), document.encoding().name, error);
-    if (!ends) {
-        err << "Cannot read " << arguments.inputs.front() << ": " << error << '\n';
-        return FileError;
-    }
+    const LineEnds *ends = &read.lineEnds;
     const std::optional<std::string> firstStart =
         document.isEmpty() ? std::nullopt : std::optional(formatTimeCode(document.subtitle(1).start));
     const std::optional<std::string> lastEnd =

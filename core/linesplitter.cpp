@@ -11,8 +11,12 @@ void LineSplitter::feed(std::string_view data)
     const std::size_t n = data.size();
     std::size_t i = 0;
     if (m_skipLineFeed && n > 0) {
-        if (p[0] == '\n')
+        if (p[0] == '\n') {
             i = 1;
+            ++m_ends.crLf;
+        } else {
+            ++m_ends.cr;
+        }
         m_skipLineFeed = false;
     }
     std::size_t lineStart = i;
@@ -33,11 +37,17 @@ void LineSplitter::feed(std::string_view data)
         emit(std::string_view(p + lineStart, i - lineStart));
         if (c == '\r') {
             if (i + 1 < n) {
-                if (p[i + 1] == '\n')
+                if (p[i + 1] == '\n') {
                     ++i;
+                    ++m_ends.crLf;
+                } else {
+                    ++m_ends.cr;
+                }
             } else {
                 m_skipLineFeed = true;
             }
+        } else {
+            ++m_ends.lf;
         }
         lineStart = i + 1;
     }
@@ -47,6 +57,10 @@ void LineSplitter::feed(std::string_view data)
 
 void LineSplitter::finish()
 {
+    if (m_skipLineFeed) {
+        ++m_ends.cr;
+        m_skipLineFeed = false;
+    }
     if (m_hasCarry)
         m_sink->line(m_carry);
     m_carry.clear();

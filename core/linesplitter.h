@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/lineends.h"
+
 namespace vorka {
 
 // Receives text one line at a time, without its line ending.
@@ -24,6 +26,10 @@ public:
     // Hands on the last line when the text does not end with a line ending.
     void finish();
 
+    // The line endings met so far; a CR at the end of a piece counts once the next piece shows
+    // whether a LF follows it.
+    const LineEnds &lineEnds() const { return m_ends; }
+
 private:
     void emit(std::string_view segment);
 
@@ -31,6 +37,7 @@ private:
     std::string m_carry;
     bool m_hasCarry = false;
     bool m_skipLineFeed = false;
+    LineEnds m_ends;
 };
 
 } // namespace vorka

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/document.h"
+#include "core/lineends.h"
 
 namespace vorka {
 
@@ -36,6 +37,7 @@ struct ReadResult {
     std::vector<ReadNote> notes;
     // Notes beyond the first few thousand are only counted, so a file of garbage stays cheap.
     long long notesOmitted = 0;
+    LineEnds lineEnds;
 };
 
 // Adds a note, or only counts it once the result holds as many as it keeps.

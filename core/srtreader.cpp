@@ -15,6 +15,7 @@ ReadResult parseSrt(std::string_view utf8)
     splitter.feed(utf8);
     splitter.finish();
     blocks.finish();
+    result.lineEnds = splitter.lineEnds();
     return result;
 }
 

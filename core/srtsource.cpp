@@ -61,6 +61,7 @@ std::string readAll(ByteSource &source, ReadResult &result, const Decoding &deco
     splitter.feed(converted);
     splitter.finish();
     blocks.finish();
+    result.lineEnds = splitter.lineEnds();
     if (decoder.invalidBytes() > 0) {
         const std::string count = std::to_string(decoder.invalidBytes());
         result.notes.insert(result.notes.begin(),
@@ -118,6 +119,7 @@ bool readUtf8(ByteSource &source, ReadResult &result, std::string_view firstPiec
     if (!bom && lines.strayBytes() > 0 && sequencesBefore + lines.sequences() < static_cast<long long>(lines.strayBytes()))
         return false;
     blocks.finish();
+    result.lineEnds = splitter.lineEnds();
     result.document.setEncoding({"UTF-8", bom});
     return true;
 }

@@ -136,6 +136,8 @@ private:
     bool saveDocument();
     bool writeDocument(const QString &target);
     void showReadNotes();
+    // The document's encoding and the given line ends in the status bar; nothing for no line ends.
+    void showFormat(const QString &lineEnds);
     // Opening, once SubtitleFile names the file chosen.
     bool loadChosenFile();
 

@@ -184,6 +184,7 @@ bool MainWindow::LoadSrt()
     if (!result) {
         m_model->setDocument(SubtitleDocument());
         m_documentFile = m_subtitleFile;
+        showFormat(QString());
         const QString message = QString::fromStdString(result.error().message());
         if (m_queueLoadMessage)
             QTimer::singleShot(0, this, [this, message] { m_messages.information(message); });
@@ -195,6 +196,7 @@ bool MainWindow::LoadSrt()
     m_documentFile = m_subtitleFile;
     m_status->setFileName(m_documentFile);
     m_status->setModified(false);
+    showFormat(QString::fromStdString(result->lineEnds.name()));
     m_pendingNotes = readNoteLines(*result);
     m_pendingRepairs = repairCount(*result);
     m_pendingNotesFile = m_subtitleFile;
@@ -285,10 +287,18 @@ bool MainWindow::writeDocument(const QString &target)
     m_documentFile = target;
     m_undoStack->setClean();
     m_status->setFileName(target);
+    // The writer ends every line with CR LF.
+    showFormat(QStringLiteral("CR LF"));
     m_menus->recentFiles().add(target);
     m_status->say(QStringLiteral("Saved %1").arg(QFileInfo(target).fileName()));
     table()->setCurrentRow(0);
     return true;
+}
+
+void MainWindow::showFormat(const QString &lineEnds)
+{
+    const TextEncoding &encoding = m_model->document().encoding();
+    m_status->setFormat(lineEnds.isEmpty() ? QString() : QString::fromStdString(encoding.name), encoding.bom, lineEnds);
 }
 
 void MainWindow::joinCommand()

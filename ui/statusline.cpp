@@ -23,10 +23,12 @@ StatusLine::StatusLine(QWidget *parent) : QStatusBar(parent)
     setSizeGripEnabled(false);
     m_message = field(this, "statusMessage");
     m_file = field(this, "statusFile");
+    m_format = field(this, "statusFormat");
     m_count = field(this, "statusCount");
     m_range = field(this, "statusRange");
     addWidget(m_message, 1);
     addPermanentWidget(m_file);
+    addPermanentWidget(m_format);
     addPermanentWidget(m_count);
     addPermanentWidget(m_range);
     setCount(0);
@@ -54,6 +56,15 @@ void StatusLine::showFile()
 void StatusLine::setCount(int subtitles)
 {
     m_count->setText(subtitles == 1 ? QStringLiteral("1 subtitle") : QStringLiteral("%1 subtitles").arg(subtitles));
+}
+
+void StatusLine::setFormat(const QString &encoding, bool byteOrderMark, const QString &lineEnds)
+{
+    if (encoding.isEmpty()) {
+        m_format->clear();
+        return;
+    }
+    m_format->setText(QStringLiteral("%1%2, %3").arg(encoding, byteOrderMark ? QStringLiteral(" with BOM") : QString(), lineEnds));
 }
 
 void StatusLine::setRange(int startTitle, int endTitle)
@@ -96,6 +107,11 @@ QString StatusLine::fileText() const
 QString StatusLine::countText() const
 {
     return m_count->text();
+}
+
+QString StatusLine::formatText() const
+{
+    return m_format->text();
 }
 
 QString StatusLine::rangeText() const

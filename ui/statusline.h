@@ -18,6 +18,8 @@ public:
     void setFileName(const QString &path);
     void setModified(bool modified);
     void setCount(int subtitles);
+    // The file's encoding (with its byte-order mark) and its line ends; empty for no file.
+    void setFormat(const QString &encoding, bool byteOrderMark, const QString &lineEnds);
     // 0 for no range.
     void setRange(int startTitle, int endTitle);
     // The outcome of the last command; it stays until the next one.
@@ -29,6 +31,7 @@ public:
     QString lastMessage() const;
     QString fileText() const;
     QString countText() const;
+    QString formatText() const;
     QString rangeText() const;
 
 private:
@@ -36,6 +39,7 @@ private:
 
     QLabel *m_message = nullptr;
     QLabel *m_file = nullptr;
+    QLabel *m_format = nullptr;
     QLabel *m_count = nullptr;
     QLabel *m_range = nullptr;
     QString m_fileName;

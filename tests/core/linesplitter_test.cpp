@@ -28,17 +28,26 @@ TEST(LineSplitter, givesTheSameLinesWhereverTheTextIsCut)
         splitter.feed(text.substr(cut));
         splitter.finish();
         EXPECT_EQ(collector.lines, expected) << "cut at " << cut;
+        const LineEnds &ends = splitter.lineEnds();
+        EXPECT_EQ(ends.crLf, 2) << "cut at " << cut;
+        EXPECT_EQ(ends.lf, 3) << "cut at " << cut;
+        EXPECT_EQ(ends.cr, 2) << "cut at " << cut;
     }
 }
 
 TEST(LineSplitter, endingAtTheEndAddsNoEmptyLine)
 {
-    for (const char *text : {"a\r\n", "a\n", "a\r"}) {
+    const struct {
+        const char *text;
+        const char *ends;
+    } cases[] = {{"a\r\n", "CR LF"}, {"a\n", "LF"}, {"a\r", "CR"}, {"a", "none"}};
+    for (const auto &c : cases) {
         Collector collector;
         LineSplitter splitter(collector);
-        splitter.feed(text);
+        splitter.feed(c.text);
         splitter.feed("");
         splitter.finish();
         EXPECT_EQ(collector.lines, std::vector<std::string>{"a"});
+        EXPECT_EQ(splitter.lineEnds().name(), c.ends) << c.text;
     }
 }

@@ -67,6 +67,24 @@ private slots:
         QCOMPARE(status(f).lastMessage(), QStringLiteral("Saved film.srt"));
     }
 
+    void showsTheEncodingAndLineEndsAsReadThenAsSaved()
+    {
+        WindowFixture f;
+        QCOMPARE(status(f).formatText(), QString());
+        const QString path = f.write(QStringLiteral("lf.srt"),
+                                     "\xEF\xBB\xBF" "1\n00:00:01,000 --> 00:00:02,000\nOne\n\n"
+                                     "2\n00:00:03,000 --> 00:00:04,000\nTwo\n");
+        f.window->OpenFromCommandLine(path);
+        QCOMPARE(status(f).formatText(), QStringLiteral("UTF-8 with BOM, LF"));
+        f.window->saveToCurrentFileCommand();
+        QCOMPARE(status(f).formatText(), QStringLiteral("UTF-8 with BOM, CR LF"));
+
+        // A file that cannot be read leaves no format behind.
+        f.window->OpenFromCommandLine(f.path(QStringLiteral("missing.srt")));
+        QTRY_COMPARE(f.messages.shown().size(), 1);
+        QCOMPARE(status(f).formatText(), QString());
+    }
+
     void theRangeFollowsSelectStartAndSelectEnd()
     {
         WindowFixture f;
