@@ -101,6 +101,7 @@ MainWindow::MainWindow(MediaPlayer &player, FileDialog &fileDialog, MessageBoxes
     // Point sync, frame rate and automatic sync put their items here.
     m_syncMenu = m_menus->addMenu(QStringLiteral("&Sync"));
     m_syncMenu->setObjectName(QStringLiteral("menuSync"));
+    m_menus->addOffsetItems(*m_offset, *m_timingButtons);
     m_menus->addHelpMenu(*this);
     // A double-click on a subtitle takes the video to its start.
     connect(m_tablePanel->table(), &QAbstractItemView::doubleClicked, m_preview,

@@ -1,6 +1,8 @@
 #include "ui/menus.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QUndoStack>
@@ -8,11 +10,13 @@
 #include "ui/encodingmenu.h"
 #include "ui/filebar.h"
 #include "ui/mainwindow.h"
+#include "ui/offsetpanel.h"
 #include "ui/picturebutton.h"
 #include "ui/rangecontroller.h"
 #include "ui/recentfiles.h"
 #include "ui/shortcutsdialog.h"
 #include "ui/subtitlemodel.h"
+#include "ui/timingbuttons.h"
 #include "ui/timingcommands.h"
 
 namespace vorka {
@@ -115,6 +119,33 @@ void WindowMenus::buildEditMenu(MainWindow &window, QUndoStack &undoStack, Timin
         if (window.model().document().subtitleCount() > 0)
             range.ResetRange();
     });
+}
+
+void WindowMenus::addOffsetItems(OffsetPanel &offset, TimingButtons &buttons)
+{
+    m_editMenu->addSeparator();
+    // The seconds, as most shifts are a few seconds; the text is selected so typing replaces it,
+    // and Tab goes on to the milliseconds.
+    QAction *enter = addItem(m_editMenu, "actionEnterOffset", QStringLiteral("Enter &offset"),
+                             {QKeySequence(Qt::CTRL | Qt::Key_T)});
+    connect(enter, &QAction::triggered, this, [&offset] {
+        QLineEdit *seconds = offset.secondsField();
+        seconds->setFocus(Qt::ShortcutFocusReason);
+        seconds->selectAll();
+    });
+    // Alt with Shift: Shift+arrows alone select text in the offset fields and move the video.
+    const auto shiftItem = [this](const char *name, const QString &text, QAbstractButton *button, QKeyCombination key) {
+        QAction *action = addItem(m_editMenu, name, text, {QKeySequence(key)});
+        connect(action, &QAction::triggered, button, [button] {
+            if (button->isEnabled())
+                button->click();
+        });
+        greyWhileOpen(*m_editMenu, action, [button] { return button->isEnabled(); });
+    };
+    shiftItem("actionShiftLater", QStringLiteral("Shift &later by the offset"), buttons.later(),
+              Qt::ALT | Qt::SHIFT | Qt::Key_Right);
+    shiftItem("actionShiftEarlier", QStringLiteral("Shift &earlier by the offset"), buttons.earlier(),
+              Qt::ALT | Qt::SHIFT | Qt::Key_Left);
 }
 
 void WindowMenus::addHelpMenu(MainWindow &window)

@@ -14,6 +14,8 @@ namespace vorka {
 class EncodingMenu;
 class FileBar;
 class MainWindow;
+class OffsetPanel;
+class TimingButtons;
 class RecentFiles;
 class RangeController;
 class TimingCommands;
@@ -40,6 +42,9 @@ public:
     QAction *selectAllAction() const { return m_selectAll; }
     RecentFiles &recentFiles() const { return *m_recent; }
     EncodingMenu &encodingMenu() const { return *m_encodings; }
+    // The offset from the keyboard, in the Edit menu: into the offset fields, and the shift
+    // buttons' commands with keys of their own.
+    void addOffsetItems(OffsetPanel &offset, TimingButtons &buttons);
     // Help, last on the bar: the keyboard shortcuts of every menu, and About.
     void addHelpMenu(MainWindow &window);
     // A menu the window adds after File and Edit, in that order.

@@ -77,6 +77,40 @@ private slots:
         qInfo("Shift by +2.5 s and save: %d keys", keys.count);
     }
 
+    // The same with the offset's own keys: into the seconds, type, shift, save.
+    void shiftWithTheOffsetKeys_data()
+    {
+        QTest::addColumn<QKeyCombination>("shift");
+        QTest::addColumn<QString>("firstStart");
+        QTest::newRow("later") << (Qt::ALT | Qt::SHIFT | Qt::Key_Right) << QStringLiteral("00:00:05,500");
+        QTest::newRow("earlier") << (Qt::ALT | Qt::SHIFT | Qt::Key_Left) << QStringLiteral("00:00:00,500");
+    }
+
+    void shiftWithTheOffsetKeys()
+    {
+        QFETCH(QKeyCombination, shift);
+        QFETCH(QString, firstStart);
+        WindowFixture f;
+        const QString path = open(f, 240, false);
+        Keys keys{f};
+        keys.press(Qt::CTRL | Qt::Key_T);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Text13"));
+        keys.type(QStringLiteral("2"));
+        keys.press(Qt::Key_Tab);
+        keys.type(QStringLiteral("500"));
+        keys.press(shift);
+        keys.press(Qt::CTRL | Qt::Key_S);
+
+        QCOMPARE(f.cell(1, Column::Start), firstStart);
+        QCOMPARE(f.window->undoStack().count(), 1);
+        QVERIFY(!f.window->hasUnsavedChanges());
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QVERIFY(saved.readAll().startsWith("1\r\n" + firstStart.toLatin1()));
+        QVERIFY(f.messages.shown().isEmpty());
+        qInfo("Shift by 2.5 s with the offset keys and save: %d keys", keys.count);
+    }
+
     void timeTenLinesWhileTheVideoPlays()
     {
         WindowFixture f;
