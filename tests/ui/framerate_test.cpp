@@ -53,14 +53,6 @@ class FrameRateTest : public QObject {
         return seen;
     }
 
-    static QStringList times(WindowFixture &f)
-    {
-        QStringList all;
-        for (int row = 1; row < f.rows(); ++row)
-            all << f.cell(row, Column::Start) + QLatin1Char('-') + f.cell(row, Column::End);
-        return all;
-    }
-
     static void selectRange(WindowFixture &f, int first, int last)
     {
         f.window->slider()->setValue(first);
@@ -76,20 +68,20 @@ private slots:
         WindowFixture f;
         open(f);
         selectRange(f, 2, 3);
-        const QStringList before = times(f);
+        const QStringList before = f.times();
         const Seen seen = change(f, QStringLiteral("24"), QStringLiteral("25"));
         QVERIFY(seen.opened);
         QCOMPARE(seen.rates, (QStringList{QStringLiteral("23.976"), QStringLiteral("24"), QStringLiteral("25"),
                                           QStringLiteral("29.97"), QStringLiteral("30"), QStringLiteral("50"),
                                           QStringLiteral("59.94")}));
         QVERIFY(!seen.openAfterApply);
-        QCOMPARE(times(f), (QStringList{QStringLiteral("00:00:03,000-00:00:05,000"), QStringLiteral("00:00:05,760-00:00:07,680"),
+        QCOMPARE(f.times(), (QStringList{QStringLiteral("00:00:03,000-00:00:05,000"), QStringLiteral("00:00:05,760-00:00:07,680"),
                                         QStringLiteral("00:00:08,640-00:00:10,560"), QStringLiteral("00:00:12,000-00:00:14,000")}));
         QVERIFY(f.messages.shown().isEmpty());
         QCOMPARE(f.window->undoStack().undoText(), QStringLiteral("Frame rate 24 to 25"));
         QCOMPARE(f.text("LabelEnd"), QStringLiteral("00:00:08,640"));
         f.window->undoStack().undo();
-        QCOMPARE(times(f), before);
+        QCOMPARE(f.times(), before);
         QCOMPARE(f.text("LabelEnd"), QStringLiteral("00:00:09,000"));
     }
 
@@ -129,12 +121,12 @@ private slots:
         QFETCH(QString, message);
         WindowFixture f;
         open(f);
-        const QStringList before = times(f);
+        const QStringList before = f.times();
         const Seen seen = change(f, from, to);
         QVERIFY(seen.openAfterApply);
         QCOMPARE(f.messages.shown().size(), 1);
         QCOMPARE(f.messages.shown().first().text, message);
-        QCOMPARE(times(f), before);
+        QCOMPARE(f.times(), before);
         QCOMPARE(f.window->undoStack().count(), 0);
     }
 

@@ -40,17 +40,7 @@ class KeyboardPathsTest : public QObject {
         }
     };
 
-    static QString open(WindowFixture &f, int count, bool withVideo)
-    {
-        const QString path = f.write(QStringLiteral("film.srt"), generatedSrt(count));
-        if (withVideo)
-            f.write(QStringLiteral("film.mp4"), "x");
-        f.window->OpenFromCommandLine(path);
-        f.window->activateWindow();
-        if (!QTest::qWaitForWindowActive(f.window.get()))
-            qFatal("the window did not become active");
-        return path;
-    }
+    static QString open(WindowFixture &f, int count, bool withVideo) { return f.openActive(count, withVideo); }
 
 private slots:
     void shiftEverythingByTwoAndAHalfSecondsAndSave()

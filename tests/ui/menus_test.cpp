@@ -17,22 +17,7 @@ using vorka::MessageBoxes;
 class MenusTest : public QObject {
     Q_OBJECT
 
-    static QString open(WindowFixture &f, int count = 3)
-    {
-        const QString path = f.write(QStringLiteral("film.srt"), generatedSrt(count));
-        f.window->OpenFromCommandLine(path);
-        f.window->activateWindow();
-        if (!QTest::qWaitForWindowActive(f.window.get()))
-            qFatal("the window did not become active");
-        f.messages.clear();
-        return path;
-    }
-
-    static void press(WindowFixture &f, QKeyCombination keys)
-    {
-        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : f.window.get();
-        QTest::keyClick(target, keys.key(), keys.keyboardModifiers());
-    }
+    static QString open(WindowFixture &f, int count = 3) { return f.openActive(count); }
 
     static QByteArray contentOf(const QString &path)
     {
@@ -61,7 +46,7 @@ private slots:
         QVERIFY(f.window->hasUnsavedChanges());
         const int uses = f.dialog.uses().size();
 
-        press(f, Qt::CTRL | Qt::Key_S);
+        f.press(Qt::CTRL | Qt::Key_S);
 
         QCOMPARE(f.dialog.uses().size(), uses);
         QVERIFY(contentOf(path).contains("Changed line"));
@@ -78,7 +63,7 @@ private slots:
         emit menu->aboutToHide();
         const QString path = open(f);
         QVERIFY(f.setCell(2, Column::Text, QStringLiteral("Changed line")));
-        press(f, Qt::CTRL | Qt::Key_S);
+        f.press(Qt::CTRL | Qt::Key_S);
         QVERIFY(contentOf(path).contains("Changed line"));
     }
 
@@ -94,13 +79,13 @@ private slots:
         const QString path = open(f);
         const QString copy = f.path(QStringLiteral("copy"));
         f.dialog.answer(copy);
-        press(f, Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+        f.press(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
         QCOMPARE(f.dialog.uses().constLast().mode, vorka::FileDialog::Save);
         QVERIFY(contentOf(copy + QStringLiteral(".srt")).contains("Second line 3"));
 
         // Save now writes to the file chosen last.
         QVERIFY(f.setCell(1, Column::Text, QStringLiteral("Only in the copy")));
-        press(f, Qt::CTRL | Qt::Key_S);
+        f.press(Qt::CTRL | Qt::Key_S);
         QVERIFY(contentOf(copy + QStringLiteral(".srt")).contains("Only in the copy"));
         QVERIFY(!contentOf(path).contains("Only in the copy"));
     }
@@ -113,18 +98,18 @@ private slots:
         const int uses = f.dialog.uses().size();
 
         f.messages.answerSaveChanges(MessageBoxes::SaveChoice::Cancel);
-        press(f, Qt::CTRL | Qt::Key_O);
+        f.press(Qt::CTRL | Qt::Key_O);
         QCOMPARE(f.messages.shown().size(), 1);
         QCOMPARE(f.messages.shown().constFirst().kind, QStringLiteral("saveChanges"));
         QCOMPARE(f.dialog.uses().size(), uses);
 
         f.messages.answerSaveChanges(MessageBoxes::SaveChoice::Cancel);
-        press(f, Qt::CTRL | Qt::Key_Q);
+        f.press(Qt::CTRL | Qt::Key_Q);
         QCOMPARE(f.messages.shown().size(), 2);
         QVERIFY(f.window->isVisible());
 
         f.messages.answerSaveChanges(MessageBoxes::SaveChoice::Discard);
-        press(f, Qt::CTRL | Qt::Key_Q);
+        f.press(Qt::CTRL | Qt::Key_Q);
         QVERIFY(!f.window->isVisible());
     }
 
@@ -155,9 +140,9 @@ private slots:
         QVERIFY(undo->text().startsWith(QStringLiteral("Undo ")));
         QCOMPARE(undo->text(), QStringLiteral("Undo ") + f.window->undoStack().undoText());
 
-        press(f, Qt::CTRL | Qt::Key_Z);
+        f.press(Qt::CTRL | Qt::Key_Z);
         QCOMPARE(f.cell(1, Column::Text), before);
-        press(f, redoKeys);
+        f.press(redoKeys);
         QCOMPARE(f.cell(1, Column::Text), QStringLiteral("Edited"));
         // The right-click Edit menu still offers the same steps.
         QVERIFY(f.window->findChild<QMenu *>(QStringLiteral("mnuEdit")));
@@ -175,7 +160,7 @@ private slots:
                 modal->close();
             }
         });
-        press(f, Qt::CTRL | Qt::Key_H);
+        f.press(Qt::CTRL | Qt::Key_H);
         QVERIFY(!shown.isEmpty());
     }
 
@@ -188,7 +173,7 @@ private slots:
         f.window->range().selectStart();
         QCOMPARE(f.window->startTitle(), 3);
 
-        press(f, Qt::CTRL | Qt::Key_A);
+        f.press(Qt::CTRL | Qt::Key_A);
         QCOMPARE(f.window->startTitle(), 1);
         QCOMPARE(f.window->endTitle(), 6);
 
@@ -197,7 +182,7 @@ private slots:
         f.window->range().selectStart();
         auto *field = f.child<QLineEdit>("Text1");
         field->setFocus();
-        press(f, Qt::CTRL | Qt::Key_A);
+        f.press(Qt::CTRL | Qt::Key_A);
         QCOMPARE(f.window->startTitle(), 4);
     }
 
@@ -205,7 +190,7 @@ private slots:
     {
         WindowFixture f;
         open(f);
-        press(f, QKeyCombination(Qt::Key_F1));
+        f.press(QKeyCombination(Qt::Key_F1));
         auto *table = f.window->findChild<QTableWidget *>(QStringLiteral("shortcutTable"));
         QVERIFY(table);
         QStringList rows;

@@ -49,15 +49,8 @@ class PointSyncTest : public QObject {
     // Subtitle n runs from 3n s to 3n + 2 s.
     static void open(WindowFixture &f, int count = 6, bool withVideo = true)
     {
-        const QString srt = f.write(QStringLiteral("film.srt"), generatedSrt(count));
-        if (withVideo)
-            f.write(QStringLiteral("film.mp4"), "x");
-        f.window->OpenFromCommandLine(srt);
-        f.window->activateWindow();
-        if (!QTest::qWaitForWindowActive(f.window.get()))
-            qFatal("the window did not become active");
+        f.openActive(count, withVideo);
         f.window->slider()->setFocus();
-        f.messages.clear();
     }
 
     static vorka::PointSyncCommands &commands(WindowFixture &f)
@@ -99,14 +92,6 @@ class PointSyncTest : public QObject {
                 }
             });
         return seen;
-    }
-
-    static QStringList times(WindowFixture &f)
-    {
-        QStringList all;
-        for (int row = 1; row < f.rows(); ++row)
-            all << f.cell(row, Column::Start) + QLatin1Char('-') + f.cell(row, Column::End);
-        return all;
     }
 
 private slots:
@@ -218,7 +203,7 @@ private slots:
         mark(f, 5, 16'800);
         mark(f, 2, 6'000);
         selectRange(f, first, last);
-        const QStringList before = times(f);
+        const QStringList before = f.times();
 
         const DialogSeen seen = applyFromDialog(f);
         QVERIFY(seen.opened);
@@ -228,16 +213,16 @@ private slots:
         QVERIFY(!seen.openAfterApply);
         QVERIFY(!commands(f).pointsDialog());
 
-        QCOMPARE(times(f), expected);
+        QCOMPARE(f.times(), expected);
         QVERIFY(f.messages.shown().isEmpty());
         QCOMPARE(f.window->undoStack().count(), 1);
         QCOMPARE(f.window->undoStack().undoText(), QStringLiteral("Point sync (2, 5)"));
         QCOMPARE(f.text("LabelStart"), expected.at(first - 1).left(12));
         f.window->undoStack().undo();
-        QCOMPARE(times(f), before);
+        QCOMPARE(f.times(), before);
         QCOMPARE(f.text("LabelStart"), before.at(first - 1).left(12));
         f.window->undoStack().redo();
-        QCOMPARE(times(f), expected);
+        QCOMPARE(f.times(), expected);
     }
 
     void removeTakesAPointOffTheDialogAndTheMarks()
@@ -292,13 +277,13 @@ private slots:
         open(f);
         for (const auto &[row, position] : points)
             mark(f, row, position);
-        const QStringList before = times(f);
+        const QStringList before = f.times();
         const DialogSeen seen = applyFromDialog(f);
         QCOMPARE(seen.offsets, offsets);
         QVERIFY(seen.openAfterApply);
         QCOMPARE(f.messages.shown().size(), 1);
         QCOMPARE(f.messages.shown().first().text, message);
-        QCOMPARE(times(f), before);
+        QCOMPARE(f.times(), before);
         QCOMPARE(f.window->undoStack().count(), 0);
         QCOMPARE(commands(f).points().size(), static_cast<std::size_t>(points.size()));
     }

@@ -15,21 +15,8 @@ class VideoCommandsTest : public QObject {
 
     static void open(WindowFixture &f, bool withVideo = true)
     {
-        const QString srt = f.write(QStringLiteral("film.srt"), generatedSrt(4));
-        if (withVideo)
-            f.write(QStringLiteral("film.mp4"), "x");
-        f.window->OpenFromCommandLine(srt);
-        f.window->activateWindow();
-        if (!QTest::qWaitForWindowActive(f.window.get()))
-            qFatal("the window did not become active");
+        f.openActive(4, withVideo);
         f.window->slider()->setFocus();
-        f.messages.clear();
-    }
-
-    static void press(WindowFixture &f, QKeyCombination keys)
-    {
-        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : f.window.get();
-        QTest::keyClick(target, keys.key(), keys.keyboardModifiers());
     }
 
     static void seek(WindowFixture &f, long long ms) { f.player.setPosition(Milliseconds::clamped(ms)); }
@@ -56,7 +43,7 @@ private slots:
         open(f);
         f.window->range().highlightRow(2);
         seek(f, from);
-        press(f, keys);
+        f.press(keys);
         QCOMPARE(f.player.position().count(), expected);
         QCOMPARE(f.window->undoStack().count(), 0);
     }
@@ -65,9 +52,9 @@ private slots:
     {
         WindowFixture f;
         open(f);
-        press(f, Qt::Key_Space);
+        f.press(Qt::Key_Space);
         QCOMPARE(f.player.playState(), vorka::MediaPlayer::PlayState::Playing);
-        press(f, Qt::Key_Space);
+        f.press(Qt::Key_Space);
         QCOMPARE(f.player.playState(), vorka::MediaPlayer::PlayState::Paused);
     }
 
@@ -76,7 +63,7 @@ private slots:
         WindowFixture f;
         open(f);
         f.child("Command6")->setFocus();
-        press(f, Qt::Key_Space);
+        f.press(Qt::Key_Space);
         QCOMPARE(f.player.playState(), vorka::MediaPlayer::PlayState::Stopped);
         QCOMPARE(f.window->statusLine().lastMessage(), QStringLiteral("The offset is 0: nothing was changed"));
     }
@@ -87,10 +74,10 @@ private slots:
         open(f);
         f.window->range().highlightRow(2);
         seek(f, 5'500);
-        press(f, Qt::CTRL | Qt::Key_1);
+        f.press(Qt::CTRL | Qt::Key_1);
         QCOMPARE(f.cell(2, Column::Start), QStringLiteral("00:00:05,500"));
         seek(f, 8'750);
-        press(f, Qt::CTRL | Qt::Key_2);
+        f.press(Qt::CTRL | Qt::Key_2);
         QCOMPARE(f.cell(2, Column::End), QStringLiteral("00:00:08,750"));
         QCOMPARE(f.window->undoStack().count(), 2);
         f.window->undoStack().undo();
@@ -104,7 +91,7 @@ private slots:
         open(f);
         f.window->range().highlightRow(2);
         seek(f, 4'000);
-        press(f, Qt::CTRL | Qt::Key_2);
+        f.press(Qt::CTRL | Qt::Key_2);
         QCOMPARE(f.cell(2, Column::End), QStringLiteral("00:00:08,000"));
         QCOMPARE(f.window->undoStack().count(), 0);
         QCOMPARE(f.messages.shown().size(), 1);
@@ -116,7 +103,7 @@ private slots:
         open(f);
         f.window->range().highlightRow(1);
         seek(f, 2'500);
-        press(f, Qt::CTRL | Qt::Key_Return);
+        f.press(Qt::CTRL | Qt::Key_Return);
         QCOMPARE(f.cell(1, Column::Start), QStringLiteral("00:00:02,500"));
         QCOMPARE(f.window->range().highlightedRow(), 2);
     }
@@ -126,8 +113,8 @@ private slots:
         WindowFixture f;
         open(f, false);
         f.window->range().highlightRow(2);
-        press(f, Qt::CTRL | Qt::Key_1);
-        press(f, Qt::Key_Space);
+        f.press(Qt::CTRL | Qt::Key_1);
+        f.press(Qt::Key_Space);
         QCOMPARE(f.window->undoStack().count(), 0);
         QCOMPARE(f.player.playState(), vorka::MediaPlayer::PlayState::Stopped);
     }
@@ -144,7 +131,7 @@ private slots:
         open(f);
         f.window->range().highlightRow(2);
         seek(f, 5'500);
-        press(f, Qt::CTRL | Qt::Key_1);
+        f.press(Qt::CTRL | Qt::Key_1);
         QCOMPARE(f.cell(2, Column::Start), QStringLiteral("00:00:05,500"));
     }
 
@@ -176,7 +163,7 @@ private slots:
         f.player.setFrameRate(fps);
         f.player.play();
         seek(f, from);
-        press(f, keys);
+        f.press(keys);
         QCOMPARE(f.player.playState(), vorka::MediaPlayer::PlayState::Paused);
         QCOMPARE(f.player.position().count(), expected);
         QCOMPARE(f.window->statusLine().lastMessage(), said);
@@ -188,7 +175,7 @@ private slots:
         open(f);
         f.player.setFrameRate(0);
         seek(f, 1'000);
-        press(f, Qt::ALT | Qt::Key_Right);
+        f.press(Qt::ALT | Qt::Key_Right);
         QCOMPARE(f.player.position().count(), 1'000);
         QVERIFY(f.window->statusLine().lastMessage().contains(QStringLiteral("frame rate")));
     }
@@ -199,7 +186,7 @@ private slots:
         open(f);
         f.window->range().highlightRow(2); // 6 s to 8 s
         seek(f, 30'000);
-        press(f, Qt::CTRL | Qt::Key_P);
+        f.press(Qt::CTRL | Qt::Key_P);
         QCOMPARE(f.player.position().count(), 6'000);
         QCOMPARE(f.player.playState(), vorka::MediaPlayer::PlayState::Playing);
         for (int i = 0; i < 9; ++i)
@@ -209,7 +196,7 @@ private slots:
         QCOMPARE(f.player.playState(), vorka::MediaPlayer::PlayState::Paused);
         QCOMPARE(f.player.position().count(), 8'000);
         // Played on from there, the video does not stop at the next subtitle's end.
-        press(f, Qt::Key_Space);
+        f.press(Qt::Key_Space);
         f.player.advance(Milliseconds{5'000});
         QCOMPARE(f.player.playState(), vorka::MediaPlayer::PlayState::Playing);
     }
@@ -219,10 +206,10 @@ private slots:
         WindowFixture f;
         open(f);
         f.window->range().highlightRow(2);
-        press(f, Qt::CTRL | Qt::Key_P);
+        f.press(Qt::CTRL | Qt::Key_P);
         f.player.advance(Milliseconds{500});
-        press(f, Qt::Key_Space);
-        press(f, Qt::Key_Space);
+        f.press(Qt::Key_Space);
+        f.press(Qt::Key_Space);
         f.player.advance(Milliseconds{3'000});
         QCOMPARE(f.player.playState(), vorka::MediaPlayer::PlayState::Playing);
     }

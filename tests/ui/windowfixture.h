@@ -19,6 +19,9 @@
 #include "ui/subtitletableview.h"
 #include "ui/twips.h"
 
+// n subtitles, each 2 s long every 3 s from 3 s on; every third one has two lines.
+QByteArray generatedSrt(int count);
+
 // One window over the stand-ins, with a folder for the files a test writes.
 struct WindowFixture {
     TestSettings settings;
@@ -72,6 +75,34 @@ struct WindowFixture {
     }
     // Rows of the table with its header.
     int rows() const { return window->model().document().subtitleCount() + 1; }
+    // Every subtitle's "start-end", in order.
+    QStringList times() const
+    {
+        QStringList all;
+        for (int row = 1; row < rows(); ++row)
+            all << cell(row, vorka::Column::Start) + QLatin1Char('-') + cell(row, vorka::Column::End);
+        return all;
+    }
+    // Opens generatedSrt(count) as film.srt, with a stand-in film.mp4 beside it when asked, and
+    // makes the window active so that keys reach it; the messages of opening are forgotten.
+    QString openActive(int count, bool withVideo = false)
+    {
+        if (withVideo)
+            write(QStringLiteral("film.mp4"), "x");
+        const QString srt = write(QStringLiteral("film.srt"), generatedSrt(count));
+        window->OpenFromCommandLine(srt);
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window.get()))
+            qFatal("the window did not become active");
+        messages.clear();
+        return srt;
+    }
+    // A key as the user presses it: to the control with the focus, or the window.
+    void press(QKeyCombination keys) const
+    {
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
+        QTest::keyClick(target, keys.key(), keys.keyboardModifiers());
+    }
     // Writes a cell as the cell editors do: one undo step.
     bool setCell(int row, vorka::Column column, const QString &text) const
     {
@@ -80,7 +111,6 @@ struct WindowFixture {
     }
 };
 
-// n subtitles, each 2 s long every 3 s from 3 s on; every third one has two lines.
-QByteArray generatedSrt(int count);
+
 // "HH:MM:SS,mmm" of a millisecond count.
 QString timeCode(long long milliseconds);
