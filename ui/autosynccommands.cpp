@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include <QAction>
+#include <QActionGroup>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QProgressDialog>
+#include <QSettings>
 #include <QUndoStack>
 
 #include "platform/audio/speechcache.h"
@@ -24,6 +26,10 @@
 namespace vorka {
 
 namespace {
+
+const char *const kFindBreaksKey = "sync/findBreaks";
+const char *const kBreakRangeKey = "sync/breakRangeSeconds";
+constexpr int kDefaultBreakRange = 60; // seconds either side of the overall offset
 
 // From here on the worker only fits the subtitles (see runAutoSync).
 constexpr int kMatchingPercent = 90;
@@ -58,6 +64,46 @@ AutoSyncCommands::AutoSyncCommands(QMenu &menu, SubtitleModel &model, QUndoStack
     connect(m_toSubtitleFile, &QAction::triggered, this, &AutoSyncCommands::syncToSubtitleFile);
     greyWhileOpen(menu, m_toAudio, [this] { return canStart(); });
     greyWhileOpen(menu, m_toSubtitleFile, [this] { return canStart(); });
+    addBreakOptions(menu);
+}
+
+void AutoSyncCommands::addBreakOptions(QMenu &menu)
+{
+    m_findBreaks = menu.addAction(QStringLiteral("Find b&reaks"));
+    m_findBreaks->setObjectName(QStringLiteral("actionFindBreaks"));
+    m_findBreaks->setCheckable(true);
+    m_findBreaks->setChecked(QSettings().value(QLatin1String(kFindBreaksKey), true).toBool());
+    connect(m_findBreaks, &QAction::toggled, this, [](bool on) { QSettings().setValue(QLatin1String(kFindBreaksKey), on); });
+
+    // A wider range finds longer cuts and breaks and costs time in proportion.
+    QMenu *range = menu.addMenu(QStringLiteral("Breaks &within"));
+    range->setObjectName(QStringLiteral("menuBreakRange"));
+    m_breakRange = new QActionGroup(range);
+    const int saved = QSettings().value(QLatin1String(kBreakRangeKey), kDefaultBreakRange).toInt();
+    const struct {
+        int seconds;
+        const char *text;
+    } choices[] = {{30, "\u00b130 s"}, {60, "\u00b11 min"}, {120, "\u00b12 min"}, {300, "\u00b15 min"}};
+    for (const auto &choice : choices) {
+        QAction *item = range->addAction(QString::fromUtf8(choice.text));
+        item->setObjectName(QStringLiteral("actionBreakRange%1").arg(choice.seconds));
+        item->setCheckable(true);
+        item->setData(choice.seconds);
+        item->setChecked(choice.seconds == saved);
+        m_breakRange->addAction(item);
+    }
+    if (!m_breakRange->checkedAction())
+        m_breakRange->actions().at(1)->setChecked(true);
+    connect(m_breakRange, &QActionGroup::triggered, this,
+            [](QAction *item) { QSettings().setValue(QLatin1String(kBreakRangeKey), item->data().toInt()); });
+}
+
+sync::AlignOptions AutoSyncCommands::alignOptions() const
+{
+    sync::AlignOptions options;
+    options.allowBreaks = m_findBreaks->isChecked();
+    options.breaks.searchRadius = sync::Milliseconds{m_breakRange->checkedAction()->data().toInt() * 1000LL};
+    return options;
 }
 
 AutoSyncCommands::~AutoSyncCommands()
@@ -126,6 +172,7 @@ void AutoSyncCommands::start(SyncSource source, const QString &path)
     request.source = source;
     request.path = QFile::encodeName(path).toStdString();
     request.subtitles = std::move(*spans);
+    request.options = alignOptions();
     request.cacheFolder = audio::defaultCacheFolder();
     m_worker = new SyncWorker(std::move(request), m_readSpeech, this);
     connect(m_worker, &SyncWorker::progressed, this, &AutoSyncCommands::progressed);

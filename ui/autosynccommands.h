@@ -8,6 +8,7 @@
 #include "ui/autosyncjob.h"
 
 class QAction;
+class QActionGroup;
 class QMenu;
 class QProgressDialog;
 class QUndoStack;
@@ -49,6 +50,9 @@ signals:
     void said(const QString &text);
 
 private:
+    // Whether breaks are looked for, and how far from the overall offset; both kept in the settings.
+    void addBreakOptions(QMenu &menu);
+    sync::AlignOptions alignOptions() const;
     bool canStart() const;
     void start(SyncSource source, const QString &path);
     void progressed(int percent);
@@ -65,6 +69,8 @@ private:
     QWidget &m_window;
     QAction *m_toAudio = nullptr;
     QAction *m_toSubtitleFile = nullptr;
+    QAction *m_findBreaks = nullptr;
+    QActionGroup *m_breakRange = nullptr;
     SpeechReader m_readSpeech;
 
     SyncWorker *m_worker = nullptr;

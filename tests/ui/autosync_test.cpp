@@ -76,10 +76,15 @@ private slots:
     {
         WindowFixture f;
         QList<QAction *> items = f.window->syncMenu()->actions();
-        QVERIFY(items.size() >= 2);
-        QCOMPARE(items.at(items.size() - 2)->objectName(), QStringLiteral("actionSyncToAudio"));
-        QCOMPARE(items.last()->objectName(), QStringLiteral("actionSyncToSubtitleFile"));
-        QCOMPARE(items.last()->text(), QStringLiteral("Sync to another su&btitle file..."));
+        QVERIFY(items.size() >= 5);
+        // After the items already there and a separator: the two syncs, then their options.
+        const qsizetype first = items.size() - 4;
+        QVERIFY(items.at(first - 1)->isSeparator());
+        QCOMPARE(items.at(first)->objectName(), QStringLiteral("actionSyncToAudio"));
+        QCOMPARE(items.at(first + 1)->objectName(), QStringLiteral("actionSyncToSubtitleFile"));
+        QCOMPARE(items.at(first + 1)->text(), QStringLiteral("Sync to another su&btitle file..."));
+        QCOMPARE(items.at(first + 2)->objectName(), QStringLiteral("actionFindBreaks"));
+        QCOMPARE(items.at(first + 3)->menu()->objectName(), QStringLiteral("menuBreakRange"));
     }
 
     void ratesAndOffsetsAreShownAsTheUserKnowsThem_data()
@@ -148,6 +153,51 @@ private slots:
         f.window->undoStack().undo();
         QCOMPARE(startsOf(f), startsOf(late));
         QCOMPARE(f.cell(60, Column::End), timeCode(late[59].end));
+    }
+
+    // The second half of the list runs 45 s late: a break within reach is found, one out of
+    // reach or with breaks turned off is not.
+    void theBreakOptionsDecideWhichBreaksAreLookedFor_data()
+    {
+        QTest::addColumn<bool>("findBreaks");
+        QTest::addColumn<QString>("range");
+        QTest::addColumn<bool>("breakFound");
+        QTest::newRow("within 1 min") << true << QStringLiteral("actionBreakRange60") << true;
+        QTest::newRow("within 30 s") << true << QStringLiteral("actionBreakRange30") << false;
+        QTest::newRow("breaks off") << false << QStringLiteral("actionBreakRange60") << false;
+    }
+
+    void theBreakOptionsDecideWhichBreaksAreLookedFor()
+    {
+        QFETCH(bool, findBreaks);
+        QFETCH(QString, range);
+        QFETCH(bool, breakFound);
+        WindowFixture f;
+        const std::vector<Span> truth = dialogue(5, 120);
+        open(f, moved(truth, 61, 120, 45'000));
+        QAction *breaks = action(f, "actionFindBreaks");
+        QVERIFY(breaks->isChecked());
+        QVERIFY(action(f, "actionBreakRange60")->isChecked());
+        if (!findBreaks)
+            breaks->trigger();
+        f.window->findChild<QAction *>(range)->trigger();
+
+        f.dialog.answer(f.write(QStringLiteral("right.srt"), srtOf(truth)));
+        action(f, "actionSyncToSubtitleFile")->trigger();
+        AutoSyncDialog *dialog = waitForResult(f);
+        QVERIFY(dialog);
+        auto *table = dialog->findChild<QTableWidget *>(QStringLiteral("segmentTable"));
+        QStringList offsets;
+        for (int row = 0; row < table->rowCount(); ++row)
+            offsets << cellText(dialog, row, 2);
+        QCOMPARE(offsets.size() == 2, breakFound);
+        QCOMPARE(offsets.contains(QStringLiteral("-00:00:45,000")) && offsets.contains(QStringLiteral("+00:00:00,000")), breakFound);
+
+        // The choices are remembered for the next window.
+        dialog->close();
+        WindowFixture again(f.settings.path());
+        QCOMPARE(again.child<QAction>("actionFindBreaks")->isChecked(), findBreaks);
+        QVERIFY(again.window->findChild<QAction *>(range)->isChecked());
     }
 
     void aFitThatCannotBeTrustedIsSaidSoAndCannotBeApplied()
