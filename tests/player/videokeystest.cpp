@@ -2,6 +2,8 @@
 // second): each key moves the real video or sets a subtitle's time from it, as one undo step,
 // and the status bar says what happened. A frame step moves by exactly one frame's time.
 #include <QApplication>
+#include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
@@ -205,6 +207,46 @@ private slots:
         const long long end = w.player.position().count();
         QVERIFY2(end >= 4000 && end <= 4000 + 2 * kFrameMs, qPrintable(QString::number(end)));
         QCOMPARE(w.window->undoStack().count(), 0);
+    }
+
+    // The File, Edit and Sync keys on the same window: the player must not take them.
+    void theEditFileAndSyncKeysWorkBesideThePlayer()
+    {
+        KeysWindow w;
+        w.landed();
+        w.highlight(2);
+        w.press(Qt::CTRL | Qt::Key_3);
+        w.press(Qt::ALT | Qt::Key_Right);
+        QCOMPARE(w.landed(), 3000 + kFrameMs);
+        w.press(Qt::CTRL | Qt::Key_1);
+        QCOMPARE(w.cell(2, Column::Start), QStringLiteral("00:00:03,040"));
+        w.press(Qt::CTRL | Qt::Key_Z);
+        QCOMPARE(w.cell(2, Column::Start), QStringLiteral("00:00:03,000"));
+        w.press(Qt::CTRL | Qt::Key_Y);
+        QCOMPARE(w.cell(2, Column::Start), QStringLiteral("00:00:03,040"));
+
+        // Ctrl+M marks where subtitle 2 should start: where the video stands.
+        w.press(Qt::CTRL | Qt::Key_M);
+        const auto *points = w.window->findChild<QLabel *>(QStringLiteral("statusPoints"));
+        QVERIFY(points && points->text().contains(QStringLiteral("2 \u2192 00:00:03,040")));
+
+        // The whole list, 1.5 s later, by the offset keys; then saved without a dialog.
+        w.press(Qt::CTRL | Qt::Key_A);
+        w.press(Qt::CTRL | Qt::Key_T);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1"));
+        w.press(Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("500"));
+        w.press(Qt::ALT | Qt::SHIFT | Qt::Key_Right);
+        QCOMPARE(w.cell(1, Column::Start), QStringLiteral("00:00:02,500"));
+        QCOMPARE(w.cell(4, Column::End), QStringLiteral("00:00:09,500"));
+        QCOMPARE(w.status(), QStringLiteral("Shifted 4 subtitles by +00:00:01,500"));
+        w.press(Qt::CTRL | Qt::Key_S);
+        QCOMPARE(w.status(), QStringLiteral("Saved film.srt"));
+        QFile saved(w.folder.filePath(QStringLiteral("film.srt")));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QVERIFY(saved.readAll().startsWith("1\r\n00:00:02,500 --> 00:00:03,500\r\n"));
+        QVERIFY(w.messages.shown().isEmpty());
+        QVERIFY(!w.player.fileName().isEmpty());
     }
 };
 
