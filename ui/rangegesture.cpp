@@ -12,6 +12,31 @@ RangeGesture::RangeGesture(SubtitleTableView &table, QObject *parent) : QObject(
 {
     setObjectName(QStringLiteral("RangeGesture"));
     m_table.viewport()->installEventFilter(this);
+    m_scroll.setInterval(40);
+    connect(&m_scroll, &QTimer::timeout, this, &RangeGesture::scrollStep);
+}
+
+void RangeGesture::followPointer(int y)
+{
+    m_scrollDirection = y < 0 ? -1 : y >= m_table.viewport()->height() ? 1 : 0;
+    if (m_scrollDirection == 0)
+        m_scroll.stop();
+    else if (!m_scroll.isActive())
+        m_scroll.start();
+}
+
+void RangeGesture::scrollStep()
+{
+    if (m_anchor == 0 || m_scrollDirection == 0) {
+        m_scroll.stop();
+        return;
+    }
+    m_table.setTopRow(m_table.topRow() + m_scrollDirection);
+    const int row = m_scrollDirection < 0 ? m_table.topRow() : rowAt(m_table.viewport()->height());
+    if (row != m_reach && row > 0) {
+        m_reach = row;
+        highlight(m_anchor, m_reach);
+    }
 }
 
 int RangeGesture::rowAt(int y) const
@@ -71,12 +96,14 @@ bool RangeGesture::eventFilter(QObject *watched, QEvent *event)
             m_reach = row;
             highlight(m_anchor, m_reach);
         }
+        followPointer(at.y());
         // The table's own drag would move its current cell under the pointer.
         return true;
     }
 
     if (mouse->button() != Qt::LeftButton)
         return false;
+    m_scroll.stop();
     if (m_takeRelease) {
         m_takeRelease = false;
         return true;

@@ -164,6 +164,37 @@ private slots:
         QCOMPARE(f.window->slider()->value(), 2);
     }
 
+    // Held below the rows, the drag scrolls the table on and reaches the rows that come into view.
+    void aDragHeldPastTheEdgeScrollsOn()
+    {
+        WindowFixture f;
+        open(f, generatedSrt(100), true);
+        vorka::SubtitleTableView *table = f.window->table();
+        QWidget *viewport = table->viewport();
+        const int lastInView = table->rowAt(viewport->height() - 1) + 1;
+        QTest::mousePress(viewport, Qt::LeftButton, {}, numberAt(f, 3));
+        const QPoint below(numberAt(f, 3).x(), viewport->height() + 10);
+        QMouseEvent move(QEvent::MouseMove, below, viewport->mapToGlobal(below), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(viewport, &move);
+        QTRY_VERIFY(table->topRow() >= 6);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, below);
+        const int top = table->topRow();
+        QCOMPARE(f.window->startTitle(), 3);
+        QVERIFY2(f.window->endTitle() > lastInView, qPrintable(QString::number(f.window->endTitle())));
+        // Let go, it stops.
+        QVERIFY(!QTest::qWaitFor([table, top] { return table->topRow() != top; }, 200));
+
+        // Back up past the top, from the row the drag ended on.
+        const QPoint above(numberAt(f, top + 1).x(), -10);
+        QTest::mousePress(viewport, Qt::LeftButton, {}, numberAt(f, top + 1));
+        QMouseEvent up(QEvent::MouseMove, above, viewport->mapToGlobal(above), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(viewport, &up);
+        QTRY_COMPARE(table->topRow(), 1);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, above);
+        QCOMPARE(f.window->startTitle(), 1);
+        QCOMPARE(f.window->endTitle(), top + 1);
+    }
+
     void aDragOverTheNumbersChoosesTheRange()
     {
         WindowFixture f;
