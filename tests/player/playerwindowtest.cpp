@@ -332,9 +332,9 @@ private slots:
         QVERIFY(w.settled());
         w.click("Label2");
         QTRY_COMPARE_WITH_TIMEOUT(w.player.playState(), PlayState::Stopped, 5000);
-        // The user clicks a moment after the end, once mpv has paused itself on the last frame
-        // (a click at the very moment of the end does not show the fault).
-        QTest::qWait(500);
+        // The user clicks once mpv stands paused on the last frame (11.96 s of the 12 s, 25 fps
+        // video); a click at the very moment the end is reported does not show the fault.
+        QTRY_VERIFY_WITH_TIMEOUT(w.player.position() >= ms(11.96), 5000);
         w.click("Label2");
         QCOMPARE(w.player.playState(), PlayState::Playing);
         QTRY_VERIFY_WITH_TIMEOUT(seconds(w.player.position()) > 0.5 && seconds(w.player.position()) < 5.0, 5000);

@@ -256,8 +256,8 @@ private slots:
         const QString text = messages.shown().first().text;
         QVERIFY2(text.contains(QStringLiteral("libmpv could not be started")) && text.contains(QStringLiteral("film.mp4")),
                  qPrintable(text));
-        QTest::qWait(0);
-        QCOMPARE(messages.shown().size(), 1);
+        // Nothing queued behind it says the same again.
+        QVERIFY(!QTest::qWaitFor([&messages] { return messages.shown().size() > 1; }, 200));
     }
 
     void withoutAVideo()

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include <QAction>
-#include <QDeadlineTimer>
 
 #include "ui/autosynccommands.h"
 #include "ui/autosyncdialog.h"
@@ -81,14 +80,13 @@ inline QAction *syncAction(const WindowFixture &f, const char *name)
 // did not end in time.
 inline vorka::AutoSyncDialog *waitForResult(WindowFixture &f, int timeoutMs = 10000)
 {
-    vorka::AutoSyncDialog *dialog = nullptr;
-    QDeadlineTimer deadline(timeoutMs);
-    while (!(dialog = f.window->findChild<vorka::AutoSyncDialog *>()) && !deadline.hasExpired()) {
-        if (!f.window->autoSync().isRunning() && !f.messages.shown().isEmpty())
-            break;
-        QTest::qWait(20);
-    }
-    return dialog;
+    QTest::qWaitFor(
+        [&f] {
+            return f.window->findChild<vorka::AutoSyncDialog *>()
+                   || (!f.window->autoSync().isRunning() && !f.messages.shown().isEmpty());
+        },
+        timeoutMs);
+    return f.window->findChild<vorka::AutoSyncDialog *>();
 }
 
 } // namespace autosync
