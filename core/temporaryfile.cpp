@@ -75,20 +75,10 @@ int TemporaryFile::create(bool allowUnnamed)
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT)
             return errno;
     }
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        m_name = freshName();
-        m_guard.setTemporary(m_folderFd, m_name); // known before it exists
-        m_fd = ::openat(m_folderFd, m_name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
-        if (m_fd >= 0) {
-            m_named = true;
-            return 0;
-        }
-        if (errno != EEXIST)
-            break;
-    }
-    const int error = errno;
-    m_guard.clearTemporary();
-    return error;
+    return underFreshName([this](const char *name) {
+        m_fd = ::openat(m_folderFd, name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
+        return m_fd >= 0;
+    });
 }
 
 int TemporaryFile::giveName()
@@ -96,10 +86,17 @@ int TemporaryFile::giveName()
     if (m_named)
         return 0;
     const std::string self = "/proc/self/fd/" + std::to_string(m_fd);
+    return underFreshName([this, &self](const char *name) {
+        return ::linkat(AT_FDCWD, self.c_str(), m_folderFd, name, AT_SYMLINK_FOLLOW) == 0;
+    });
+}
+
+int TemporaryFile::underFreshName(const std::function<bool(const char *name)> &create)
+{
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         m_name = freshName();
         m_guard.setTemporary(m_folderFd, m_name);
-        if (::linkat(AT_FDCWD, self.c_str(), m_folderFd, m_name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        if (create(m_name.c_str())) {
             m_named = true;
             return 0;
         }

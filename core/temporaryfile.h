@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace vorka {
@@ -31,6 +32,9 @@ public:
 
 private:
     std::string freshName() const;
+    // Tries fresh names until create makes the file under one (true) or fails for a reason other
+    // than the name being taken; the guard knows each name before it exists. 0 or the errno.
+    int underFreshName(const std::function<bool(const char *name)> &create);
 
     int m_folderFd;
     std::string m_targetName;
