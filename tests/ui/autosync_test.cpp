@@ -88,6 +88,13 @@ private slots:
         QCOMPARE(items.at(first + 2)->objectName(), QStringLiteral("actionFindBreaks"));
         QCOMPARE(items.at(first + 3)->menu()->objectName(), QStringLiteral("menuBreakRange"));
         QCOMPARE(items.at(first + 4)->objectName(), QStringLiteral("actionClearCache"));
+        // The window is up and its Sync menu ready, without the audio analysis (FFmpeg's
+        // decoders, WebRTC): that is loaded by the first sync to a film. This runs first.
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QByteArray mapped = maps.readAll();
+        QVERIFY(!mapped.contains("vorka-analysis"));
+        QVERIFY(!mapped.contains("webrtc"));
     }
 
     void clearCacheEmptiesTheCacheFolderAndSaysHowMuchWent()
