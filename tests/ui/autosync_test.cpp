@@ -11,6 +11,7 @@
 #include <QThread>
 #include <QUndoStack>
 
+#include "tests/support/testclasses.h"
 #include "autosyncsupport.h"
 #include "ui/rangecontroller.h"
 #include "ui/statusline.h"
@@ -43,7 +44,7 @@ class AutoSyncTest : public QObject {
     {
         if (withVideo)
             f.write(QStringLiteral("film.mp4"), "not really a film");
-        f.window->OpenFromCommandLine(f.write(QStringLiteral("film.srt"), srtOf(spans)));
+        f.window->files().OpenFromCommandLine(f.write(QStringLiteral("film.srt"), srtOf(spans)));
         f.messages.clear();
     }
 
@@ -332,5 +333,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(AutoSyncTest)
+VORKA_TEST_CLASS(AutoSyncTest, "autosync_test")
 #include "autosync_test.moc"
