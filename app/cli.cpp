@@ -40,7 +40,7 @@ constexpr std::size_t kLinesNamed = 5;
 
 const std::set<std::string> kValued = {"-o",       "--by", "--at", "--range", "--find",  "--with",      "--encoding", "--output-encoding",
                                        "--point", "--from", "--to", "--video", "--reference", "--max-offset"};
-const std::set<std::string> kFlags = {"--force", "--json", "--no-breaks"};
+const std::set<std::string> kFlags = {"--force", "--json", "--no-breaks", "--no-cache"};
 // Options that may be given more than once; their values are in Arguments::optionList.
 const std::set<std::string> kRepeatable = {"--point"};
 

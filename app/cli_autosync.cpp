@@ -1,14 +1,14 @@
 #include "app/cli_autosync.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <set>
 
-#include "core/srtreader.h"
-#include "platform/audio/filmspeech.h"
-#include "platform/audio/speechcache.h"
-#include "sync/aligner.h"
+#include "core/readresult.h"
+#include "platform/audio/autosync.h"
+#include "platform/audio/cachefolder.h"
 #include "sync/documentsync.h"
 
 namespace vorka::cli {
@@ -25,7 +25,10 @@ const char *const kAutosyncUsage =
     "  -o OUTPUT.srt         Write the result there instead of to standard output.\n"
     "  The segments found and the score (the share of subtitle time over speech before and after)\n"
     "  go to standard error. Exit 3 and nothing written when no trustworthy fit was found.\n"
-    "  The speech found in a film is kept under $XDG_CACHE_HOME/vorka-srt (or ~/.cache/vorka-srt).\n";
+    "  --no-cache            Decode the film afresh; neither read nor keep its speech in the cache.\n"
+    "  The speech found in a film is kept under $XDG_CACHE_HOME/vorka-srt (or ~/.cache/vorka-srt);\n"
+    "  a damaged entry there is noted, dropped and found again.\n"
+    "  clear-cache           Remove everything kept there.\n";
 
 namespace {
 
@@ -82,7 +85,7 @@ std::optional<double> parseSeconds(const std::string &text)
 
 int autosync(const Arguments &arguments, std::ostream &out, std::ostream &err)
 {
-    std::set<std::string> accepted = {"--video", "--reference", "--no-breaks", "--max-offset"};
+    std::set<std::string> accepted = {"--video", "--reference", "--no-breaks", "--max-offset", "--no-cache"};
     accepted.insert(kWritingOptions.begin(), kWritingOptions.end());
     for (const auto &[option, value] : arguments.options) {
         if (!accepted.count(option))
@@ -118,44 +121,42 @@ int autosync(const Arguments &arguments, std::ostream &out, std::ostream &err)
         return NothingDone;
     }
 
-    sync::SpeechActivity activity;
-    std::string source;
-    if (reference != arguments.options.end()) {
-        source = reference->second;
-        const auto right = LoadSrt(source);
-        if (!right) {
-            err << right.error().message() << '\n';
-            return FileError;
-        }
-        const auto rightSpans = sync::documentSpans(right->document);
-        if (!rightSpans) {
-            err << "vorka-srt-cli: " << source << ": " << rightSpans.error() << '\n';
-            return FileError;
-        }
-        activity = sync::activityFromSpans(*rightSpans);
-    } else {
-        source = video->second;
-        audio::FilmSpeechOptions speechOptions;
-        speechOptions.cacheFolder = audio::defaultCacheFolder();
-        auto speech = audio::filmSpeech(source, speechOptions);
-        if (!speech) {
-            err << "vorka-srt-cli: " << speech.error().message << '\n';
-            return FileError;
-        }
-        if (speech->fromCache)
-            err << "speech of " << source << " read from the cache\n";
-        activity = std::move(speech->activity);
-    }
-    if (activity.speechShare() < sync::SpeechActivity::kLeastSpeechShare) {
-        err << "vorka-srt-cli: no speech was found in " << source << "; nothing was written\n";
+    const bool toFilm = reference == arguments.options.end();
+    AutoSyncRequest request;
+    request.source = toFilm ? SyncSource::Film : SyncSource::Reference;
+    request.path = toFilm ? video->second : reference->second;
+    request.subtitles = *spans;
+    request.options = options;
+    if (!arguments.options.count("--no-cache"))
+        request.cacheFolder = audio::defaultCacheFolder();
+    const std::atomic<bool> never{false};
+    const AutoSyncOutcome outcome = runAutoSync(request, audio::filmSpeech, [](double) {}, never);
+    for (const std::string &note : outcome.notes)
+        err << "vorka-srt-cli: " << note << '\n';
+    const std::string &source = request.path;
+    switch (outcome.status) {
+    case AutoSyncOutcome::Status::Found:
+        break;
+    case AutoSyncOutcome::Status::NoSpeech:
+        if (toFilm)
+            err << "vorka-srt-cli: no speech was found in " << source << "; nothing was written\n";
+        else
+            err << "vorka-srt-cli: " << source << " has no subtitles to sync to; nothing was written\n";
         return NothingDone;
+    case AutoSyncOutcome::Status::NoAudioTrack:
+    case AutoSyncOutcome::Status::CannotRead:
+    case AutoSyncOutcome::Status::Cancelled:
+        err << "vorka-srt-cli: " << (toFilm ? "" : source + ": ") << outcome.detail << '\n';
+        return FileError;
     }
+    if (outcome.speechFromCache)
+        err << "speech of " << source << " read from the cache\n";
 
-    const sync::SyncResult result = sync::alignSubtitles(activity, *spans, options);
+    const sync::SyncResult &result = outcome.result;
     report(result, err);
     if (!result.trustworthy) {
-        err << "vorka-srt-cli: no trustworthy fit between " << input << " and the speech in " << source << " (speech in "
-            << percent(activity.speechShare()) << "% of it); nothing was written\n";
+        err << "vorka-srt-cli: no trustworthy fit between " << input << " and the speech in " << source
+            << "; nothing was written\n";
         return NothingDone;
     }
     if (const auto problem = sync::applySegments(document, result.segments)) {
@@ -165,11 +166,22 @@ int autosync(const Arguments &arguments, std::ostream &out, std::ostream &err)
     return writeResult(document, arguments, out, err);
 }
 
+int clearCache(const Arguments &arguments, std::ostream &, std::ostream &err)
+{
+    if (!arguments.options.empty() || !arguments.inputs.empty())
+        return usageProblem(err, "clear-cache takes no files or options");
+    const std::filesystem::path folder = audio::defaultCacheFolder();
+    const std::size_t removed = folder.empty() ? 0 : audio::clearCacheFolder(folder);
+    err << removed << " file(s) removed from " << (folder.empty() ? std::string("the cache") : folder.string()) << '\n';
+    return Success;
+}
+
 } // namespace
 
 void addAutosyncCommand(std::map<std::string, Command> &commands)
 {
     commands["autosync"] = autosync;
+    commands["clear-cache"] = clearCache;
 }
 
 } // namespace vorka::cli

@@ -5,7 +5,7 @@
 
 int main(int argc, char **argv)
 {
-    vorka::restartWithHugePages(argv);
+    vorka::restartWithHugePagesForLargeFiles(argc, argv);
     std::ios::sync_with_stdio(false);
     return vorka::cli::run(argc, argv, std::cout, std::cerr);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vorka {
@@ -20,6 +21,21 @@ inline void restartWithHugePages(char **argv)
     ::setenv("GLIBC_TUNABLES", value.c_str(), 1);
     ::execv("/proc/self/exe", argv);
     // If the restart is impossible we simply go on with the default pages.
+}
+
+// The restart costs as much as the whole run of a small file (a second start of the program),
+// and huge pages only pay from a few megabytes of subtitles on: so only a command that names
+// a file at least that large restarts.
+inline void restartWithHugePagesForLargeFiles(int argc, char **argv)
+{
+    constexpr off_t kLargeFile = 1 << 20;
+    for (int k = 1; k < argc; ++k) {
+        struct stat status {};
+        if (::stat(argv[k], &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= kLargeFile) {
+            restartWithHugePages(argv);
+            return;
+        }
+    }
 }
 
 } // namespace vorka

@@ -53,7 +53,7 @@ BreakFit bestFit(const SpeechTrack &track, const std::vector<TimeSpan> &subtitle
     // breaks; the best few rates each get their own search.
     best.objective = std::numeric_limits<std::int64_t>::min();
     for (std::size_t k = 0; k < std::min(fits.size(), ratesWithBreaks); ++k) {
-        BreakFit fit = fitWithBreaks(track, subtitles, fits[k].rate, fits[k].offset, options.breaks);
+        BreakFit fit = fitWithBreaks(track, subtitles, fits[k].rate, fits[k].offset, options.breaks, options.cancel);
         if (fit.objective > best.objective)
             best = std::move(fit);
     }
@@ -65,6 +65,11 @@ BreakFit bestFit(const SpeechTrack &track, const std::vector<TimeSpan> &subtitle
 SyncResult alignSubtitles(const SpeechActivity &activity, const std::vector<TimeSpan> &subtitles, const AlignOptions &options)
 {
     SyncResult result;
+    const auto cancelled = [&options] { return options.cancel && options.cancel->load(std::memory_order_relaxed); };
+    if (cancelled()) {
+        result.cancelled = true;
+        return result;
+    }
     if (subtitles.empty())
         return result;
     const SpeechTrack track(activity);
@@ -81,8 +86,12 @@ SyncResult alignSubtitles(const SpeechActivity &activity, const std::vector<Time
         return bestFit(SpeechTrack(reversed), subtitles, options, 1);
     });
     BreakFit fit = bestFit(track, subtitles, options, kRatesWithBreaks);
-    result.segments = std::move(fit.segments);
     const BreakFit chance = chanceSearch.get();
+    if (cancelled()) {
+        result.cancelled = true;
+        return result;
+    }
+    result.segments = std::move(fit.segments);
     if (fit.objective > 0)
         result.margin = std::max(0.0, 1.0 - static_cast<double>(std::max<std::int64_t>(chance.objective, 0)) / static_cast<double>(fit.objective));
 

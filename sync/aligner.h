@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <vector>
 
 #include "sync/breakfit.h"
@@ -18,6 +19,9 @@ struct AlignOptions {
     double minMargin = 0.3;
     double minScoreAfter = 0.4;
     double minLift = 0.1;
+    // Read between the steps of the search; once true the search stops and its result says
+    // cancelled and nothing else.
+    const std::atomic<bool> *cancel = nullptr;
 };
 
 // Finds where the subtitles (in file order) belong in the film whose speech activity is given:

@@ -30,7 +30,7 @@ private:
 } // namespace
 
 BreakFit fitWithBreaks(const SpeechTrack &track, const std::vector<TimeSpan> &subtitles, const Ratio &rate,
-                       Milliseconds centre, const BreakOptions &options)
+                       Milliseconds centre, const BreakOptions &options, const std::atomic<bool> *cancel)
 {
     const int count = static_cast<int>(subtitles.size());
     if (count == 0)
@@ -73,6 +73,8 @@ BreakFit fitWithBreaks(const SpeechTrack &track, const std::vector<TimeSpan> &su
     constexpr std::int64_t kOverlapFrames = 100;
     const auto offsetCount = static_cast<std::int64_t>(offsets);
     for (int i = 0; i < count; ++i) {
+        if (cancel && cancel->load(std::memory_order_relaxed))
+            return {};
         const FrameSpan span = spans[static_cast<std::size_t>(i)];
         const std::int64_t onset = std::min(span.end - span.first, kOnsetFrames);
         const std::int64_t *start = evidence.at(span.first - radius);

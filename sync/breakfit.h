@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <vector>
 
 #include "sync/speechtrack.h"
@@ -24,7 +25,8 @@ struct BreakFit {
     std::vector<SyncSegment> segments;
     std::int64_t objective = 0;
 };
+// Once cancel is true it stops at the next subtitle and returns nothing.
 BreakFit fitWithBreaks(const SpeechTrack &track, const std::vector<TimeSpan> &subtitles, const Ratio &rate,
-                       Milliseconds centre, const BreakOptions &options);
+                       Milliseconds centre, const BreakOptions &options, const std::atomic<bool> *cancel = nullptr);
 
 } // namespace vorka::sync

@@ -36,6 +36,7 @@ struct SyncResult {
     // in common.
     double margin = 0.0;
     bool trustworthy = false;
+    bool cancelled = false; // stopped on request before the search was done: nothing else holds
 };
 
 // The rates a subtitle file may have been timed at against this film: the same, and the usual

@@ -11,7 +11,7 @@
 #include <QSettings>
 #include <QUndoStack>
 
-#include "platform/audio/speechcache.h"
+#include "platform/audio/cachefolder.h"
 #include "platform/filedialog.h"
 #include "platform/messageboxes.h"
 #include "sync/documentsync.h"
@@ -65,6 +65,23 @@ AutoSyncCommands::AutoSyncCommands(QMenu &menu, SubtitleModel &model, QUndoStack
     greyWhileOpen(menu, m_toAudio, [this] { return canStart(); });
     greyWhileOpen(menu, m_toSubtitleFile, [this] { return canStart(); });
     addBreakOptions(menu);
+
+    // A damaged or unwanted entry is found again by the next sync; a running sync may be
+    // writing one.
+    m_clearCache = menu.addAction(QStringLiteral("Clear cache"));
+    m_clearCache->setObjectName(QStringLiteral("actionClearCache"));
+    connect(m_clearCache, &QAction::triggered, this, &AutoSyncCommands::clearCache);
+    greyWhileOpen(menu, m_clearCache, [this] { return !isRunning(); });
+}
+
+void AutoSyncCommands::clearCache()
+{
+    if (isRunning())
+        return;
+    const std::filesystem::path folder = audio::defaultCacheFolder();
+    const std::size_t removed = folder.empty() ? 0 : audio::clearCacheFolder(folder);
+    emit said(removed == 0 ? QStringLiteral("The cache was already empty")
+                           : QStringLiteral("%1 file(s) removed from the cache").arg(static_cast<qulonglong>(removed)));
 }
 
 void AutoSyncCommands::addBreakOptions(QMenu &menu)
@@ -231,6 +248,8 @@ void AutoSyncCommands::finished(const AutoSyncOutcome &outcome)
     case Status::Found:
         break;
     }
+    if (!outcome.notes.empty())
+        emit said(QString::fromStdString(outcome.notes.front()));
     const auto now = sync::documentSpans(m_model.document());
     if (!now || !sameSpans(*now, m_subtitles)) {
         m_messages.information(QStringLiteral("The subtitles changed while the sync ran. Nothing was changed; "

@@ -5,7 +5,7 @@
 #include <QObject>
 #include <QPointer>
 
-#include "ui/autosyncjob.h"
+#include "platform/audio/autosync.h"
 
 class QAction;
 class QActionGroup;
@@ -40,6 +40,8 @@ public:
     void syncToAudio();
     void syncToSubtitleFile();
     bool isRunning() const;
+    // Removes the films' speech (and any other findings) kept between runs.
+    void clearCache();
     // Where film speech comes from; the tests put a stand-in here.
     void setSpeechReader(SpeechReader reader) { m_readSpeech = std::move(reader); }
 
@@ -70,6 +72,7 @@ private:
     QAction *m_toAudio = nullptr;
     QAction *m_toSubtitleFile = nullptr;
     QAction *m_findBreaks = nullptr;
+    QAction *m_clearCache = nullptr;
     QActionGroup *m_breakRange = nullptr;
     SpeechReader m_readSpeech;
 

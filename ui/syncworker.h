@@ -4,7 +4,7 @@
 
 #include <QObject>
 
-#include "ui/autosyncjob.h"
+#include "platform/audio/autosync.h"
 
 class QThread;
 

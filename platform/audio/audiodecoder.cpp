@@ -335,6 +335,16 @@ std::int64_t trackSamples(const std::string &path, std::optional<AudioError> &pr
 
 } // namespace
 
+Expected<std::int64_t, AudioError> firstAudioTrackSamples(const std::string &path)
+{
+    av_log_set_level(AV_LOG_FATAL);
+    auto opened = openTrack(path);
+    if (!opened)
+        return unexpected(opened.error());
+    const std::int64_t duration = opened->format->duration;
+    return duration > 0 ? av_rescale(duration, kSampleRate, AV_TIME_BASE) : std::int64_t{-1};
+}
+
 Expected<DecodeSummary, AudioError> decodeFirstAudioTrack(const std::string &path, int maxParts, const SinkForPart &sinkFor,
                                                           const DecodeControl &control)
 {

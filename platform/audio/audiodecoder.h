@@ -68,4 +68,8 @@ struct DecodeControl {
 Expected<DecodeSummary, AudioError> decodeFirstAudioTrack(const std::string &path, int maxParts, const SinkForPart &sinkFor,
                                                           const DecodeControl &control = {});
 
+// The length of the file's first audio track in samples at kSampleRate as its container states
+// it, -1 when it does not; reads the headers only. Fails as decodeFirstAudioTrack would.
+Expected<std::int64_t, AudioError> firstAudioTrackSamples(const std::string &path);
+
 } // namespace vorka::audio

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/expected.h"
 #include "platform/audio/audiodecoder.h"
@@ -12,7 +13,7 @@
 namespace vorka::audio {
 
 struct FilmSpeechOptions {
-    int threads = 0;                 // decoding parts; 0 for one per core
+    int threads = 0;                   // decoding parts; 0 for one per core
     std::filesystem::path cacheFolder; // empty: no cache
     // The share done, 0..1, from the decoding threads (one call at a time); 1 at the end, also
     // when the cache answered.
@@ -25,10 +26,11 @@ struct FilmSpeechOptions {
 struct FilmSpeech {
     sync::SpeechActivity activity;
     bool fromCache = false;
+    std::vector<std::string> notes; // damaged cache entries dropped, for a person
 };
 
-// The speech activity of a film's first audio track: decoded in parallel parts, each part
-// through its own speech detector, or read from the cache when this film was seen before.
+// The speech activity of a film's first audio track, from the analysis library (loaded on
+// first use): decoded in parallel parts, or read from the cache when this film was seen before.
 Expected<FilmSpeech, AudioError> filmSpeech(const std::string &film, const FilmSpeechOptions &options);
 
 } // namespace vorka::audio

@@ -64,6 +64,35 @@ expect 0 "sync from the cache" -- "$cli" autosync --video "$small/film.mp4" "$sm
 cmp -s "$work/again.srt" "$work/breaks.srt" || fail "the cached sync differs"
 grep -q "read from the cache" "$work/err" || fail "the second sync decoded again: $(cat "$work/err")"
 
+# --no-cache decodes afresh and leaves the cache as it was.
+before=$(ls -l --time-style=full-iso "$XDG_CACHE_HOME"/vorka-srt)
+expect 0 "sync without the cache" -- "$cli" autosync --no-cache --video "$small/film.mp4" "$small/breaks.srt" -o "$work/fresh.srt"
+cmp -s "$work/fresh.srt" "$work/breaks.srt" || fail "the sync without the cache differs"
+! grep -q "read from the cache" "$work/err" || fail "--no-cache read the cache"
+[ "$(ls -l --time-style=full-iso "$XDG_CACHE_HOME"/vorka-srt)" = "$before" ] || fail "--no-cache changed the cache"
+
+# Speech made up in the cache entry (6 s of it at the start) is seen, noted, dropped and found
+# again: the result is the same as from the film.
+for entry in "$XDG_CACHE_HOME"/vorka-srt/*.speech; do
+    size=$(stat -c %s "$entry")
+    printf 'd%.0s' $(seq 600) | dd of="$entry" bs=1 seek=$((size - 2000)) conv=notrunc status=none
+done
+expect 0 "sync over a damaged cache" -- "$cli" autosync --video "$small/film.mp4" "$small/breaks.srt" -o "$work/mended.srt"
+cmp -s "$work/mended.srt" "$work/breaks.srt" || fail "the sync over a damaged cache differs"
+grep -q "was damaged" "$work/err" || fail "the damaged cache entry was not noted: $(cat "$work/err")"
+expect 0 "sync after the mend" -- "$cli" autosync --video "$small/film.mp4" "$small/breaks.srt" -o "$work/again.srt"
+grep -q "read from the cache" "$work/err" || fail "the mended entry was not kept: $(cat "$work/err")"
+
+expect 0 "clearing the cache" -- "$cli" clear-cache
+[ -z "$(ls -A "$XDG_CACHE_HOME"/vorka-srt)" ] || fail "clear-cache left $(ls "$XDG_CACHE_HOME"/vorka-srt)"
+
+# The audio analysis is a library of its own, loaded only by a sync to a film.
+! ldd "$cli" | grep -E "libav|webrtc" || fail "the batch tool links FFmpeg or WebRTC"
+LD_DEBUG=files "$cli" autosync --reference "$small/truth.srt" "$small/breaks.srt" -o "$work/loads.srt" 2>"$work/loads"
+! grep -q "vorka-analysis" "$work/loads" || fail "a sync to a reference loaded the audio analysis"
+LD_DEBUG=files "$cli" autosync --video "$small/film.mp4" "$small/breaks.srt" -o "$work/loads.srt" 2>"$work/loads"
+grep -q "vorka-analysis" "$work/loads" || fail "a sync to a film did not load the audio analysis where expected"
+
 # A score under the dialogue: the detector alone would hear speech everywhere.
 expect 0 "sync over music" -- "$cli" autosync --video "$films/music/film.mp4" "$films/music/breaks.srt" -o "$work/music.srt"
 share=$(share_within "$work/music.srt" "$films/music/truth.tsv" 100)

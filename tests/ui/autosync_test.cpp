@@ -2,6 +2,7 @@
 // progress and Cancel, the result dialog, and Apply as one undo step.
 #include <QAction>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QProgressDialog>
@@ -76,15 +77,41 @@ private slots:
     {
         WindowFixture f;
         QList<QAction *> items = f.window->syncMenu()->actions();
-        QVERIFY(items.size() >= 5);
-        // After the items already there and a separator: the two syncs, then their options.
-        const qsizetype first = items.size() - 4;
+        QVERIFY(items.size() >= 6);
+        // After the items already there and a separator: the two syncs, their options, and
+        // clearing the cache.
+        const qsizetype first = items.size() - 5;
         QVERIFY(items.at(first - 1)->isSeparator());
         QCOMPARE(items.at(first)->objectName(), QStringLiteral("actionSyncToAudio"));
         QCOMPARE(items.at(first + 1)->objectName(), QStringLiteral("actionSyncToSubtitleFile"));
         QCOMPARE(items.at(first + 1)->text(), QStringLiteral("Sync to another su&btitle file..."));
         QCOMPARE(items.at(first + 2)->objectName(), QStringLiteral("actionFindBreaks"));
         QCOMPARE(items.at(first + 3)->menu()->objectName(), QStringLiteral("menuBreakRange"));
+        QCOMPARE(items.at(first + 4)->objectName(), QStringLiteral("actionClearCache"));
+        // The window is up and its Sync menu ready, without the audio analysis (FFmpeg's
+        // decoders, WebRTC): that is loaded by the first sync to a film. This runs first.
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QByteArray mapped = maps.readAll();
+        QVERIFY(!mapped.contains("vorka-analysis"));
+        QVERIFY(!mapped.contains("webrtc"));
+    }
+
+    void clearCacheEmptiesTheCacheFolderAndSaysHowMuchWent()
+    {
+        WindowFixture f;
+        QDir folder(m_cache.filePath(QStringLiteral("vorka-srt")));
+        QVERIFY(folder.mkpath(QStringLiteral(".")));
+        for (const char *name : {"0123456789abcdef.speech", "0123456789abcdef.peaks"}) {
+            QFile entry(folder.filePath(QString::fromLatin1(name)));
+            QVERIFY(entry.open(QIODevice::WriteOnly));
+            entry.write("findings");
+        }
+        action(f, "actionClearCache")->trigger();
+        QVERIFY(folder.entryList(QDir::Files).isEmpty());
+        QCOMPARE(f.window->statusLine().lastMessage(), QStringLiteral("2 file(s) removed from the cache"));
+        action(f, "actionClearCache")->trigger();
+        QCOMPARE(f.window->statusLine().lastMessage(), QStringLiteral("The cache was already empty"));
     }
 
     void ratesAndOffsetsAreShownAsTheUserKnowsThem_data()

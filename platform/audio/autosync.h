@@ -16,7 +16,7 @@ namespace vorka {
 // already right for the film (its subtitles stand in for the speech).
 enum class SyncSource { Film, Reference };
 
-// Reads a film's speech; audio::filmSpeech in the program, a stand-in in the tests.
+// Reads a film's speech; audio::filmSpeech in the programs, a stand-in in the tests.
 using SpeechReader = std::function<Expected<audio::FilmSpeech, audio::AudioError>(const std::string &film,
                                                                                     const audio::FilmSpeechOptions &options)>;
 
@@ -41,11 +41,14 @@ struct AutoSyncOutcome {
     Status status = Status::CannotRead;
     std::string detail;
     sync::SyncResult result;
+    bool speechFromCache = false;
+    std::vector<std::string> notes; // what a person should know about the cache
 };
 
-// The whole sync away from the window: reads the speech (or the reference file), then fits the
-// subtitles to it. progress gets the share done, 0..1, from whichever thread does the work;
-// once cancel is true the run ends as soon as it can, as Cancelled.
+// The whole sync, for the window (on a thread of its own) and the batch tool alike: reads the
+// speech (or the reference file), then fits the subtitles to it. progress gets the share done,
+// 0..1, from whichever thread does the work; once cancel is true the run ends as soon as it
+// can, as Cancelled, the fit included. A reference sync never loads the audio analysis.
 AutoSyncOutcome runAutoSync(const AutoSyncRequest &request, const SpeechReader &readSpeech,
                             const std::function<void(double)> &progress, const std::atomic<bool> &cancel);
 

@@ -1,4 +1,4 @@
-#include "ui/autosyncjob.h"
+#include "platform/audio/autosync.h"
 
 #include "core/srtreader.h"
 #include "sync/documentsync.h"
@@ -31,9 +31,8 @@ Expected<sync::SpeechActivity, AutoSyncOutcome> referenceActivity(const std::str
     return sync::activityFromSpans(*spans);
 }
 
-Expected<sync::SpeechActivity, AutoSyncOutcome> filmActivity(const AutoSyncRequest &request, const SpeechReader &readSpeech,
-                                                             const std::function<void(double)> &progress,
-                                                             const std::atomic<bool> &cancel)
+Expected<audio::FilmSpeech, AutoSyncOutcome> filmActivity(const AutoSyncRequest &request, const SpeechReader &readSpeech,
+                                                          const std::function<void(double)> &progress, const std::atomic<bool> &cancel)
 {
     audio::FilmSpeechOptions options;
     options.cacheFolder = request.cacheFolder;
@@ -45,14 +44,14 @@ Expected<sync::SpeechActivity, AutoSyncOutcome> filmActivity(const AutoSyncReque
         case audio::AudioErrorKind::Cancelled:
             return unexpected(failed(AutoSyncOutcome::Status::Cancelled));
         case audio::AudioErrorKind::NoAudioTrack:
-            return unexpected(failed(AutoSyncOutcome::Status::NoAudioTrack));
+            return unexpected(failed(AutoSyncOutcome::Status::NoAudioTrack, speech.error().message));
         case audio::AudioErrorKind::CannotOpen:
         case audio::AudioErrorKind::CannotDecode:
             break;
         }
         return unexpected(failed(AutoSyncOutcome::Status::CannotRead, speech.error().message));
     }
-    return std::move(speech->activity);
+    return std::move(*speech);
 }
 
 } // namespace
@@ -60,20 +59,31 @@ Expected<sync::SpeechActivity, AutoSyncOutcome> filmActivity(const AutoSyncReque
 AutoSyncOutcome runAutoSync(const AutoSyncRequest &request, const SpeechReader &readSpeech,
                             const std::function<void(double)> &progress, const std::atomic<bool> &cancel)
 {
-    auto activity = request.source == SyncSource::Reference ? referenceActivity(request.path)
-                                                            : filmActivity(request, readSpeech, progress, cancel);
-    if (!activity)
-        return activity.error();
-    if (cancel)
-        return failed(AutoSyncOutcome::Status::Cancelled);
-    if (activity->speechShare() < sync::SpeechActivity::kLeastSpeechShare)
-        return failed(AutoSyncOutcome::Status::NoSpeech);
+    AutoSyncOutcome outcome;
+    sync::SpeechActivity activity;
+    if (request.source == SyncSource::Reference) {
+        auto read = referenceActivity(request.path);
+        if (!read)
+            return read.error();
+        activity = std::move(*read);
+    } else {
+        auto speech = filmActivity(request, readSpeech, progress, cancel);
+        if (!speech)
+            return speech.error();
+        activity = std::move(speech->activity);
+        outcome.speechFromCache = speech->fromCache;
+        outcome.notes = std::move(speech->notes);
+    }
+    if (cancel || activity.speechShare() < sync::SpeechActivity::kLeastSpeechShare) {
+        outcome.status = cancel ? AutoSyncOutcome::Status::Cancelled : AutoSyncOutcome::Status::NoSpeech;
+        return outcome;
+    }
     progress(kReadingShare);
 
-    AutoSyncOutcome outcome;
-    outcome.result = sync::alignSubtitles(*activity, request.subtitles, request.options);
-    // The fit cannot be stopped halfway; a cancel during it still drops its result.
-    outcome.status = cancel ? AutoSyncOutcome::Status::Cancelled : AutoSyncOutcome::Status::Found;
+    sync::AlignOptions options = request.options;
+    options.cancel = &cancel;
+    outcome.result = sync::alignSubtitles(activity, request.subtitles, options);
+    outcome.status = outcome.result.cancelled || cancel ? AutoSyncOutcome::Status::Cancelled : AutoSyncOutcome::Status::Found;
     progress(1.0);
     return outcome;
 }

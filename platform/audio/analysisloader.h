@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "core/expected.h"
+#include "platform/audio/analysis.h"
+
+namespace vorka::audio {
+
+// The analysis library (FFmpeg's decoders and WebRTC's speech detector behind FilmAnalyser),
+// loaded the first time a command asks for it and kept for the life of the process. It lies
+// beside the programs, in ../lib/vorka-srt/ from their folder. Fails with the reason for a
+// person when it is missing or from another build. Safe to call from any thread.
+Expected<const FilmAnalyser *, std::string> filmAnalyser();
+
+} // namespace vorka::audio
