@@ -7,6 +7,7 @@
 #include "core/readingspeed.h"
 #include "core/srtreader.h"
 #include "core/timecode.h"
+#include "core/timingrules.h"
 
 namespace vorka::cli {
 
@@ -31,7 +32,7 @@ std::optional<Reading> fastestReading(const SubtitleDocument &document)
     std::optional<Reading> fastest;
     for (int number = 1; number <= document.subtitleCount(); ++number) {
         const Subtitle &subtitle = document.subtitle(number);
-        const std::int64_t shown = subtitle.end.count() - subtitle.start.count();
+        const std::int64_t shown = TimingRules::shownMs(subtitle);
         if (shown <= 0)
             continue;
         const long long characters = readableCharacters(subtitle.text);
@@ -40,14 +41,6 @@ std::optional<Reading> fastestReading(const SubtitleDocument &document)
             fastest = Reading{speed, number};
     }
     return fastest;
-}
-
-int overlaps(const SubtitleDocument &document)
-{
-    int count = 0;
-    for (int number = 1; number < document.subtitleCount(); ++number)
-        count += document.subtitle(number).end > document.subtitle(number + 1).start;
-    return count;
 }
 
 std::string oneDecimal(double value)
@@ -97,7 +90,7 @@ int info(const Arguments &arguments, std::ostream &out, std::ostream &err)
         out << "{\"subtitles\": " << document.subtitleCount() << ", \"encoding\": " << jsonString(document.encoding().name)
             << ", \"bom\": " << (document.encoding().bom ? "true" : "false") << ", \"lineEnds\": {\"crLf\": " << ends->crLf
             << ", \"lf\": " << ends->lf << ", \"cr\": " << ends->cr << "}, \"firstStart\": " << orNull(firstStart)
-            << ", \"lastEnd\": " << orNull(lastEnd) << ", \"overlaps\": " << overlaps(document) << ", \"fastestReading\": ";
+            << ", \"lastEnd\": " << orNull(lastEnd) << ", \"overlaps\": " << countOverlaps(document) << ", \"fastestReading\": ";
         if (fastest)
             out << "{\"charactersPerSecond\": " << oneDecimal(fastest->charactersPerSecond) << ", \"subtitle\": " << fastest->subtitle << "}";
         else
@@ -110,7 +103,7 @@ int info(const Arguments &arguments, std::ostream &out, std::ostream &err)
     out << "line ends: " << ends->name() << '\n';
     out << "first start: " << firstStart.value_or("none") << '\n';
     out << "last end: " << lastEnd.value_or("none") << '\n';
-    out << "overlaps: " << overlaps(document) << '\n';
+    out << "overlaps: " << countOverlaps(document) << '\n';
     out << "fastest reading: ";
     if (fastest)
         out << oneDecimal(fastest->charactersPerSecond) << " characters per second (subtitle " << fastest->subtitle << ")\n";

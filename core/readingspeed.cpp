@@ -1,5 +1,6 @@
 #include "core/readingspeed.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace vorka {
@@ -59,11 +60,33 @@ std::int64_t readableCharacters(std::string_view text)
     return count;
 }
 
-bool readsTooFast(std::int64_t characters, std::int64_t shownMs)
+TextMeasure measureText(std::string_view text)
 {
-    if (characters <= 0)
-        return false;
-    return shownMs <= 0 || characters * 1000 > kFastestComfortableCps * shownMs;
+    TextMeasure measure;
+    if (text.empty())
+        return measure;
+    measure.lines = 1;
+    std::int64_t line = 0;
+    for (std::size_t k = 0; k < text.size();) {
+        if (const std::size_t tag = tagLength(text, k)) {
+            k += tag;
+            continue;
+        }
+        const auto c = static_cast<unsigned char>(text[k]);
+        if (c == '\r' || c == '\n') {
+            // CR LF is one break; a lone CR or LF is one too.
+            k += c == '\r' && k + 1 < text.size() && text[k + 1] == '\n' ? 2 : 1;
+            measure.longestLine = std::max(measure.longestLine, line);
+            line = 0;
+            ++measure.lines;
+            continue;
+        }
+        line += (c & 0xC0) != 0x80;
+        measure.characters += (c & 0xC0) != 0x80;
+        ++k;
+    }
+    measure.longestLine = std::max(measure.longestLine, line);
+    return measure;
 }
 
 std::string formatSeconds(std::int64_t milliseconds)

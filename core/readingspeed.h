@@ -8,16 +8,20 @@ namespace vorka {
 
 // How fast a subtitle asks to be read: the characters a viewer reads over the time it is shown.
 
-// Subtitles read faster than this many characters a second are too fast for most viewers.
-constexpr std::int64_t kFastestComfortableCps = 20;
-
 // The characters of a text a viewer reads: each UTF-8 character once, without line breaks and
 // without formatting tags (<i>, </font>, {\an8}).
 std::int64_t readableCharacters(std::string_view text);
 
-// True when characters shown for shownMs milliseconds read faster than kFastestComfortableCps;
-// text shown for no time at all cannot be read, so any character makes it too fast.
-bool readsTooFast(std::int64_t characters, std::int64_t shownMs);
+// How a text's lines measure, each counted as readableCharacters() counts.
+struct TextMeasure {
+    std::int64_t characters = 0;  // all lines together
+    std::int64_t longestLine = 0; // characters of the longest line
+    int lines = 0;                // lines, blank ones included; 0 for an empty text
+
+    bool operator==(const TextMeasure &) const = default;
+};
+
+TextMeasure measureText(std::string_view text);
 
 // "2.500": milliseconds as seconds with three decimals, "-0.250" below zero.
 std::string formatSeconds(std::int64_t milliseconds);

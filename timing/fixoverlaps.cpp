@@ -10,7 +10,6 @@ namespace vorka {
 
 namespace {
 
-constexpr std::int64_t kMinimumSpanMs = 700;
 constexpr std::int64_t kLastSubtitleSpanMs = 1000;
 
 // The new end of one subtitle: either a time to store or a copy of the next one's start.
@@ -21,7 +20,7 @@ struct EndChange {
 
 } // namespace
 
-TimingResult FixOverlaps(const SubtitleDocument &document, SubtitleRange range)
+TimingResult FixOverlaps(const SubtitleDocument &document, SubtitleRange range, const TimingRules &rules)
 {
     constexpr TimingCommand command = TimingCommand::FixOverlaps;
     if (!range.isSelected())
@@ -38,6 +37,7 @@ TimingResult FixOverlaps(const SubtitleDocument &document, SubtitleRange range)
 
     std::vector<EndChange> changes(static_cast<std::size_t>(last - first + 1));
     std::vector<std::int64_t> ends(changes.size());
+    const std::int64_t minimumSpanMs = rules.shortSpanRepair.count();
     int overlaps = 0;
     int spansFixed = 0;
 
@@ -45,7 +45,7 @@ TimingResult FixOverlaps(const SubtitleDocument &document, SubtitleRange range)
     // that starts at or after it, so the repair never makes a new overlap.
     auto lengthen = [&](int number, std::int64_t end) {
         const std::int64_t start = startOf(number);
-        std::int64_t grown = end + kMinimumSpanMs;
+        std::int64_t grown = end + minimumSpanMs;
         EndChange change{EndChange::Kind::Time, grown};
         if (number < count) {
             const std::int64_t nextStart = startOf(number + 1);
@@ -66,12 +66,12 @@ TimingResult FixOverlaps(const SubtitleDocument &document, SubtitleRange range)
         const std::int64_t nextStart = startOf(number + 1);
         const std::int64_t end = endOf(number);
         ends[at(number)] = end;
-        if (end > nextStart) {
+        if (TimingRules::overlaps(document.subtitle(number), document.subtitle(number + 1))) {
             changes[at(number)] = {EndChange::Kind::CopyNextStart, nextStart};
             ends[at(number)] = nextStart;
             ++overlaps;
         }
-        if (end - startOf(number) < kMinimumSpanMs)
+        if (end - startOf(number) < minimumSpanMs)
             lengthen(number, end);
     }
     ends[at(last)] = endOf(last);
@@ -86,7 +86,7 @@ TimingResult FixOverlaps(const SubtitleDocument &document, SubtitleRange range)
             ends[at(last)] = *lastOfListEnd;
         }
     }
-    if (ends[at(last)] - startOf(last) < kMinimumSpanMs)
+    if (ends[at(last)] - startOf(last) < minimumSpanMs)
         lengthen(last, ends[at(last)]);
 
     // Everything is computed before anything is kept, so a time out of range changes nothing.

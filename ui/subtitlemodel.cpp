@@ -102,7 +102,7 @@ QVariant SubtitleModel::readingData(int number, Column column, int role) const
     if (column == Column::Duration) {
         if (role == Qt::DisplayRole)
             return QString::fromStdString(formatSeconds(shown));
-        const bool overlaps = number < m_rows && subtitle.end > m_document.subtitle(number + 1).start;
+        const bool overlaps = number < m_rows && TimingRules::overlaps(subtitle, m_document.subtitle(number + 1));
         if (!overlaps)
             return {};
         if (role == Qt::BackgroundRole)
@@ -117,11 +117,11 @@ QVariant SubtitleModel::readingData(int number, Column column, int role) const
     const std::int64_t characters = readableCharacters(subtitle.text);
     if (role == Qt::DisplayRole)
         return QString::fromStdString(formatCharactersPerSecond(characters, shown));
-    if (!readsTooFast(characters, shown))
+    if (!m_rules.readsTooFast(characters, shown))
         return {};
     if (role == Qt::BackgroundRole)
         return kWarning;
-    return QStringLiteral("Faster than %1 characters a second").arg(kFastestComfortableCps);
+    return QStringLiteral("Faster than %1 characters a second").arg(m_rules.maximumCharactersPerSecond);
 }
 
 QVariant SubtitleModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -210,6 +210,13 @@ void SubtitleModel::announce(const EditEffect &effect)
     // A start that moved can make the subtitle before it overlap or stop overlapping.
     emit dataChanged(indexOf(std::max(effect.first - 1, 1), Column::Number),
                      indexOf(std::min(effect.last, m_rows), Column::Cps));
+}
+
+void SubtitleModel::setTimingRules(const TimingRules &rules)
+{
+    m_rules = rules;
+    if (m_rows > 0)
+        emit dataChanged(indexOf(1, Column::Duration), indexOf(m_rows, Column::Cps));
 }
 
 void SubtitleModel::setDocument(SubtitleDocument document)

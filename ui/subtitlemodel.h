@@ -8,6 +8,7 @@
 
 #include "core/document.h"
 #include "core/edit.h"
+#include "core/timingrules.h"
 
 class QUndoStack;
 
@@ -42,6 +43,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
     void setUndoStack(QUndoStack *stack) { m_undoStack = stack; }
+    // The rules the duration and reading-speed marks follow.
+    void setTimingRules(const TimingRules &rules);
+    const TimingRules &timingRules() const { return m_rules; }
 
     const SubtitleDocument &document() const { return m_document; }
     // Subtitle number (1..N) of a model index and back.
@@ -81,6 +85,7 @@ private:
 
     SubtitleDocument m_document;
     QUndoStack *m_undoStack = nullptr;
+    TimingRules m_rules;
     // The row count the views know; differs from the document only inside appendWith.
     int m_rows = 0;
 };

@@ -206,7 +206,7 @@ void TimingCommands::FixOverlaps()
 {
     const SubtitleRange selected = range();
     run(undoLabel(TimingCommand::FixOverlaps),
-        [&] { return vorka::FixOverlaps(m_model.document(), selected); }, [this] { emit timesChanged(); },
+        [&] { return vorka::FixOverlaps(m_model.document(), selected, m_model.timingRules()); }, [this] { emit timesChanged(); },
         rangeCount());
 }
 

@@ -26,13 +26,23 @@ TEST(ReadingSpeed, countsTheCharactersAViewerReads)
         EXPECT_EQ(readableCharacters(c.text), c.characters) << c.text;
 }
 
-TEST(ReadingSpeed, isTooFastAboveTwentyCharactersASecond)
+TEST(ReadingSpeed, measuresLinesAsTheyAreRead)
 {
-    EXPECT_FALSE(readsTooFast(40, 2000)); // exactly 20
-    EXPECT_TRUE(readsTooFast(41, 2000));
-    EXPECT_TRUE(readsTooFast(1, 0));      // shown for no time
-    EXPECT_TRUE(readsTooFast(1, -500));
-    EXPECT_FALSE(readsTooFast(0, 0));     // nothing to read
+    const struct {
+        const char *text;
+        TextMeasure measure;
+    } cases[] = {
+        {"", {0, 0, 0}},
+        {"Hello", {5, 5, 1}},
+        {"Short\r\nthe longer one", {19, 14, 2}},
+        {"a\nbb\rccc", {6, 3, 3}},                          // any line end breaks a line
+        {"<i>\xC4\x8D" "au</i>\r\n{\\an8}x", {4, 3, 2}}, // tags and UTF-8 as the CPS column counts
+        {"one\r\n\r\n", {3, 3, 3}},                       // blank lines are lines
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(measureText(c.text), c.measure) << c.text;
+        EXPECT_EQ(measureText(c.text).characters, readableCharacters(c.text)) << c.text;
+    }
 }
 
 TEST(ReadingSpeed, writesSecondsAndCharactersPerSecond)

@@ -61,6 +61,17 @@ TEST(FixOverlaps, repairsOverlapsAndShortSpans)
     }
 }
 
+TEST(FixOverlaps, lengthensByTheRulesRepairSpan)
+{
+    TimingRules rules;
+    rules.shortSpanRepair = 1500_ms;
+    SubtitleDocument document = makeDocument({{"00:00:10,000", "00:00:11,200"}, {"00:00:20,000", "00:00:22,000"}});
+    const Ran outcome = run(FixOverlaps(document, {1, 2}, rules), document);
+    EXPECT_EQ(outcome.message(), "0 overlaps and 1 spans fixed.\r\n");
+    EXPECT_EQ(document.subtitle(1).end, at("00:00:12,700"));
+    EXPECT_EQ(document.subtitle(2).end, at("00:00:22,000")); // 2 s is long enough
+}
+
 TEST(FixOverlaps, lengtheningStopsAtTheNextStart)
 {
     const FixCase cases[] = {

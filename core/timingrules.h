@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+
+#include "core/document.h"
+#include "core/readingspeed.h"
+#include "core/timecode.h"
+
+namespace vorka {
+
+// The timing and reading rules a finished subtitle file should meet, with their limits. The
+// table's marks, `info`, the fixes and the quality checks all ask here, so a limit changed once
+// is changed for all of them.
+struct TimingRules {
+    // A subtitle shown shorter than this flashes past before it can be read.
+    Milliseconds minimumDuration{700};
+    // One shown longer than this outstays its words.
+    Milliseconds maximumDuration{7000};
+    // Two subtitles closer than this read as one; 0 asks only that they do not overlap.
+    Milliseconds minimumGap{0};
+    // Characters a second, counted as the CPS column counts them (no line breaks, no tags).
+    std::int64_t maximumCharactersPerSecond = 20;
+    int maximumCharactersPerLine = 42;
+    int maximumLines = 2;
+    // Fix overlaps lengthens a subtitle shorter than this by this much (never past the next one).
+    Milliseconds shortSpanRepair{700};
+
+    bool operator==(const TimingRules &) const = default;
+
+    // The subtitle ends after the next one starts.
+    static bool overlaps(const Subtitle &subtitle, const Subtitle &next) { return subtitle.end > next.start; }
+    // Subtitle number (1..N) overlaps the one after it; the last one never does.
+    static bool overlapsNext(const SubtitleDocument &document, int number)
+    {
+        return number < document.subtitleCount() && overlaps(document.subtitle(number), document.subtitle(number + 1));
+    }
+
+    bool tooShort(const Subtitle &subtitle) const { return shownMs(subtitle) < minimumDuration.count(); }
+    bool tooLong(const Subtitle &subtitle) const { return shownMs(subtitle) > maximumDuration.count(); }
+    // The next one starts sooner after it than the minimum gap (an overlap included).
+    bool tooClose(const Subtitle &subtitle, const Subtitle &next) const
+    {
+        return next.start.count() - subtitle.end.count() < minimumGap.count();
+    }
+    // characters shown for shownMs milliseconds read faster than the maximum; text shown for no
+    // time at all cannot be read, so any character makes it too fast.
+    bool readsTooFast(std::int64_t characters, std::int64_t shownMs) const
+    {
+        if (characters <= 0)
+            return false;
+        return shownMs <= 0 || characters * 1000 > maximumCharactersPerSecond * shownMs;
+    }
+    bool readsTooFast(const Subtitle &subtitle) const;
+
+    static std::int64_t shownMs(const Subtitle &subtitle) { return subtitle.end.count() - subtitle.start.count(); }
+};
+
+// Subtitles that overlap the one after them.
+int countOverlaps(const SubtitleDocument &document);
+
+} // namespace vorka
