@@ -28,6 +28,7 @@ echo "== shift of 1 subtitle"
 farm-bench -n 20 -- "$cli" shift --by 00:00:01,500 "$work/1.srt" -o "$work/out.srt"
 for count in 1000 100000; do
     echo "== shift of $count subtitles, against srt-fixed-timeshift"
-    farm-bench -n "${RUNS:-1}" --timeout 600 -- "$cli" shift --by 00:00:01,500 "$work/$count.srt" -o "$work/out.srt" \
-        --vs "srt-fixed-timeshift --seconds 1.5 --input $work/$count.srt --output $work/theirs.srt"
+    farm-bench -n "${RUNS:-1}" --timeout 600 \
+        --vs "srt-fixed-timeshift --seconds 1.5 --input $work/$count.srt --output $work/theirs.srt" \
+        -- "$cli" shift --by 00:00:01,500 "$work/$count.srt" -o "$work/out.srt"
 done

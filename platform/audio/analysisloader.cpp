@@ -46,4 +46,12 @@ Expected<const FilmAnalyser *, std::string> filmAnalyser()
     return *loaded;
 }
 
+Expected<FilmAnalysis, AudioError> analyseFilmSound(const std::string &film, const AnalysisRequest &request)
+{
+    const auto analyser = filmAnalyser();
+    if (!analyser)
+        return unexpected(AudioError{AudioErrorKind::CannotDecode, analyser.error()});
+    return (*analyser)->analyse(film, request);
+}
+
 } // namespace vorka::audio

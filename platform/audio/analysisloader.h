@@ -13,4 +13,8 @@ namespace vorka::audio {
 // person when it is missing or from another build. Safe to call from any thread.
 Expected<const FilmAnalyser *, std::string> filmAnalyser();
 
+// The findings the request names, through the library (loaded here if it was not); a library
+// that cannot be loaded is a CannotDecode error whose message says why.
+Expected<FilmAnalysis, AudioError> analyseFilmSound(const std::string &film, const AnalysisRequest &request);
+
 } // namespace vorka::audio

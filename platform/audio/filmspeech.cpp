@@ -6,16 +6,13 @@ namespace vorka::audio {
 
 Expected<FilmSpeech, AudioError> filmSpeech(const std::string &film, const FilmSpeechOptions &options)
 {
-    const auto analyser = filmAnalyser();
-    if (!analyser)
-        return unexpected(AudioError{AudioErrorKind::CannotDecode, analyser.error()});
     AnalysisRequest request;
     request.findings = kSpeech;
     request.threads = options.threads;
     request.cacheFolder = options.cacheFolder;
     request.progress = options.progress;
     request.cancel = options.cancel;
-    auto analysis = (*analyser)->analyse(film, request);
+    auto analysis = analyseFilmSound(film, request);
     if (!analysis)
         return unexpected(analysis.error());
     FilmSpeech speech;

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/audio/analysiscache.h"
+#include "platform/audio/consumers.h"
 #include "platform/audio/filmanalysis.h"
 
 namespace vorka::audio {
@@ -205,6 +207,25 @@ TEST_F(FilmAnalysisTest, aDamagedEntryIsDroppedNotedAndFoundAgainWhileTheSoundOn
     ASSERT_TRUE(third);
     EXPECT_EQ(third->fromCache, unsigned{kSpeech | kPeaks});
     EXPECT_TRUE(third->notes.empty());
+}
+
+// An entry sound in every other way (its checksums right) that holds more speech than the film
+// is long, as a cache of another film's silence would, is not believed.
+TEST_F(FilmAnalysisTest, anEntryLongerThanTheFilmIsDroppedAndFoundAgain)
+{
+    const auto key = filmKey(s_film);
+    ASSERT_TRUE(key);
+    const std::string version = SpeechConsumer().version();
+    ASSERT_TRUE(AnalysisCache(m_cache).store(*key, "speech", version, std::vector<std::uint8_t>(3 * 13000, 0)));
+    AnalysisRequest request;
+    request.threads = 2;
+    request.cacheFolder = m_cache;
+    const auto analysis = analyseFilm(s_film.string(), request);
+    ASSERT_TRUE(analysis) << analysis.error().message;
+    EXPECT_EQ(analysis->fromCache, 0u);
+    EXPECT_NEAR(static_cast<double>(analysis->speech.size()), 13000.0, 10.0);
+    ASSERT_EQ(analysis->notes.size(), 1u);
+    EXPECT_NE(analysis->notes.front().find("duration"), std::string::npos) << analysis->notes.front();
 }
 
 } // namespace
