@@ -36,7 +36,7 @@ Overlap overlapOf(const SpeechTrack &track, const std::vector<TimeSpan> &subtitl
 // The best placement of the subtitles over one track and what it earned.
 BreakFit bestFit(const SpeechTrack &track, const std::vector<TimeSpan> &subtitles, const AlignOptions &options, std::size_t ratesWithBreaks)
 {
-    const std::vector<GlobalFit> fits = fitGlobal(track, subtitles, options.rates);
+    const std::vector<GlobalFit> fits = fitGlobal(track, subtitles, options.rates, options.cancel);
     BreakFit best;
     if (fits.empty())
         return best;

@@ -88,8 +88,11 @@ GlobalFit refineBest(const SpeechTrack &track, const std::vector<TimeSpan> &subt
 
 } // namespace
 
-std::vector<GlobalFit> fitGlobal(const SpeechTrack &track, const std::vector<TimeSpan> &subtitles, const std::vector<Ratio> &rates)
+std::vector<GlobalFit> fitGlobal(const SpeechTrack &track, const std::vector<TimeSpan> &subtitles, const std::vector<Ratio> &rates,
+                                 const std::atomic<bool> *cancel)
 {
+    // The transforms are nearly all of a fit's time on a long film; each is worth a look.
+    const auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
     std::vector<GlobalFit> fits;
     if (subtitles.empty() || rates.empty())
         return fits;
@@ -120,12 +123,14 @@ std::vector<GlobalFit> fitGlobal(const SpeechTrack &track, const std::vector<Tim
     // inverse transform hands them back the same way.
     Spectrum lines(size), product(size);
     const std::complex<double> i{0.0, 1.0};
-    for (std::size_t r = 0; r < rates.size(); r += 2) {
+    for (std::size_t r = 0; r < rates.size() && !cancelled(); r += 2) {
         const bool pair = r + 1 < rates.size();
         std::fill(lines.begin(), lines.end(), std::complex<double>{});
         const std::int64_t stepsFirst = addSubtitleSignal(lines, mapped[r], 1.0);
         const std::int64_t stepsSecond = pair ? addSubtitleSignal(lines, mapped[r + 1], i) : 1;
         fft(lines, false);
+        if (cancelled())
+            break;
         for (std::size_t k = 0; k < size; ++k) {
             const std::complex<double> mirrored = std::conj(lines[(size - k) % size]);
             const std::complex<double> first = (lines[k] + mirrored) / 2.0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <vector>
 
 #include "sync/speechtrack.h"
@@ -16,8 +17,10 @@ struct GlobalFit {
 
 // Cross-correlates the subtitles with the speech by FFT at 40 ms for every rate, over every
 // offset that leaves some subtitle inside the film, and refines each rate's best at 10 ms.
-// One fit per rate, the best first.
-std::vector<GlobalFit> fitGlobal(const SpeechTrack &track, const std::vector<TimeSpan> &subtitles, const std::vector<Ratio> &rates);
+// One fit per rate, the best first. Once cancel is true it stops before its next transform and
+// returns what it has.
+std::vector<GlobalFit> fitGlobal(const SpeechTrack &track, const std::vector<TimeSpan> &subtitles, const std::vector<Ratio> &rates,
+                                 const std::atomic<bool> *cancel = nullptr);
 
 // Sum of subtitleEvidence of all subtitles under one rate and offset.
 std::int64_t totalEvidence(const SpeechTrack &track, const std::vector<TimeSpan> &subtitles, const Ratio &rate, Milliseconds offset);

@@ -7,6 +7,7 @@
 #include "platform/audio/autosync.h"
 #include "sync/aligner.h"
 #include "sync/breakfit.h"
+#include "sync/globalfit.h"
 
 namespace vorka {
 namespace {
@@ -48,8 +49,10 @@ TEST(FitCancelTest, aCancelledFitSaysSoAndGivesNothingWhereItIsRead)
     EXPECT_TRUE(result.segments.empty());
     EXPECT_FALSE(result.trustworthy);
 
-    // The search for breaks, nearly all of a fit's time, stops by itself.
+    // Its two searches, where a fit spends its time (the transforms on a long film, the breaks
+    // on many subtitles), each stop by themselves.
     const sync::SpeechTrack track(scene.activity);
+    EXPECT_TRUE(sync::fitGlobal(track, scene.subtitles, sync::usualRates(), &cancel).empty());
     const sync::BreakFit breaks = sync::fitWithBreaks(track, scene.subtitles, sync::Ratio{}, spanOf(2500, 2500).start, {}, &cancel);
     EXPECT_TRUE(breaks.segments.empty());
 

@@ -292,6 +292,29 @@ private slots:
             QVERIFY(f.dialog.uses().isEmpty()); // the loaded video was used without asking
     }
 
+    // What the cache had to drop is said in the status bar; the sync goes on as usual.
+    void aNoteFromTheCacheIsShownBesideTheResult()
+    {
+        WindowFixture f;
+        const std::vector<Span> truth = dialogue(17, 60);
+        open(f, moved(truth, 1, 60, 1500));
+        const std::string note = "the cached speech of film.mkv was damaged; it was dropped and is computed again";
+        f.window->autoSync().setSpeechReader([truth, note](const std::string &, const audio::FilmSpeechOptions &) -> ReadResult {
+            std::vector<vorka::sync::TimeSpan> voices;
+            for (const Span &span : truth) {
+                vorka::sync::TimeSpan voice{};
+                voice.start = decltype(voice.start){static_cast<int>(span.start)};
+                voice.end = decltype(voice.end){static_cast<int>(span.end)};
+                voices.push_back(voice);
+            }
+            return audio::FilmSpeech{vorka::sync::activityFromSpans(voices), false, {note}};
+        });
+        f.dialog.answer(f.path(QStringLiteral("film.mkv")));
+        action(f, "actionSyncToAudio")->trigger();
+        QVERIFY(waitForResult(f));
+        QCOMPARE(f.window->statusLine().lastMessage(), QString::fromStdString(note));
+    }
+
     void cancellingTheRunLeavesTheListAsItWas()
     {
         WindowFixture f;
