@@ -38,7 +38,7 @@ int usageProblem(std::ostream &err, const std::string &reason)
     return UsageError;
 }
 
-std::string seconds(sync::Milliseconds time)
+std::string seconds(Milliseconds time)
 {
     char text[32];
     std::snprintf(text, sizeof text, "%+.3f s", static_cast<double>(time.count()) / 1000.0);
@@ -103,7 +103,7 @@ int autosync(const Arguments &arguments, std::ostream &out, std::ostream &err)
         const auto value = parseSeconds(limit->second);
         if (!value)
             return usageProblem(err, "--max-offset takes seconds above 0 and up to 3600, not " + limit->second);
-        options.breaks.searchRadius = sync::Milliseconds{std::llround(*value * 1000.0)};
+        options.breaks.searchRadius = Milliseconds::clamped(std::llround(*value * 1000.0));
     }
 
     const std::string &input = arguments.inputs.front();

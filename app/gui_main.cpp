@@ -7,6 +7,7 @@
 #include "platform/nullplayer.h"
 #include "platform/qtfiledialog.h"
 #include "platform/qtmessageboxes.h"
+#include "ui/filecommands.h"
 #include "ui/mainwindow.h"
 #ifdef VORKA_HAVE_MPV
 #include "platform/mpvplayer.h"
@@ -47,7 +48,7 @@ int main(int argc, char *argv[])
         fileDialog.setParentWidget(&window);
         messages.setParentWidget(&window);
         const QStringList arguments = QApplication::arguments();
-        window.OpenFromCommandLine(arguments.size() > 1 ? arguments.at(1) : QString());
+        window.files().OpenFromCommandLine(arguments.size() > 1 ? arguments.at(1) : QString());
         window.show();
         const int status = QApplication::exec();
         return status;

@@ -15,6 +15,7 @@
 #include "tests/doubles/fakemediaplayer.h"
 #include "tests/doubles/fakemessageboxes.h"
 #include "tests/support/testsettings.h"
+#include "ui/filecommands.h"
 #include "ui/mainwindow.h"
 #include "ui/rangecontroller.h"
 #include "ui/rangeslider.h"
@@ -44,7 +45,7 @@ struct MillionWindow {
         if (!QFile::exists(QString::fromStdString(path)))
             vorka::bench::writeFile(path, vorka::bench::generateSrt(kMillion));
         window.show();
-        window.OpenFromCommandLine(QString::fromStdString(path));
+        window.files().OpenFromCommandLine(QString::fromStdString(path));
         QCoreApplication::processEvents();
         commands = window.findChild<vorka::TimingCommands *>(QStringLiteral("TimingCommands"));
     }

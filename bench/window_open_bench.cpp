@@ -13,6 +13,7 @@
 #include "tests/doubles/fakemediaplayer.h"
 #include "tests/doubles/fakemessageboxes.h"
 #include "tests/support/testsettings.h"
+#include "ui/filecommands.h"
 #include "ui/mainwindow.h"
 #include "ui/subtitlemodel.h"
 #include "ui/subtitletableview.h"
@@ -51,7 +52,7 @@ void openInWindow(benchmark::State &state)
         const long before = heapBytes();
         state.ResumeTiming();
 
-        window->OpenFromCommandLine(QString::fromStdString(path));
+        window->files().OpenFromCommandLine(QString::fromStdString(path));
         // Until the table has been laid out and painted.
         QCoreApplication::processEvents();
         window->table()->viewport()->repaint();
@@ -78,7 +79,7 @@ void scrollMillionRows(benchmark::State &state)
     vorka::FakeMessageBoxes messages;
     vorka::MainWindow window(player, dialog, messages);
     window.show();
-    window.OpenFromCommandLine(QString::fromStdString(generatedFile(1000000)));
+    window.files().OpenFromCommandLine(QString::fromStdString(generatedFile(1000000)));
     QCoreApplication::processEvents();
     vorka::SubtitleTableView *table = window.table();
     int row = 1;

@@ -121,7 +121,7 @@ BreakFit fitWithBreaks(const SpeechTrack &track, const std::vector<TimeSpan> &su
     current.last = count - 1;
     current.rate = rate;
     for (int i = count - 1; i >= 0; --i) {
-        current.offset = centre + Milliseconds{(static_cast<std::int64_t>(k) - radius) * kFrameMs};
+        current.offset = Milliseconds::clamped(centre.count() + (static_cast<std::int64_t>(k) - radius) * kFrameMs);
         if (i > 0 && broke[static_cast<std::size_t>(i) * offsets + k]) {
             current.first = i;
             segments.push_back(current);

@@ -8,13 +8,13 @@ namespace vorka::sync {
 
 namespace {
 
-Milliseconds moved(Milliseconds time, const SyncSegment &segment)
+std::int64_t moved(Milliseconds time, const SyncSegment &segment)
 {
     // Exact in integers: times fit 32 bits and the ratios' terms stay below 2^16.
     const std::int64_t scaled = time.count() * segment.rate.numerator;
     const std::int64_t half = segment.rate.denominator / 2;
     const std::int64_t rounded = (scaled >= 0 ? scaled + half : scaled - half) / segment.rate.denominator;
-    return std::max(Milliseconds{rounded} + segment.offset, Milliseconds{0});
+    return std::max<std::int64_t>(rounded + segment.offset.count(), 0);
 }
 
 } // namespace
@@ -24,7 +24,7 @@ Expected<std::vector<TimeSpan>, std::string> documentSpans(const SubtitleDocumen
     std::vector<TimeSpan> result;
     result.reserve(document.subtitles().size());
     for (const Subtitle &subtitle : document.subtitles())
-        result.push_back({Milliseconds{subtitle.start.count()}, Milliseconds{subtitle.end.count()}});
+        result.push_back({subtitle.start, subtitle.end});
     return result;
 }
 
@@ -32,15 +32,15 @@ Expected<std::unique_ptr<Edit>, std::string> segmentsEdit(const SubtitleDocument
 {
     // The times are stored at hundredths, as every retiming command stores them.
     std::vector<int> numbers;
-    std::vector<vorka::TimeSpan> times;
+    std::vector<TimeSpan> times;
     for (const SyncSegment &segment : segments) {
         if (segment.first < 0 || segment.last >= document.subtitleCount() || segment.first > segment.last
             || segment.rate.denominator <= 0 || segment.rate.numerator <= 0)
             return unexpected(std::string("a sync segment lies outside the list"));
         for (int number = segment.first + 1; number <= segment.last + 1; ++number) {
             const Subtitle &subtitle = document.subtitle(number);
-            const std::int64_t start = moved(Milliseconds{subtitle.start.count()}, segment).count();
-            const std::int64_t end = moved(Milliseconds{subtitle.end.count()}, segment).count();
+            const std::int64_t start = moved(subtitle.start, segment);
+            const std::int64_t end = moved(subtitle.end, segment);
             const auto storedStart = storedTime(start);
             const auto storedEnd = storedTime(end);
             if (!storedStart || !storedEnd) {

@@ -76,7 +76,7 @@ GlobalFit refineBest(const SpeechTrack &track, const std::vector<TimeSpan> &subt
     fit.rate = rate;
     fit.evidence = std::numeric_limits<std::int64_t>::min();
     for (std::int64_t step = -kRefineSteps; step <= kRefineSteps; ++step) {
-        const Milliseconds offset{(topLag * kCoarse + step) * kFrameMs};
+        const Milliseconds offset = Milliseconds::clamped((topLag * kCoarse + step) * kFrameMs);
         const std::int64_t evidence = totalEvidence(track, subtitles, rate, offset);
         if (evidence > fit.evidence) {
             fit.evidence = evidence;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "sync/speechactivity.h" // sync::Milliseconds, the unit of offsets
+#include "core/timecode.h"
 
 namespace vorka::sync {
 

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 
 #include "ui/svgicon.h"
 #include "ui/twips.h"
@@ -34,6 +35,15 @@ AboutBox::AboutBox(QWidget *parent) : QDialog(parent, Qt::Tool | Qt::WindowTitle
     ok->setGeometry(twipsRect(1680, 5040, 1095, 375));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QWidget::hide);
+}
+
+void AboutBox::showCentred()
+{
+    const QWidget *owner = parentWidget();
+    if (const QScreen *current = owner ? owner->screen() : screen(); current && !isVisible())
+        move(current->geometry().center() - QPoint(width() / 2, height() / 2));
+    show();
+    raise();
 }
 
 } // namespace vorka

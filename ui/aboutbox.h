@@ -11,6 +11,9 @@ class AboutBox : public QDialog {
 
 public:
     explicit AboutBox(QWidget *parent = nullptr);
+
+    // Shows the box in the middle of its parent's screen, or raises it when it is shown.
+    void showCentred();
 };
 
 } // namespace vorka

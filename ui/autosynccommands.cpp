@@ -119,7 +119,7 @@ sync::AlignOptions AutoSyncCommands::alignOptions() const
 {
     sync::AlignOptions options;
     options.allowBreaks = m_findBreaks->isChecked();
-    options.breaks.searchRadius = sync::Milliseconds{m_breakRange->checkedAction()->data().toInt() * 1000LL};
+    options.breaks.searchRadius = Milliseconds::clamped(m_breakRange->checkedAction()->data().toInt() * 1000LL);
     return options;
 }
 

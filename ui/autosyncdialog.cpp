@@ -43,7 +43,7 @@ QTableWidgetItem *readOnlyItem(const QString &text)
 
 } // namespace
 
-QString AutoSyncDialog::offsetText(sync::Milliseconds offset)
+QString AutoSyncDialog::offsetText(Milliseconds offset)
 {
     const std::int64_t count = offset.count();
     const auto magnitude = Milliseconds::clamped(count < 0 ? -count : count);

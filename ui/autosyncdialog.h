@@ -26,7 +26,7 @@ public:
     std::vector<sync::SyncSegment> chosenSegments() const;
 
     // "+00:00:02,500", "-00:01:00,000".
-    static QString offsetText(sync::Milliseconds offset);
+    static QString offsetText(Milliseconds offset);
     // "1", "25/23.976", "24/25"; a ratio of no two usual frame rates as a plain number.
     static QString rateText(const sync::Ratio &rate);
 

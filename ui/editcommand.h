@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -9,25 +10,48 @@
 
 namespace vorka {
 
-class SubtitleModel;
+// What an undo step changes: the document, through edits that apply and revert themselves and
+// tell the views what they touched (the table's model).
+class EditTarget {
+public:
+    virtual void apply(Edit &edit) = 0;
+    virtual void revert(Edit &edit) = 0;
+
+protected:
+    ~EditTarget() = default;
+};
 
 // One undo step: an edit of the document, applied by redo() (the push applies it) and reverted
 // by undo(). afterChange, when given, runs after every redo and undo, so the window refreshes
 // what depends on the document (the range, the labels).
+//
+// A step may belong to a gesture: an edge dragged or a field typed into pushes a step for every
+// move or key, each with the gesture's key, and the stack joins them into the first, so that one
+// undo takes the whole gesture back. Steps of other gestures, or of none, are never joined.
 class EditCommand : public QUndoCommand {
 public:
-    EditCommand(SubtitleModel &model, const QString &label, std::unique_ptr<Edit> edit,
-                 std::function<void()> afterChange = {});
+    using Gesture = std::uint64_t;
+    static constexpr Gesture kNoGesture = 0;
+    // A key no gesture had before.
+    static Gesture newGesture();
+
+    EditCommand(EditTarget &target, const QString &label, std::unique_ptr<Edit> edit,
+                std::function<void()> afterChange = {}, Gesture gesture = kNoGesture);
 
     void redo() override;
     void undo() override;
+    int id() const override;
+    bool mergeWith(const QUndoCommand *other) override;
 
     const Edit &edit() const { return *m_edit; }
 
 private:
-    SubtitleModel &m_model;
+    EditTarget &m_target;
     std::unique_ptr<Edit> m_edit;
     std::function<void()> m_afterChange;
+    Gesture m_gesture;
+    // m_edit once a later step was joined to it.
+    EditGroup *m_joined = nullptr;
 };
 
 } // namespace vorka

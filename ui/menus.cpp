@@ -9,13 +9,13 @@
 
 #include "ui/encodingmenu.h"
 #include "ui/filebar.h"
-#include "ui/mainwindow.h"
+#include "ui/filecommands.h"
+#include "ui/joincommand.h"
 #include "ui/offsetpanel.h"
 #include "ui/picturebutton.h"
 #include "ui/rangecontroller.h"
 #include "ui/recentfiles.h"
 #include "ui/shortcutsdialog.h"
-#include "ui/subtitlemodel.h"
 #include "ui/timingbuttons.h"
 #include "ui/timingcommands.h"
 
@@ -41,15 +41,16 @@ void greyWhileOpen(QMenu &menu, QAction *action, std::function<bool()> ready)
     QObject::connect(&menu, &QMenu::aboutToHide, action, [action] { action->setEnabled(true); });
 }
 
-WindowMenus::WindowMenus(MainWindow &window, FileBar &fileBar, QUndoStack &undoStack, TimingCommands &timing, RangeController &range)
+WindowMenus::WindowMenus(QWidget &window, FileBar &fileBar, FileCommands &files, JoinCommand &join,
+                         QUndoStack &undoStack, TimingCommands &timing, RangeController &range)
     : QObject(&window)
 {
     m_menuBar = new QMenuBar(&window);
     m_menuBar->setObjectName(QStringLiteral("menuBar"));
     // The bar must not turn into a native one: it is part of the window's fixed height.
     m_menuBar->setNativeMenuBar(false);
-    buildFileMenu(window, fileBar);
-    buildEditMenu(window, undoStack, timing, range);
+    buildFileMenu(window, fileBar, files, join);
+    buildEditMenu(undoStack, timing, range);
 }
 
 QMenu *WindowMenus::addMenu(const QString &title)
@@ -57,38 +58,38 @@ QMenu *WindowMenus::addMenu(const QString &title)
     return m_menuBar->addMenu(title);
 }
 
-void WindowMenus::buildFileMenu(MainWindow &window, FileBar &fileBar)
+void WindowMenus::buildFileMenu(QWidget &window, FileBar &fileBar, FileCommands &files, JoinCommand &join)
 {
     m_fileMenu = m_menuBar->addMenu(QStringLiteral("&File"));
     m_fileMenu->setObjectName(QStringLiteral("menuFile"));
     // An item runs only while its button could be clicked: the window turns the buttons off
     // while a file is being chosen and before the first one is open.
-    const auto item = [this, &window](const char *name, const QString &text, QAbstractButton *button,
-                                      void (MainWindow::*command)(), const QList<QKeySequence> &keys) {
+    const auto item = [this](const char *name, const QString &text, QAbstractButton *button,
+                             std::function<void()> command, const QList<QKeySequence> &keys) {
         QAction *action = addItem(m_fileMenu, name, text, keys);
-        connect(action, &QAction::triggered, &window, [&window, button, command] {
+        connect(action, &QAction::triggered, button, [button, command = std::move(command)] {
             if (button->isEnabled())
-                (window.*command)();
+                command();
         });
         greyWhileOpen(*m_fileMenu, action, [button] { return button->isEnabled(); });
         return action;
     };
-    item("actionOpen", QStringLiteral("&Open..."), fileBar.openButton(), &MainWindow::openCommand,
+    item("actionOpen", QStringLiteral("&Open..."), fileBar.openButton(), [&files] { files.openCommand(); },
          {QKeySequence(Qt::CTRL | Qt::Key_O)});
-    item("actionSave", QStringLiteral("&Save"), fileBar.saveButton(), &MainWindow::saveToCurrentFileCommand,
+    item("actionSave", QStringLiteral("&Save"), fileBar.saveButton(), [&files] { files.saveToCurrentFileCommand(); },
          {QKeySequence(Qt::CTRL | Qt::Key_S)});
-    item("actionSaveAs", QStringLiteral("Save &As..."), fileBar.saveButton(), &MainWindow::saveCommand,
+    item("actionSaveAs", QStringLiteral("Save &As..."), fileBar.saveButton(), [&files] { files.saveCommand(); },
          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
-    item("actionJoin", QStringLiteral("&Join..."), fileBar.joinButton(), &MainWindow::joinCommand, {});
+    item("actionJoin", QStringLiteral("&Join..."), fileBar.joinButton(), [&join] { join.run(); }, {});
     m_fileMenu->addSeparator();
     m_encodings = new EncodingMenu(*m_fileMenu->addMenu(QStringLiteral("Reopen with &encoding")),
-                                   [&window] { return window.documentEncoding(); }, this);
-    connect(m_encodings, &EncodingMenu::reopenRequested, &window, &MainWindow::reopenWithEncoding);
+                                   [&files] { return files.documentEncoding(); }, this);
+    connect(m_encodings, &EncodingMenu::reopenRequested, &files, &FileCommands::reopenWithEncoding);
     m_recent = new RecentFiles(*m_fileMenu->addMenu(QStringLiteral("&Recent files")), this);
-    connect(m_recent, &RecentFiles::openRequested, &window, [&window, &fileBar](const QString &path) {
+    connect(m_recent, &RecentFiles::openRequested, &files, [&files, &fileBar](const QString &path) {
         // Not while a file is being chosen.
         if (fileBar.openButton()->isEnabled())
-            window.openFile(path);
+            files.openFile(path);
     });
     m_fileMenu->addSeparator();
     QAction *exit = addItem(m_fileMenu, "actionExit", QStringLiteral("E&xit"), {QKeySequence(Qt::CTRL | Qt::Key_Q)});
@@ -96,8 +97,7 @@ void WindowMenus::buildFileMenu(MainWindow &window, FileBar &fileBar)
     connect(exit, &QAction::triggered, &window, &QWidget::close);
 }
 
-void WindowMenus::buildEditMenu(MainWindow &window, QUndoStack &undoStack, TimingCommands &timing,
-                                RangeController &range)
+void WindowMenus::buildEditMenu(QUndoStack &undoStack, TimingCommands &timing, RangeController &range)
 {
     m_editMenu = m_menuBar->addMenu(QStringLiteral("&Edit"));
     m_editMenu->setObjectName(QStringLiteral("menuEditBar"));
@@ -115,10 +115,7 @@ void WindowMenus::buildEditMenu(MainWindow &window, QUndoStack &undoStack, Timin
     connect(replace, &QAction::triggered, &timing, &TimingCommands::replaceClicked);
     QAction *all = m_selectAll = addItem(m_editMenu, "actionSelectAll", QStringLiteral("Select &all as range"),
                            {QKeySequence(Qt::CTRL | Qt::Key_A)});
-    connect(all, &QAction::triggered, &range, [&window, &range] {
-        if (window.model().document().subtitleCount() > 0)
-            range.ResetRange();
-    });
+    connect(all, &QAction::triggered, &range, &RangeController::selectWholeList);
 }
 
 void WindowMenus::addOffsetItems(OffsetPanel &offset, TimingButtons &buttons)
@@ -148,7 +145,23 @@ void WindowMenus::addOffsetItems(OffsetPanel &offset, TimingButtons &buttons)
               Qt::ALT | Qt::SHIFT | Qt::Key_Left);
 }
 
-void WindowMenus::addHelpMenu(MainWindow &window)
+void WindowMenus::addEditPopup(QWidget &window, QUndoStack &undoStack)
+{
+    // The keys of Undo and Redo belong to the menu bar's Edit menu.
+    auto *popup = new QMenu(QStringLiteral("Edit"), &window);
+    popup->setObjectName(QStringLiteral("mnuEdit"));
+    QAction *undo = undoStack.createUndoAction(popup);
+    undo->setObjectName(QStringLiteral("mnuUndo"));
+    QAction *redo = undoStack.createRedoAction(popup);
+    redo->setObjectName(QStringLiteral("mnuRedo"));
+    popup->addAction(undo);
+    popup->addAction(redo);
+    window.setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(&window, &QWidget::customContextMenuRequested, popup,
+            [&window, popup](const QPoint &where) { popup->popup(window.mapToGlobal(where)); });
+}
+
+void WindowMenus::addHelpMenu(QWidget &window)
 {
     QMenu *help = m_menuBar->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("menuHelp"));
@@ -158,8 +171,7 @@ void WindowMenus::addHelpMenu(MainWindow &window)
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->show();
     });
-    QAction *about = addItem(help, "actionAbout", QStringLiteral("&About"));
-    connect(about, &QAction::triggered, &window, &MainWindow::aboutCommand);
+    m_about = addItem(help, "actionAbout", QStringLiteral("&About"));
 }
 
 } // namespace vorka

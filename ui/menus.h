@@ -8,12 +8,14 @@ class QAction;
 class QMenu;
 class QMenuBar;
 class QUndoStack;
+class QWidget;
 
 namespace vorka {
 
 class EncodingMenu;
 class FileBar;
-class MainWindow;
+class FileCommands;
+class JoinCommand;
 class OffsetPanel;
 class TimingButtons;
 class RecentFiles;
@@ -34,30 +36,36 @@ class WindowMenus : public QObject {
     Q_OBJECT
 
 public:
-    WindowMenus(MainWindow &window, FileBar &fileBar, QUndoStack &undoStack, TimingCommands &timing, RangeController &range);
+    WindowMenus(QWidget &window, FileBar &fileBar, FileCommands &files, JoinCommand &join, QUndoStack &undoStack,
+                TimingCommands &timing, RangeController &range);
 
     QMenuBar *menuBar() const { return m_menuBar; }
     QMenu *fileMenu() const { return m_fileMenu; }
     QMenu *editMenu() const { return m_editMenu; }
     QAction *selectAllAction() const { return m_selectAll; }
+    // Help → About; the window shows its box.
+    QAction *aboutAction() const { return m_about; }
     RecentFiles &recentFiles() const { return *m_recent; }
     EncodingMenu &encodingMenu() const { return *m_encodings; }
     // The offset from the keyboard, in the Edit menu: into the offset fields, and the shift
     // buttons' commands with keys of their own.
     void addOffsetItems(OffsetPanel &offset, TimingButtons &buttons);
     // Help, last on the bar: the keyboard shortcuts of every menu, and About.
-    void addHelpMenu(MainWindow &window);
+    void addHelpMenu(QWidget &window);
+    // Undo and Redo on a right click where no control of the window takes it.
+    void addEditPopup(QWidget &window, QUndoStack &undoStack);
     // A menu the window adds after File and Edit, in that order.
     QMenu *addMenu(const QString &title);
 
 private:
-    void buildFileMenu(MainWindow &window, FileBar &fileBar);
-    void buildEditMenu(MainWindow &window, QUndoStack &undoStack, TimingCommands &timing, RangeController &range);
+    void buildFileMenu(QWidget &window, FileBar &fileBar, FileCommands &files, JoinCommand &join);
+    void buildEditMenu(QUndoStack &undoStack, TimingCommands &timing, RangeController &range);
 
     QMenuBar *m_menuBar = nullptr;
     QMenu *m_fileMenu = nullptr;
     QMenu *m_editMenu = nullptr;
     QAction *m_selectAll = nullptr;
+    QAction *m_about = nullptr;
     RecentFiles *m_recent = nullptr;
     EncodingMenu *m_encodings = nullptr;
 };

@@ -76,6 +76,12 @@ QString RangeController::positionLabel(int row) const
     return kPositionPrefix + QString::number(row);
 }
 
+void RangeController::selectWholeList()
+{
+    if (m_model.document().subtitleCount() > 0)
+        ResetRange();
+}
+
 void RangeController::ResetRange()
 {
     const int last = m_model.document().subtitleCount();
@@ -130,6 +136,7 @@ void RangeController::clearRange()
     m_slider->setSelLength(0);
     m_slider->setRange(0, 10);
     m_slider->setValue(0);
+    emit rangeChanged();
 }
 
 void RangeController::resetAfterRowChange()
@@ -156,6 +163,7 @@ void RangeController::selectStart()
     m_endPositionLabel->setText(kPositionPrefix);
     m_startTitle = row;
     m_endTitle = 0;
+    emit rangeChanged();
 }
 
 void RangeController::selectEnd()
@@ -178,6 +186,7 @@ void RangeController::selectEnd()
         m_endTimeLabel->setText(time);
     m_endPositionLabel->setText(positionLabel(row));
     m_endTitle = row;
+    emit rangeChanged();
 }
 
 void RangeController::selectRange(int first, int last)

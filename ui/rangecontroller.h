@@ -40,6 +40,8 @@ public:
     void followTable(int row);
 
     void ResetRange();
+    // Select all as the range from the keyboard: ResetRange without its beep on an empty list.
+    void selectWholeList();
     void ShowRange();
     // No range and the strip back to its start-up state, for a list left without subtitles.
     void clearRange();
@@ -54,6 +56,8 @@ public:
     void selectRange(int first, int last);
 
 signals:
+    // startTitle() or endTitle() changed.
+    void rangeChanged();
     // selectRange() chose a range.
     void rangeSelected();
     // The user moved the slider to row; the video is to go to that subtitle's start.

@@ -1,5 +1,7 @@
 #include "ui/readnotes.h"
 
+#include "platform/messageboxes.h"
+
 namespace vorka {
 
 QStringList readNoteLines(const ReadResult &result)
@@ -18,6 +20,36 @@ QStringList readNoteLines(const ReadResult &result)
 long long repairCount(const ReadResult &result)
 {
     return static_cast<long long>(result.notes.size()) + result.notesOmitted;
+}
+
+} // namespace vorka
+
+namespace vorka {
+
+namespace {
+
+constexpr int kMaxNotesShown = 10;
+
+} // namespace
+
+void PendingReadNotes::take(const ReadResult &result, const QString &file)
+{
+    m_file = file;
+    m_lines = readNoteLines(result);
+    m_repairs = repairCount(result);
+}
+
+void PendingReadNotes::show(MessageBoxes &messages)
+{
+    if (m_lines.isEmpty())
+        return;
+    QStringList shown = m_lines.mid(0, kMaxNotesShown);
+    if (m_lines.size() > kMaxNotesShown)
+        shown.append(QStringLiteral("... and %1 more.").arg(m_lines.size() - kMaxNotesShown));
+    // The list may end in a line that counts the repairs beyond it; the heading gives them all.
+    const QString heading = QStringLiteral("%1 was read with %2 repair(s):").arg(m_file).arg(m_repairs);
+    m_lines.clear();
+    messages.list(heading, shown);
 }
 
 } // namespace vorka

@@ -5,8 +5,6 @@
 
 #include "core/readingspeed.h"
 
-#include "ui/editcommand.h"
-
 namespace vorka {
 
 namespace {
@@ -149,7 +147,12 @@ Qt::ItemFlags SubtitleModel::flags(const QModelIndex &index) const
 
 bool SubtitleModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (!index.isValid() || index.row() >= m_rows || role != Qt::EditRole)
+    return role == Qt::EditRole && changeCell(index, value, EditCommand::kNoGesture);
+}
+
+bool SubtitleModel::changeCell(const QModelIndex &index, const QVariant &value, EditCommand::Gesture gesture)
+{
+    if (!m_undoStack || !index.isValid() || index.row() >= m_rows)
         return false;
     const int number = documentRow(index);
     const auto column = static_cast<Column>(index.column());
@@ -172,10 +175,7 @@ bool SubtitleModel::setData(const QModelIndex &index, const QVariant &value, int
     } else {
         return false;
     }
-    if (m_undoStack)
-        m_undoStack->push(new EditCommand(*this, editLabel(number, column), std::move(edit)));
-    else
-        apply(*edit);
+    m_undoStack->push(new EditCommand(*this, editLabel(number, column), std::move(edit), {}, gesture));
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "core/document.h"
 #include "core/edit.h"
 #include "core/timingrules.h"
+#include "ui/editcommand.h"
 
 class QUndoStack;
 
@@ -25,8 +26,8 @@ int rowHeightTwips(const std::string &text);
 // A subtitle that overlaps the next one has its duration marked, one that reads too fast its
 // reading speed (the background role, with a tooltip that says why).
 // The document is the only store; it changes through edits (apply/revert below, which tell the
-// views what changed) and through the loading functions.
-class SubtitleModel : public QAbstractTableModel {
+// views what changed), run by the undo stack's steps, and through the loading functions.
+class SubtitleModel : public QAbstractTableModel, public EditTarget {
     Q_OBJECT
 
 public:
@@ -36,10 +37,12 @@ public:
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    // A time as a time code or a text: one undo step on the stack given to setUndoStack()
-    // (without one the change is made directly). False for anything that is not a readable time
-    // in a time column, the number column, or a text equal to the one there.
+    // A time as a time code or a text: one undo step on the stack given to setUndoStack(). False
+    // without a stack, and for anything that is not a readable time in a time column, the number
+    // column, or a text equal to the one there.
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    // As setData, as a step of a gesture (EditCommand): the gesture's steps undo as one.
+    bool changeCell(const QModelIndex &index, const QVariant &value, EditCommand::Gesture gesture);
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
     void setUndoStack(QUndoStack *stack) { m_undoStack = stack; }
@@ -54,8 +57,8 @@ public:
     static const char *headerText(Column column);
 
     // Applies or reverts an edit and tells the views which rows it touched.
-    void apply(Edit &edit);
-    void revert(Edit &edit);
+    void apply(Edit &edit) override;
+    void revert(Edit &edit) override;
 
     // The encoding the document is saved in (the user's choice when its own cannot hold a text).
     void setEncoding(TextEncoding encoding) { m_document.setEncoding(std::move(encoding)); }

@@ -4,7 +4,6 @@
 
 class QAction;
 class QGroupBox;
-class QTableView;
 class QWidget;
 
 namespace vorka {
@@ -14,15 +13,14 @@ class SubtitleTableView;
 class TextEditor;
 class TimeEditor;
 
-// The table area, Frame2: the subtitle table MSHFlexGrid1 (hidden until a file is loaded), the
-// hidden scratch table MSHFlexGrid2 that holds the last joined file, and the two yellow cell
-// editors laid over the table when a cell is edited. After the text the table shows each
+// The table area, Frame2: the subtitle table MSHFlexGrid1 (hidden until a file is loaded) and the
+// two yellow cell editors laid over the table when a cell is edited. After the text the table shows each
 // subtitle's duration and reading speed unless the user turned them off.
 class TablePanel : public QObject {
     Q_OBJECT
 
 public:
-    TablePanel(QWidget &window, SubtitleModel &model, SubtitleModel &scratchModel);
+    TablePanel(QWidget &window, SubtitleModel &model);
 
     // The columns at their widths.
     void SetupGrid();
@@ -40,7 +38,6 @@ private:
 
     QGroupBox *m_frame = nullptr;
     SubtitleTableView *m_table = nullptr;
-    QTableView *m_scratch = nullptr;
     TimeEditor *m_timeEditor = nullptr;
     TextEditor *m_textEditor = nullptr;
     QAction *m_readingColumns = nullptr;

@@ -14,9 +14,11 @@
 #include "timing/shift.h"
 #include "timing/stretch.h"
 #include "ui/offsetpanel.h"
+#include "ui/picturebutton.h"
 #include "ui/replacedialog.h"
 #include "ui/rangecontroller.h"
 #include "ui/subtitlemodel.h"
+#include "ui/timingbuttons.h"
 #include "ui/timingrunner.h"
 #include "ui/videopreview.h"
 
@@ -255,6 +257,21 @@ void TimingCommands::ZamjeniString(const std::string &find, const std::string &r
     const SubtitleRange selected = range();
     run(undoLabel(TimingCommand::Replace, QString::fromStdString(find), QString::fromStdString(replacement)),
         [&] { return vorka::ZamjeniString(m_model.document(), selected, find, replacement); }, {}, rangeCount());
+}
+
+void TimingCommands::bindButtons(const TimingButtons &buttons, QAbstractButton &cut)
+{
+    const auto onClick = [this](QAbstractButton *button, void (TimingCommands::*handler)()) {
+        connect(button, &QAbstractButton::clicked, this, handler);
+    };
+    onClick(buttons.earlier(), &TimingCommands::earlierClicked);
+    onClick(buttons.later(), &TimingCommands::laterClicked);
+    onClick(buttons.shrink(), &TimingCommands::shrinkClicked);
+    onClick(buttons.stretch(), &TimingCommands::stretchClicked);
+    onClick(&cut, &TimingCommands::cutClicked);
+    onClick(buttons.fixOverlaps(), &TimingCommands::fixOverlapsClicked);
+    onClick(buttons.fitEnd(), &TimingCommands::fitEndClicked);
+    onClick(buttons.replace(), &TimingCommands::replaceClicked);
 }
 
 } // namespace vorka

@@ -12,6 +12,7 @@
 #include "ui/replacedialog.h"
 #include "ui/timingrunner.h"
 
+class QAbstractButton;
 class QUndoStack;
 class QWidget;
 
@@ -19,6 +20,7 @@ namespace vorka {
 
 class MessageBoxes;
 class OffsetPanel;
+class TimingButtons;
 class RangeController;
 class SubtitleDocument;
 class SubtitleModel;
@@ -42,6 +44,9 @@ public:
 
     // The offset of the four fields in milliseconds.
     Milliseconds offset();
+
+    // Runs each command when its button is clicked ("Cut Range" is on the top bar).
+    void bindButtons(const TimingButtons &buttons, QAbstractButton &cut);
 
     // The buttons' Click handlers.
     void earlierClicked();

@@ -8,6 +8,7 @@
 #include "messages/outcometext.h"
 #include "platform/messageboxes.h"
 #include "ui/editcommand.h"
+#include "ui/subtitlemodel.h"
 
 namespace vorka {
 

@@ -8,9 +8,9 @@
 #include <QThread>
 #include <QVBoxLayout>
 
-#include <clocale>
 #include <memory>
 
+#include "tests/support/testclasses.h"
 #include "platform/mpvplayer.h"
 
 using vorka::MediaPlayer;
@@ -370,13 +370,5 @@ private:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    QApplication application(argc, argv);
-    // As the program does: libmpv and our own number reading need the C number format.
-    std::setlocale(LC_NUMERIC, "C");
-    QTEST_SET_MAIN_SOURCE_PATH
-    MpvPlayerTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+VORKA_TEST_CLASS(MpvPlayerTest, "player_tests")
 #include "mpvplayertest.moc"

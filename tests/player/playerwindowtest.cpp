@@ -15,12 +15,15 @@
 #include <clocale>
 #include <memory>
 
+#include "tests/support/testclasses.h"
 #include "core/timecode.h"
 #include "tests/doubles/fakefiledialog.h"
 #include "tests/doubles/fakemessageboxes.h"
 #include "platform/mpvplayer.h"
 #include "tests/player/probes.h"
 #include "tests/support/testsettings.h"
+#include "ui/filecommands.h"
+#include "ui/videopreview.h"
 #include "ui/mainwindow.h"
 #include "ui/rangeslider.h"
 #include "ui/twips.h"
@@ -77,7 +80,7 @@ struct PlayerWindow {
         window = std::make_unique<vorka::MainWindow>(player, dialog, messages);
         if (output == MpvPlayer::Output::Headless)
             window->show();
-        window->OpenFromCommandLine(folder.filePath(QStringLiteral("film.srt")));
+        window->files().OpenFromCommandLine(folder.filePath(QStringLiteral("film.srt")));
         window->show();
     }
 
@@ -112,11 +115,11 @@ private slots:
         QFETCH(QString, extension);
         PlayerWindow w({extension});
         QCOMPARE(w.player.fileName(), w.videoPath(extension));
-        QVERIFY(w.window->isVideoEnabled());
+        QVERIFY(w.window->preview().isVideoEnabled());
         QVERIFY(w.control("Command16")->isVisible());
         QVERIFY(w.control("Command18")->isVisible());
         QVERIFY(w.window->findChild<QTimer *>(QStringLiteral("Timer1"))->isActive());
-        QCOMPARE(w.window->seekTime(), QStringLiteral("2,170"));
+        QCOMPARE(w.window->preview().seekTime(), QStringLiteral("2,170"));
         // The first subtitle's start lies between two frames (2.16 and 2.20 s; the MPEG program
         // stream's frames are 10 ms later): the picture is the frame on show at 2.17 s, and the
         // player gives that frame's time.
@@ -361,7 +364,7 @@ private slots:
         QVERIFY(w.messages.shown().isEmpty());
         QCOMPARE(w.player.fileName(), w.videoPath(QStringLiteral("mp4")));
         QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
-        QCOMPARE(w.window->seekTime(), QStringLiteral("2,170"));
+        QCOMPARE(w.window->preview().seekTime(), QStringLiteral("2,170"));
         QVERIFY(w.settled());
         QVERIFY(qAbs(seconds(w.player.position()) - 2.17) < kFrame);
         QTRY_VERIFY(w.label("Label9").startsWith(QStringLiteral("00:00:02,")));
@@ -392,13 +395,5 @@ private:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    QApplication application(argc, argv);
-    // As the program does: libmpv and our own number reading need the C number format.
-    std::setlocale(LC_NUMERIC, "C");
-    QTEST_SET_MAIN_SOURCE_PATH
-    PlayerWindowTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+VORKA_TEST_CLASS(PlayerWindowTest, "player_window_tests")
 #include "playerwindowtest.moc"

@@ -9,15 +9,16 @@
 #include <QTest>
 #include <QUndoStack>
 
-#include <clocale>
 #include <memory>
 #include <vector>
 
+#include "tests/support/testclasses.h"
 #include "platform/mpvplayer.h"
 #include "tests/doubles/fakefiledialog.h"
 #include "tests/doubles/fakemessageboxes.h"
 #include "tests/support/testsettings.h"
 #include "tests/ui/modaldialog.h"
+#include "ui/filecommands.h"
 #include "ui/mainwindow.h"
 #include "ui/pointsdialog.h"
 #include "ui/rangecontroller.h"
@@ -64,7 +65,7 @@ private slots:
         QVERIFY(QFile::link(QStringLiteral(VORKA_TEST_VIDEOS "/test.mp4"), folder.filePath(QStringLiteral("film.mp4"))));
         auto window = std::make_unique<vorka::MainWindow>(player, dialog, messages);
         window->show();
-        window->OpenFromCommandLine(srt.fileName());
+        window->files().OpenFromCommandLine(srt.fileName());
         QCOMPARE(player.fileName(), folder.filePath(QStringLiteral("film.mp4")));
         QTRY_VERIFY_WITH_TIMEOUT(!player.isSeeking() && player.position() == Milliseconds{1000}, 10000);
         const auto original = times(*window);
@@ -110,13 +111,5 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    QApplication application(argc, argv);
-    // As the program does: libmpv needs the C number format.
-    std::setlocale(LC_NUMERIC, "C");
-    QTEST_SET_MAIN_SOURCE_PATH
-    PointSyncWindowTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+VORKA_TEST_CLASS(PointSyncWindowTest, "point_sync_window_tests")
 #include "pointsyncwindowtest.moc"

@@ -7,11 +7,13 @@
 
 #include <memory>
 
+#include "tests/support/testclasses.h"
 #include "tests/support/testsettings.h"
 #include "tests/doubles/fakefiledialog.h"
 #include "tests/doubles/fakemediaplayer.h"
 #include "tests/doubles/fakemessageboxes.h"
 #include "platform/nullplayer.h"
+#include "ui/filecommands.h"
 #include "ui/mainwindow.h"
 #include "ui/rangeslider.h"
 #include "ui/subtitlemodel.h"
@@ -45,7 +47,7 @@ struct PreviewFixture {
         if (withVideo)
             write(QStringLiteral("film.mp4"), "stand-in");
         window->show();
-        window->OpenFromCommandLine(folder.filePath(QStringLiteral("film.srt")));
+        window->files().OpenFromCommandLine(folder.filePath(QStringLiteral("film.srt")));
         preview = window->findChild<vorka::VideoPreview *>();
     }
 
@@ -249,7 +251,7 @@ private slots:
         vorka::MainWindow window(player, dialog, messages);
         window.show();
         for (int round = 0; round < 2; ++round) {
-            window.OpenFromCommandLine(srt.fileName());
+            window.files().OpenFromCommandLine(srt.fileName());
             QTRY_COMPARE(messages.shown().size(), 1);
             QVERIFY(!window.findChild<QTimer *>(QStringLiteral("Timer1"))->isActive());
         }
@@ -264,7 +266,7 @@ private slots:
     {
         PreviewFixture f(false);
         QCOMPARE(f.player.fileName(), QString());
-        QVERIFY(!f.window->isVideoEnabled());
+        QVERIFY(!f.window->preview().isVideoEnabled());
         QVERIFY(!f.timer("Timer1")->isActive());
         QVERIFY(!f.window->findChild<QWidget *>(QStringLiteral("Command16"))->isVisible());
         QVERIFY(!f.window->findChild<QWidget *>(QStringLiteral("Command18"))->isVisible());
@@ -272,5 +274,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PreviewTest)
+VORKA_TEST_CLASS(PreviewTest, "preview_tests")
 #include "previewtest.moc"

@@ -8,13 +8,14 @@
 #include <QTest>
 #include <QUndoStack>
 
-#include <clocale>
 #include <memory>
 
+#include "tests/support/testclasses.h"
 #include "platform/mpvplayer.h"
 #include "tests/doubles/fakefiledialog.h"
 #include "tests/doubles/fakemessageboxes.h"
 #include "tests/support/testsettings.h"
+#include "ui/filecommands.h"
 #include "ui/mainwindow.h"
 #include "ui/rangecontroller.h"
 #include "ui/rangeslider.h"
@@ -53,7 +54,7 @@ struct KeysWindow {
         QFile::link(QStringLiteral(VORKA_TEST_VIDEOS "/test.mp4"), folder.filePath(QStringLiteral("film.mp4")));
         window = std::make_unique<vorka::MainWindow>(player, dialog, messages);
         window->show();
-        window->OpenFromCommandLine(srt.fileName());
+        window->files().OpenFromCommandLine(srt.fileName());
         window->activateWindow();
         if (!QTest::qWaitForWindowActive(window.get()))
             qFatal("the window did not become active");
@@ -250,13 +251,5 @@ private slots:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    QApplication application(argc, argv);
-    // As the program does: libmpv and our own number reading need the C number format.
-    std::setlocale(LC_NUMERIC, "C");
-    QTEST_SET_MAIN_SOURCE_PATH
-    VideoKeysTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+VORKA_TEST_CLASS(VideoKeysTest, "player_keys_tests")
 #include "videokeystest.moc"

@@ -34,7 +34,7 @@ std::vector<TimeSpan> distort(const std::vector<TimeSpan> &truth, const Distorti
         for (std::size_t b = 0; b < breakAt.size(); ++b)
             extra = static_cast<int>(i) >= breakAt[b] ? distortion.breaks[b].byMs : extra;
         const auto back = [&](Milliseconds time) {
-            return Milliseconds{std::llround(static_cast<double>(time.count() - distortion.offsetMs + extra) / distortion.rate.value())};
+            return Milliseconds::clamped(std::llround(static_cast<double>(time.count() - distortion.offsetMs + extra) / distortion.rate.value()));
         };
         distorted.push_back({back(truth[i].start), back(truth[i].end)});
     }
@@ -135,7 +135,7 @@ TEST(AlignSubtitlesOutliers, aSubtitleTimedHundredsOfHoursLateLeavesTheRestInPla
     std::vector<int> breakAt;
     auto distorted = distort(film.subtitles, Distortion{"", {1, 1}, 2500, {}}, breakAt);
     auto truth = film.subtitles;
-    const TimeSpan typo{Milliseconds{500LL * 3600 * 1000}, Milliseconds{500LL * 3600 * 1000 + 2000}};
+    const TimeSpan typo{Milliseconds{500 * 3600 * 1000}, Milliseconds{500 * 3600 * 1000 + 2000}};
     distorted.insert(distorted.begin() + 40, typo);
     truth.insert(truth.begin() + 40, typo);
     const SyncResult result = alignSubtitles(film.activity, distorted, AlignOptions{});

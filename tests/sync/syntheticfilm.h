@@ -27,8 +27,8 @@ inline SyntheticFilm makeSyntheticFilm(unsigned seed, Milliseconds length)
         const std::int64_t spoken = voice(random);
         if (at + spoken + 1000 >= length.count())
             break;
-        film.voices.push_back({Milliseconds{at}, Milliseconds{at + spoken}});
-        film.subtitles.push_back({Milliseconds{at}, Milliseconds{at + spoken + tail(random)}});
+        film.voices.push_back({Milliseconds::clamped(at), Milliseconds::clamped(at + spoken)});
+        film.subtitles.push_back({Milliseconds::clamped(at), Milliseconds::clamped(at + spoken + tail(random))});
         at += spoken + (percent(random) < 5 ? longGap(random) : gap(random));
     }
     film.activity.level.assign(static_cast<std::size_t>(length.count() / kFrameMs), 0);

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QUndoStack>
 
+#include "tests/support/testclasses.h"
 #include "autosyncsupport.h"
 #include "core/timecode.h"
 
@@ -46,7 +47,7 @@ private slots:
         }
 
         WindowFixture f;
-        f.window->OpenFromCommandLine(f.write(QStringLiteral("film.srt"), original.readAll()));
+        f.window->files().OpenFromCommandLine(f.write(QStringLiteral("film.srt"), original.readAll()));
         QCOMPARE(static_cast<std::size_t>(f.rows() - 1), voiceStarts.size());
         const QStringList before = startsOf(f);
         f.dialog.answer(films + QStringLiteral("/film.mp4"));
@@ -73,5 +74,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(AutoSyncFilmTest)
+VORKA_TEST_CLASS(AutoSyncFilmTest, "autosync_film_test")
 #include "autosync_film_test.moc"

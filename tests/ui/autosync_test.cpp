@@ -12,6 +12,7 @@
 #include <QThread>
 #include <QUndoStack>
 
+#include "tests/support/testclasses.h"
 #include "autosyncsupport.h"
 #include "ui/rangecontroller.h"
 #include "ui/statusline.h"
@@ -44,7 +45,7 @@ class AutoSyncTest : public QObject {
     {
         if (withVideo)
             f.write(QStringLiteral("film.mp4"), "not really a film");
-        f.window->OpenFromCommandLine(f.write(QStringLiteral("film.srt"), srtOf(spans)));
+        f.window->files().OpenFromCommandLine(f.write(QStringLiteral("film.srt"), srtOf(spans)));
         f.messages.clear();
     }
 
@@ -133,8 +134,8 @@ private slots:
         QFETCH(qint64, denominator);
         QFETCH(QString, expected);
         QCOMPARE(AutoSyncDialog::rateText({numerator, denominator}), expected);
-        QCOMPARE(AutoSyncDialog::offsetText(vorka::sync::Milliseconds{-2500}), QStringLiteral("-00:00:02,500"));
-        QCOMPARE(AutoSyncDialog::offsetText(vorka::sync::Milliseconds{3'723'040}), QStringLiteral("+01:02:03,040"));
+        QCOMPARE(AutoSyncDialog::offsetText(vorka::Milliseconds{-2500}), QStringLiteral("-00:00:02,500"));
+        QCOMPARE(AutoSyncDialog::offsetText(vorka::Milliseconds{3'723'040}), QStringLiteral("+01:02:03,040"));
     }
 
     // The reference stands in for speech: no film is decoded.
@@ -363,7 +364,7 @@ private slots:
                 QThread::msleep(2);
             std::vector<vorka::sync::TimeSpan> voices;
             for (const Span &span : truth)
-                voices.push_back({vorka::sync::Milliseconds{span.start}, vorka::sync::Milliseconds{span.end}});
+                voices.push_back({vorka::Milliseconds::clamped(span.start), vorka::Milliseconds::clamped(span.end)});
             return audio::FilmSpeech{vorka::sync::activityFromSpans(voices), false};
         });
         f.dialog.answer(f.path(QStringLiteral("film.mkv")));
@@ -382,5 +383,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(AutoSyncTest)
+VORKA_TEST_CLASS(AutoSyncTest, "autosync_test")
 #include "autosync_test.moc"

@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QUndoStack>
 
+#include "tests/support/testclasses.h"
 #include "ui/celleditors.h"
 #include "ui/rowmenu.h"
 #include "windowfixture.h"
@@ -23,7 +24,7 @@ private:
         const QString path = f.write("film.srt", srt);
         if (withVideo)
             f.write("film.mp4", "x");
-        f.window->OpenFromCommandLine(path);
+        f.window->files().OpenFromCommandLine(path);
         QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
     }
 
@@ -134,10 +135,10 @@ private slots:
         QCOMPARE(f.cell(2, Column::Start), QStringLiteral("00:00:07,007"));
         // One cell and nothing else: no check against the end or the neighbours, the range stays.
         QCOMPARE(f.cell(2, Column::End), QStringLiteral("00:01:04,000"));
-        QCOMPARE(f.window->startTitle(), 1);
-        QCOMPARE(f.window->endTitle(), 30);
+        QCOMPARE(f.window->range().startTitle(), 1);
+        QCOMPARE(f.window->range().endTitle(), 30);
         QCOMPARE(f.window->undoStack().count(), 1);
-        QVERIFY(f.window->hasUnsavedChanges());
+        QVERIFY(f.window->files().hasUnsavedChanges());
 
         f.window->undoStack().undo();
         QCOMPARE(f.cell(2, Column::Start), QStringLiteral("00:01:02,345"));
@@ -162,7 +163,7 @@ private slots:
         WindowFixture f;
         QByteArray srt = generatedSrt(30);
         srt.replace("00:00:03,000 --> 00:00:05,000", "25:00:02,000 --> 100:00:00,000");
-        f.window->OpenFromCommandLine(f.write("film.srt", srt));
+        f.window->files().OpenFromCommandLine(f.write("film.srt", srt));
         QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
 
         clickCell(f, 1, Column::End);
@@ -307,7 +308,7 @@ private slots:
     {
         WindowFixture f;
         const QByteArray longText(200000, 'x');
-        f.window->OpenFromCommandLine(f.write("long.srt", "1\r\n00:00:01,000 --> 00:00:02,000\r\n" + longText
+        f.window->files().OpenFromCommandLine(f.write("long.srt", "1\r\n00:00:01,000 --> 00:00:02,000\r\n" + longText
                                                                + "\r\n\r\n2\r\n00:00:03,000 --> 00:00:04,000\r\nShort\r\n\r\n"));
         QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
         const QModelIndex cell = f.window->model().indexOf(1, Column::Text);
@@ -332,7 +333,7 @@ private slots:
         QCOMPARE(f.window->table()->currentRow(), 12);
         QCOMPARE(f.window->table()->selectionModel()->selectedIndexes().size(), f.window->model().columnCount());
         QCOMPARE(f.window->slider()->value(), 12);
-        QCOMPARE(f.window->seekTime(), QStringLiteral("36,000"));
+        QCOMPARE(f.window->preview().seekTime(), QStringLiteral("36,000"));
         QCOMPARE(f.player.positionsSet().mid(seeks), QList<qint64>{36000});
         QVERIFY(!f.child("Text12")->isVisible());
         QCOMPARE(f.child<QPlainTextEdit>("Text12")->toPlainText(), QString());
@@ -346,7 +347,7 @@ private slots:
         clickCell(f, 7, Column::Number);
         QCOMPARE(f.window->table()->currentRow(), 7);
         QCOMPARE(f.window->slider()->value(), 7);
-        QCOMPARE(f.window->seekTime(), QStringLiteral("21,000"));
+        QCOMPARE(f.window->preview().seekTime(), QStringLiteral("21,000"));
     }
 
     void aRightClickOpensNoEditor()
@@ -377,5 +378,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(CellEditorsTest)
+VORKA_TEST_CLASS(CellEditorsTest, "celleditors_test")
 #include "celleditors_test.moc"

@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QUndoStack>
 
+#include "tests/support/testclasses.h"
 #include "core/timecode.h"
 #include "ui/editcommand.h"
 #include "ui/subtitlemodel.h"
@@ -71,6 +72,9 @@ private slots:
     {
         vorka::SubtitleModel model;
         model.setDocument(document({subtitle("00:00:01,000", "a")}));
+        // Without a stack to put the step on, the model changes nothing.
+        QVERIFY(!model.setData(model.indexOf(1, Column::Text), QStringLiteral("b")));
+        QCOMPARE(cell(model, 1, Column::Text), QStringLiteral("a"));
         QUndoStack stack;
         model.setUndoStack(&stack);
         QVERIFY(!model.setData(model.indexOf(1, Column::Text), QStringLiteral("a")));
@@ -90,6 +94,44 @@ private slots:
         stack.undo();
         QCOMPARE(cell(model, 1, Column::Text), QStringLiteral("a"));
         QCOMPARE(cell(model, 1, Column::End), QStringLiteral("00:00:09,000"));
+    }
+
+    void aGesturesStepsUndoAsOneAndOtherStepsStayApart()
+    {
+        vorka::SubtitleModel model;
+        model.setDocument(document({subtitle("00:00:01,000", "a"), subtitle("00:00:02,000", "b"), subtitle("00:00:03,000", "c")}));
+        const std::vector<Subtitle> original = model.document().subtitles();
+        QUndoStack stack;
+        model.setUndoStack(&stack);
+        const auto set = [&](int row, Column column, const char *value, EditCommand::Gesture gesture) {
+            return model.changeCell(model.indexOf(row, column), QString::fromLatin1(value), gesture);
+        };
+
+        // An end dragged over three moves, then a text typed key by key: a step each.
+        const EditCommand::Gesture drag = EditCommand::newGesture();
+        for (const char *end : {"00:00:05,000", "00:00:06,000", "00:00:07,500"})
+            QVERIFY(set(1, Column::End, end, drag));
+        QCOMPARE(stack.count(), 1);
+        QCOMPARE(cell(model, 1, Column::End), QStringLiteral("00:00:07,500"));
+        const EditCommand::Gesture typing = EditCommand::newGesture();
+        QVERIFY(set(2, Column::Text, "b!", typing));
+        QVERIFY(set(2, Column::Text, "b!?", typing));
+        QCOMPARE(stack.count(), 2);
+        // A step of no gesture stands alone, and a gesture does not go on past it.
+        QVERIFY(set(3, Column::Text, "c2", EditCommand::kNoGesture));
+        QVERIFY(set(1, Column::End, "00:00:08,000", drag));
+        QCOMPARE(stack.count(), 4);
+
+        stack.undo();
+        QCOMPARE(cell(model, 1, Column::End), QStringLiteral("00:00:07,500"));
+        stack.undo();
+        stack.undo();
+        QCOMPARE(cell(model, 2, Column::Text), QStringLiteral("b"));
+        stack.undo();
+        QVERIFY(model.document().subtitles() == original);
+        stack.redo();
+        QCOMPARE(cell(model, 1, Column::End), QStringLiteral("00:00:07,500"));
+        QCOMPARE(cell(model, 2, Column::Text), QStringLiteral("b"));
     }
 
     void insertAndDeleteRenumberAndUndoExactly()
@@ -156,5 +198,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(EditCommandTest)
+VORKA_TEST_CLASS(EditCommandTest, "editcommand_test")
 #include "editcommand_test.moc"

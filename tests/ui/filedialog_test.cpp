@@ -3,6 +3,7 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include "tests/support/testclasses.h"
 #include "tests/doubles/fakefiledialog.h"
 #include "platform/qtfiledialog.h"
 
@@ -80,5 +81,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FileDialogTest)
+VORKA_TEST_CLASS(FileDialogTest, "filedialog_test")
 #include "filedialog_test.moc"

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "tests/support/testclasses.h"
 #include "ui/encodingmenu.h"
 #include "ui/rangecontroller.h"
 #include "ui/menus.h"
@@ -61,10 +62,10 @@ private slots:
         QStringList opened;
         for (int i = 1; i <= 9; ++i) {
             opened.prepend(f.write(QStringLiteral("film%1.srt").arg(i), generatedSrt(2)));
-            QVERIFY(f.window->openFile(opened.constFirst()));
+            QVERIFY(f.window->files().openFile(opened.constFirst()));
         }
         // Opening one again moves it to the top instead of listing it twice.
-        QVERIFY(f.window->openFile(opened.at(3)));
+        QVERIFY(f.window->files().openFile(opened.at(3)));
         QStringList expected = opened.mid(0, 8);
         expected.move(3, 0);
         QCOMPARE(recent(f), expected);
@@ -81,8 +82,8 @@ private slots:
         WindowFixture f;
         const QString gone = f.write(QStringLiteral("gone.srt"), generatedSrt(2));
         const QString kept = f.write(QStringLiteral("kept.srt"), generatedSrt(2));
-        QVERIFY(f.window->openFile(gone));
-        QVERIFY(f.window->openFile(kept));
+        QVERIFY(f.window->files().openFile(gone));
+        QVERIFY(f.window->files().openFile(kept));
         QVERIFY(QFile::remove(gone));
 
         shown(f, "menuRecentFiles");
@@ -102,8 +103,8 @@ private slots:
         WindowFixture f;
         const QString first = f.write(QStringLiteral("first.srt"), generatedSrt(2));
         const QString second = f.write(QStringLiteral("second.srt"), generatedSrt(3));
-        QVERIFY(f.window->openFile(first));
-        QVERIFY(f.window->openFile(second));
+        QVERIFY(f.window->files().openFile(first));
+        QVERIFY(f.window->files().openFile(second));
         QVERIFY(f.setCell(1, Column::Text, QStringLiteral("Edited")));
         f.messages.clear();
 
@@ -111,15 +112,15 @@ private slots:
         action(f, QStringLiteral("actionRecent2"))->trigger(); // Cancel: the queue is empty
         QCOMPARE(f.messages.shown().size(), 1);
         QCOMPARE(f.messages.shown().constFirst().kind, QStringLiteral("saveChanges"));
-        QCOMPARE(f.window->subtitleFile(), second);
+        QCOMPARE(f.window->files().subtitleFile(), second);
         QCOMPARE(f.cell(1, Column::Text), QStringLiteral("Edited"));
 
         f.messages.answerSaveChanges(SaveChoice::Discard);
         shown(f, "menuRecentFiles");
         action(f, QStringLiteral("actionRecent2"))->trigger();
-        QCOMPARE(f.window->subtitleFile(), first);
+        QCOMPARE(f.window->files().subtitleFile(), first);
         QCOMPARE(f.window->model().document().subtitleCount(), 2);
-        QVERIFY(!f.window->hasUnsavedChanges());
+        QVERIFY(!f.window->files().hasUnsavedChanges());
     }
 
     void reopenReadsTheFileAgainInTheChosenEncoding()
@@ -128,8 +129,8 @@ private slots:
         // Czech in windows-1250; read as windows-1252, 0xE8 "č" becomes "è" and 0xF8 "ř" "ø".
         const QString path = f.write(QStringLiteral("film.srt"),
                                      "1\r\n00:00:01,000 --> 00:00:02,000\r\nDobr\xfd ve\xe8\x65r, p\xf8\xedteli\r\n\r\n");
-        QVERIFY(f.window->openFile(path));
-        QCOMPARE(f.window->documentEncoding(), QStringLiteral("WINDOWS-1250"));
+        QVERIFY(f.window->files().openFile(path));
+        QCOMPARE(f.window->files().documentEncoding(), QStringLiteral("WINDOWS-1250"));
         QCOMPARE(f.cell(1, Column::Text), QStringLiteral("Dobr\u00fd ve\u010der, p\u0159\u00edteli"));
         shown(f, "menuReopenEncoding");
         QVERIFY(action(f, QStringLiteral("actionEncoding_WINDOWS-1250"))->isChecked());
@@ -146,10 +147,10 @@ private slots:
         shown(f, "menuReopenEncoding");
         action(f, QStringLiteral("actionEncoding_WINDOWS-1252"))->trigger();
         QCOMPARE(f.cell(1, Column::Text), QStringLiteral("Dobr\u00fd ve\u00e8er, p\u00f8\u00edteli"));
-        QCOMPARE(f.window->documentEncoding(), QStringLiteral("WINDOWS-1252"));
+        QCOMPARE(f.window->files().documentEncoding(), QStringLiteral("WINDOWS-1252"));
         shown(f, "menuReopenEncoding");
         QVERIFY(action(f, QStringLiteral("actionEncoding_WINDOWS-1252"))->isChecked());
-        QVERIFY(!f.window->hasUnsavedChanges());
+        QVERIFY(!f.window->files().hasUnsavedChanges());
     }
 
     void withoutAFileThereIsNothingToReopen()
@@ -165,18 +166,18 @@ private slots:
         const QString first = f.write(QStringLiteral("first.srt"), generatedSrt(2));
         const QString second = f.write(QStringLiteral("second.srt"), generatedSrt(5));
         QVERIFY(drop(f, {first}));
-        QTRY_COMPARE(f.window->subtitleFile(), first);
-        QVERIFY(f.window->isExpanded());
+        QTRY_COMPARE(f.window->files().subtitleFile(), first);
+        QVERIFY(f.window->form().isExpanded());
         QVERIFY(f.setCell(1, Column::Text, QStringLiteral("Edited")));
 
         f.messages.clear();
         QVERIFY(drop(f, {second})); // Cancel
         QTRY_COMPARE(f.messages.shown().size(), 1);
-        QCOMPARE(f.window->subtitleFile(), first);
+        QCOMPARE(f.window->files().subtitleFile(), first);
 
         f.messages.answerSaveChanges(SaveChoice::Discard);
         QVERIFY(drop(f, {second}));
-        QTRY_COMPARE(f.window->subtitleFile(), second);
+        QTRY_COMPARE(f.window->files().subtitleFile(), second);
         QCOMPARE(f.window->model().document().subtitleCount(), 5);
     }
 
@@ -187,12 +188,12 @@ private slots:
         // Before any subtitles are open a video has nothing to go with.
         QVERIFY(!drop(f, {video}));
 
-        QVERIFY(f.window->openFile(f.write(QStringLiteral("film.srt"), generatedSrt(4))));
+        QVERIFY(f.window->files().openFile(f.write(QStringLiteral("film.srt"), generatedSrt(4))));
         QVERIFY(f.setCell(2, Column::Text, QStringLiteral("Edited")));
         f.window->range().highlightRow(2);
         QVERIFY(drop(f, {video}));
         QTRY_COMPARE(f.player.fileName(), video);
-        QVERIFY(f.window->isVideoEnabled());
+        QVERIFY(f.window->preview().isVideoEnabled());
         QCOMPARE(f.player.position().count(), 6'000);
         QVERIFY(f.child<QTimer>("Timer1")->isActive());
         QCOMPARE(f.cell(2, Column::Text), QStringLiteral("Edited"));
@@ -208,9 +209,9 @@ private slots:
         // The first usable file of several counts.
         const QString srt = f.write(QStringLiteral("film.srt"), generatedSrt(2));
         QVERIFY(drop(f, {notes, srt}));
-        QTRY_COMPARE(f.window->subtitleFile(), srt);
+        QTRY_COMPARE(f.window->files().subtitleFile(), srt);
     }
 };
 
-QTEST_MAIN(FileMenuTest)
+VORKA_TEST_CLASS(FileMenuTest, "filemenu_test")
 #include "filemenu_test.moc"

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QUndoStack>
 
+#include "tests/support/testclasses.h"
 #include "modaldialog.h"
 #include "ui/frameratedialog.h"
 #include "windowfixture.h"
@@ -19,7 +20,7 @@ class FrameRateTest : public QObject {
     static void open(WindowFixture &f)
     {
         const QString srt = f.write(QStringLiteral("film.srt"), generatedSrt(4));
-        f.window->OpenFromCommandLine(srt);
+        f.window->files().OpenFromCommandLine(srt);
         QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
         f.messages.clear();
     }
@@ -142,5 +143,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FrameRateTest)
+VORKA_TEST_CLASS(FrameRateTest, "framerate_test")
 #include "framerate_test.moc"

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QUndoStack>
 
+#include "tests/support/testclasses.h"
 #include "ui/rangecontroller.h"
 #include "windowfixture.h"
 
@@ -59,7 +60,7 @@ private slots:
 
         QCOMPARE(f.cell(1, Column::Start), QStringLiteral("00:00:05,500"));
         QCOMPARE(f.cell(240, Column::End), timeCode(240 * 3000 + 2000 + 2500));
-        QVERIFY(!f.window->hasUnsavedChanges());
+        QVERIFY(!f.window->files().hasUnsavedChanges());
         QFile saved(path);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QVERIFY(saved.readAll().startsWith("1\r\n00:00:05,500 --> 00:00:07,500"));
@@ -93,7 +94,7 @@ private slots:
 
         QCOMPARE(f.cell(1, Column::Start), firstStart);
         QCOMPARE(f.window->undoStack().count(), 1);
-        QVERIFY(!f.window->hasUnsavedChanges());
+        QVERIFY(!f.window->files().hasUnsavedChanges());
         QFile saved(path);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QVERIFY(saved.readAll().startsWith("1\r\n" + firstStart.toLatin1()));
@@ -122,5 +123,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(KeyboardPathsTest)
+VORKA_TEST_CLASS(KeyboardPathsTest, "keyboardpaths_test")
 #include "keyboardpaths_test.moc"

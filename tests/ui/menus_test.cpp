@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QUndoStack>
 
+#include "tests/support/testclasses.h"
 #include "ui/menus.h"
 #include "ui/rangecontroller.h"
 #include "windowfixture.h"
@@ -31,11 +32,11 @@ private slots:
         WindowFixture f;
         QMenuBar *bar = f.window->menus().menuBar();
         QCOMPARE(bar->geometry().top(), 0);
-        QCOMPARE(f.window->clientSize(), vorka::MainWindow::compactSize());
+        QCOMPARE(f.window->clientSize(), vorka::FormPanel::compactSize());
         // The top bar keeps its place relative to the client area, right under the menu bar.
-        QVERIFY(f.child("Frame1")->y() >= bar->height());
+        QVERIFY(f.child("Frame1")->mapTo(f.window.get(), QPoint()).y() >= bar->height());
         open(f);
-        QCOMPARE(f.window->clientSize(), vorka::MainWindow::fullSize());
+        QCOMPARE(f.window->clientSize(), vorka::FormPanel::fullSize());
     }
 
     void saveWritesTheCurrentFileWithoutADialog()
@@ -43,14 +44,14 @@ private slots:
         WindowFixture f;
         const QString path = open(f);
         QVERIFY(f.setCell(2, Column::Text, QStringLiteral("Changed line")));
-        QVERIFY(f.window->hasUnsavedChanges());
+        QVERIFY(f.window->files().hasUnsavedChanges());
         const int uses = f.dialog.uses().size();
 
         f.press(Qt::CTRL | Qt::Key_S);
 
         QCOMPARE(f.dialog.uses().size(), uses);
         QVERIFY(contentOf(path).contains("Changed line"));
-        QVERIFY(!f.window->hasUnsavedChanges());
+        QVERIFY(!f.window->files().hasUnsavedChanges());
         QVERIFY(f.messages.shown().isEmpty());
     }
 
@@ -72,7 +73,7 @@ private slots:
         WindowFixture f;
         f.window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
-        f.window->saveToCurrentFileCommand();
+        f.window->files().saveToCurrentFileCommand();
         QCOMPARE(f.messages.shown().size(), 1);
         QCOMPARE(f.messages.shown().constFirst().text, QStringLiteral("Nothing to save.    "));
 
@@ -171,11 +172,11 @@ private slots:
         f.window->slider()->setFocus();
         f.window->slider()->setValue(3);
         f.window->range().selectStart();
-        QCOMPARE(f.window->startTitle(), 3);
+        QCOMPARE(f.window->range().startTitle(), 3);
 
         f.press(Qt::CTRL | Qt::Key_A);
-        QCOMPARE(f.window->startTitle(), 1);
-        QCOMPARE(f.window->endTitle(), 6);
+        QCOMPARE(f.window->range().startTitle(), 1);
+        QCOMPARE(f.window->range().endTitle(), 6);
 
         // In a text field the keys select its text and the range stays.
         f.window->slider()->setValue(4);
@@ -183,7 +184,7 @@ private slots:
         auto *field = f.child<QLineEdit>("Text1");
         field->setFocus();
         f.press(Qt::CTRL | Qt::Key_A);
-        QCOMPARE(f.window->startTitle(), 4);
+        QCOMPARE(f.window->range().startTitle(), 4);
     }
 
     void helpListsTheKeysOfEveryMenuAndShowsAbout()
@@ -206,5 +207,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MenusTest)
+VORKA_TEST_CLASS(MenusTest, "menus_test")
 #include "menus_test.moc"

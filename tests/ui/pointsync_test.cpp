@@ -6,6 +6,7 @@
 #include <QTreeWidget>
 #include <QUndoStack>
 
+#include "tests/support/testclasses.h"
 #include "modaldialog.h"
 #include "ui/pointsdialog.h"
 #include "ui/pointsynccommands.h"
@@ -321,5 +322,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PointSyncTest)
+VORKA_TEST_CLASS(PointSyncTest, "pointsync_test")
 #include "pointsync_test.moc"

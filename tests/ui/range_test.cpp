@@ -4,6 +4,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include "tests/support/testclasses.h"
 #include "ui/rangecontroller.h"
 #include "windowfixture.h"
 
@@ -18,7 +19,7 @@ private:
         const QString srt = f.write("film.srt", generatedSrt(subtitles));
         if (withVideo)
             f.write("film.mp4", "x");
-        f.window->OpenFromCommandLine(srt);
+        f.window->files().OpenFromCommandLine(srt);
         QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
     }
 
@@ -53,8 +54,8 @@ private slots:
         open(f, 1);
         QCOMPARE(f.window->slider()->minimum(), 1);
         QCOMPARE(f.window->slider()->maximum(), 1);
-        QCOMPARE(f.window->startTitle(), 1);
-        QCOMPARE(f.window->endTitle(), 1);
+        QCOMPARE(f.window->range().startTitle(), 1);
+        QCOMPARE(f.window->range().endTitle(), 1);
         QCOMPARE(f.window->slider()->selLength(), 0);
         QCOMPARE(f.text("Label4"), QStringLiteral("Position : 1"));
         QCOMPARE(f.text("Label5"), QStringLiteral("Position : 1"));
@@ -63,14 +64,14 @@ private slots:
     void anEmptyTableBeepsAndTheStripDoesNothing()
     {
         WindowFixture f;
-        f.window->OpenFromCommandLine(f.write("empty.srt", "\r\n\r\n"));
+        f.window->files().OpenFromCommandLine(f.write("empty.srt", "\r\n\r\n"));
         QCOMPARE(f.rows(), 1);
         QCOMPARE(f.messages.beeps(), 1);
-        QCOMPARE(f.window->startTitle(), 0);
+        QCOMPARE(f.window->range().startTitle(), 0);
         f.click("Command4");
         f.click("Command5");
-        QCOMPARE(f.window->startTitle(), 0);
-        QCOMPARE(f.window->endTitle(), 0);
+        QCOMPARE(f.window->range().startTitle(), 0);
+        QCOMPARE(f.window->range().endTitle(), 0);
         QCOMPARE(f.text("LabelStart"), QStringLiteral("00:00:00,000"));
     }
 
@@ -80,16 +81,16 @@ private slots:
         open(f, 20);
         f.window->slider()->setValue(7);
         f.click("Command4");
-        QCOMPARE(f.window->startTitle(), 7);
-        QCOMPARE(f.window->endTitle(), 0);
+        QCOMPARE(f.window->range().startTitle(), 7);
+        QCOMPARE(f.window->range().endTitle(), 0);
         QCOMPARE(f.text("LabelEnd"), QStringLiteral("00:00:00,000"));
         QCOMPARE(f.text("Label5"), QStringLiteral("Position : "));
         QCOMPARE(f.text("LabelStart"), QStringLiteral("00:00:21,000"));
 
         f.window->slider()->setValue(4);
         f.click("Command5");
-        QCOMPARE(f.window->startTitle(), 1);
-        QCOMPARE(f.window->endTitle(), 4);
+        QCOMPARE(f.window->range().startTitle(), 1);
+        QCOMPARE(f.window->range().endTitle(), 4);
         QCOMPARE(f.window->slider()->selStart(), 1);
         QCOMPARE(f.window->slider()->selLength(), 3);
         QCOMPARE(f.window->slider()->value(), 4);
@@ -103,15 +104,15 @@ private slots:
         f.window->slider()->setValue(9);
         f.click("Command4");
         f.click("Command5");
-        QCOMPARE(f.window->startTitle(), 9);
-        QCOMPARE(f.window->endTitle(), 9);
+        QCOMPARE(f.window->range().startTitle(), 9);
+        QCOMPARE(f.window->range().endTitle(), 9);
         QCOMPARE(f.window->slider()->selLength(), 0);
     }
 
     void theLabelsShowExactTimesAndRoomForAMillionRows()
     {
         WindowFixture f;
-        f.window->OpenFromCommandLine(f.write("f.srt", "1\r\n00:00:07,797 --> 00:00:08,000\r\nA\r\n\r\n"
+        f.window->files().OpenFromCommandLine(f.write("f.srt", "1\r\n00:00:07,797 --> 00:00:08,000\r\nA\r\n\r\n"
                                                        "2\r\n00:00:09,999 --> 00:00:10,000\r\nB\r\n\r\n"));
         QCOMPARE(f.text("LabelStart"), QStringLiteral("00:00:07,797"));
         QCOMPARE(f.text("LabelEnd"), QStringLiteral("00:00:09,999"));
@@ -145,8 +146,8 @@ private slots:
             QCOMPARE(f.text(label), QStringLiteral("00:00:00,000"));
         for (const char *label : {"Label4", "Label5"})
             QCOMPARE(f.text(label), QStringLiteral("Position"));
-        QCOMPARE(f.window->startTitle(), 0);
-        QCOMPARE(f.window->endTitle(), 0);
+        QCOMPARE(f.window->range().startTitle(), 0);
+        QCOMPARE(f.window->range().endTitle(), 0);
         QCOMPARE(f.window->slider()->selLength(), 0);
     }
 
@@ -169,7 +170,7 @@ private slots:
     void positionLabelsShowTheSubtitlesNumberWhateverTheFileSaid()
     {
         WindowFixture f;
-        f.window->OpenFromCommandLine(f.write("f.srt", "1\r\n00:00:01,000 --> 00:00:02,000\r\nA\r\n\r\n"
+        f.window->files().OpenFromCommandLine(f.write("f.srt", "1\r\n00:00:01,000 --> 00:00:02,000\r\nA\r\n\r\n"
                                                        "7\r\n00:00:03,000 --> 00:00:04,000\r\nB\r\n\r\n"));
         // Numbers follow the position; the number column cannot be written.
         QVERIFY(!f.setCell(2, Column::Number, QStringLiteral("9")));
@@ -193,7 +194,7 @@ private slots:
         QCOMPARE(table->currentRow(), 2);
         QCOMPARE(table->selectionModel()->selectedRows().size(), 1);
         QCOMPARE(f.player.position(), vorka::Milliseconds{6000});
-        QCOMPARE(f.window->seekTime(), QStringLiteral("6,000"));
+        QCOMPARE(f.window->preview().seekTime(), QStringLiteral("6,000"));
         QCOMPARE(table->topRow(), 1); // a visible row does not scroll the table
 
         // A row below the view becomes the top row.
@@ -288,5 +289,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(RangeTest)
+VORKA_TEST_CLASS(RangeTest, "range_test")
 #include "range_test.moc"

@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QUndoStack>
 
+#include "tests/support/testclasses.h"
 #include "ui/rowmenu.h"
 #include "windowfixture.h"
 
@@ -43,7 +44,7 @@ private:
 
     static void open(WindowFixture &f, const QByteArray &content)
     {
-        f.window->OpenFromCommandLine(f.write("film.srt", content));
+        f.window->files().OpenFromCommandLine(f.write("film.srt", content));
         QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
     }
 
@@ -92,8 +93,8 @@ private slots:
                                        {"2", "00:00:02,000", "00:00:05,000", "--- new title ---"},
                                        {"3", "00:00:05,000", "00:00:06,000", "Two"}}));
         // The whole list is the range again.
-        QCOMPARE(f.window->startTitle(), 1);
-        QCOMPARE(f.window->endTitle(), 3);
+        QCOMPARE(f.window->range().startTitle(), 1);
+        QCOMPARE(f.window->range().endTitle(), 3);
         QCOMPARE(f.window->undoStack().count(), 1);
     }
 
@@ -114,7 +115,7 @@ private slots:
         // After the last: no length, at the end of the former last one.
         choose(f, 2, "mnuAddAfter");
         QCOMPARE(table(f).last(), (Row{"3", "00:00:06,000", "00:00:06,000", "--- new title ---"}));
-        QCOMPARE(f.window->endTitle(), 3);
+        QCOMPARE(f.window->range().endTitle(), 3);
         // Before the first: from the very start to the former first one.
         choose(f, 1, "mnuAddBefore");
         QCOMPARE(table(f).first(), (Row{"1", "00:00:00,000", "00:00:01,000", "--- new title ---"}));
@@ -141,15 +142,15 @@ private slots:
         QCOMPARE(view->rowHeight(4), vorka::twips(440));
         QCOMPARE(view->rowHeight(5), vorka::twips(260));
         QCOMPARE(view->rowHeight(7), vorka::twips(440));
-        QCOMPARE(f.window->endTitle(), 9);
+        QCOMPARE(f.window->range().endTitle(), 9);
 
         f.window->undoStack().undo();
         QCOMPARE(table(f), before);
         QCOMPARE(view->rowHeight(5), vorka::twips(440));
-        QCOMPARE(f.window->endTitle(), 10);
+        QCOMPARE(f.window->range().endTitle(), 10);
         f.window->undoStack().redo();
         QCOMPARE(table(f), after);
-        QCOMPARE(f.window->endTitle(), 9);
+        QCOMPARE(f.window->range().endTitle(), 9);
     }
 
     void deletingTheOnlySubtitleLeavesTheHeader()
@@ -162,13 +163,13 @@ private slots:
         QCOMPARE(f.rows(), 1);
         QVERIFY(f.window->table()->isVisible());
         QCOMPARE(f.window->table()->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Title text"));
-        QCOMPARE(f.window->startTitle(), 0);
-        QCOMPARE(f.window->endTitle(), 0);
+        QCOMPARE(f.window->range().startTitle(), 0);
+        QCOMPARE(f.window->range().endTitle(), 0);
         QCOMPARE(f.text("LabelStart"), QStringLiteral("00:00:00,000"));
         QCOMPARE(f.messages.beeps(), 0);
         f.window->undoStack().undo();
         QCOMPARE(table(f), before);
-        QCOMPARE(f.window->startTitle(), 1);
+        QCOMPARE(f.window->range().startTitle(), 1);
     }
 
     void aRightPressOnANumberOpensTheMenuForThatRow()
@@ -234,5 +235,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(RowMenuTest)
+VORKA_TEST_CLASS(RowMenuTest, "rowmenu_test")
 #include "rowmenu_test.moc"

@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <QUndoStack>
 
+#include "tests/support/testclasses.h"
 #include "ui/statusline.h"
 #include "windowfixture.h"
 
@@ -15,7 +16,7 @@ class StatusLineTest : public QObject {
 
     static void open(WindowFixture &f, int count)
     {
-        f.window->OpenFromCommandLine(f.write(QStringLiteral("film.srt"), generatedSrt(count)));
+        f.window->files().OpenFromCommandLine(f.write(QStringLiteral("film.srt"), generatedSrt(count)));
         QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
         f.messages.clear();
     }
@@ -62,7 +63,7 @@ private slots:
         QVERIFY(status(f).lastMessage().startsWith(QStringLiteral("Undone: ")));
 
         f.window->undoStack().redo();
-        f.window->saveToCurrentFileCommand();
+        f.window->files().saveToCurrentFileCommand();
         QCOMPARE(status(f).fileText(), QStringLiteral("film.srt"));
         QCOMPARE(status(f).lastMessage(), QStringLiteral("Saved film.srt"));
     }
@@ -74,13 +75,13 @@ private slots:
         const QString path = f.write(QStringLiteral("lf.srt"),
                                      "\xEF\xBB\xBF" "1\n00:00:01,000 --> 00:00:02,000\nOne\n\n"
                                      "2\n00:00:03,000 --> 00:00:04,000\nTwo\n");
-        f.window->OpenFromCommandLine(path);
+        f.window->files().OpenFromCommandLine(path);
         QCOMPARE(status(f).formatText(), QStringLiteral("UTF-8 with BOM, LF"));
-        f.window->saveToCurrentFileCommand();
+        f.window->files().saveToCurrentFileCommand();
         QCOMPARE(status(f).formatText(), QStringLiteral("UTF-8 with BOM, CR LF"));
 
         // A file that cannot be read leaves no format behind.
-        f.window->OpenFromCommandLine(f.path(QStringLiteral("missing.srt")));
+        f.window->files().OpenFromCommandLine(f.path(QStringLiteral("missing.srt")));
         QTRY_COMPARE(f.messages.shown().size(), 1);
         QCOMPARE(status(f).formatText(), QString());
     }
@@ -94,8 +95,8 @@ private slots:
         f.window->slider()->setValue(5);
         f.click("Command5");
         QCOMPARE(status(f).rangeText(),
-                 QStringLiteral("Range %1-%2").arg(f.window->startTitle()).arg(f.window->endTitle()));
-        QCOMPARE(f.window->startTitle(), 2);
+                 QStringLiteral("Range %1-%2").arg(f.window->range().startTitle()).arg(f.window->range().endTitle()));
+        QCOMPARE(f.window->range().startTitle(), 2);
     }
 
     void commandsThatChangeNothingSaySo_data()
@@ -134,5 +135,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(StatusLineTest)
+VORKA_TEST_CLASS(StatusLineTest, "statusline_test")
 #include "statusline_test.moc"

@@ -2,6 +2,7 @@
 // video it starts and pauses.
 #include <QTimer>
 
+#include "tests/support/testclasses.h"
 #include "ui/stopwatch.h"
 #include "windowfixture.h"
 
@@ -36,7 +37,7 @@ private:
     static void openWithVideo(WindowFixture &f)
     {
         f.write("film.mp4", "x");
-        f.window->OpenFromCommandLine(f.write("film.srt", generatedSrt(5)));
+        f.window->files().OpenFromCommandLine(f.write("film.srt", generatedSrt(5)));
         QVERIFY(!f.player.fileName().isEmpty());
     }
 
@@ -86,7 +87,7 @@ private slots:
     void theCopiedReadingIsTheOffsetOfTheNextShift()
     {
         Watch w;
-        w.f.window->OpenFromCommandLine(w.f.write("film.srt", generatedSrt(5)));
+        w.f.window->files().OpenFromCommandLine(w.f.write("film.srt", generatedSrt(5)));
         w.f.click("cmdStart");
         w.tick(1250);
         w.f.click("cmdStart");
@@ -145,5 +146,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(StopwatchTest)
+VORKA_TEST_CLASS(StopwatchTest, "stopwatch_test")
 #include "stopwatch_test.moc"

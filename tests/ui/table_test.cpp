@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QUndoStack>
 
+#include "tests/support/testclasses.h"
 #include "ui/rangecontroller.h"
 #include "ui/statusline.h"
 #include "windowfixture.h"
@@ -22,7 +23,7 @@ private:
         const QString path = f.write("film.srt", srt);
         if (withVideo)
             f.write("film.mp4", "x");
-        f.window->OpenFromCommandLine(path);
+        f.window->files().OpenFromCommandLine(path);
         f.window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
         f.window->table()->setFocus();
@@ -59,8 +60,8 @@ private:
 
     static void checkRange(WindowFixture &f, int first, int last)
     {
-        QCOMPARE(f.window->startTitle(), first);
-        QCOMPARE(f.window->endTitle(), last);
+        QCOMPARE(f.window->range().startTitle(), first);
+        QCOMPARE(f.window->range().endTitle(), last);
         QCOMPARE(f.window->slider()->selStart(), first);
         QCOMPARE(f.window->slider()->selLength(), last - first);
         QCOMPARE(f.text("Label4"), QStringLiteral("Position : %1").arg(first));
@@ -89,7 +90,7 @@ private slots:
         key(f, Qt::Key_Down);
         QCOMPARE(current(f), f.window->model().indexOf(6, Column::Start));
         QCOMPARE(f.window->slider()->value(), 6);
-        QCOMPARE(f.window->seekTime(), QStringLiteral("18,000"));
+        QCOMPARE(f.window->preview().seekTime(), QStringLiteral("18,000"));
         QCOMPARE(f.player.positionsSet().mid(seeks), QList<qint64>{18000});
         QCOMPARE(table->selectionModel()->selectedRows().size(), 1);
 
@@ -105,8 +106,8 @@ private slots:
         QCOMPARE(current(f).column(), column);
 
         // The range is not touched by stepping.
-        QCOMPARE(f.window->startTitle(), 1);
-        QCOMPARE(f.window->endTitle(), 100);
+        QCOMPARE(f.window->range().startTitle(), 1);
+        QCOMPARE(f.window->range().endTitle(), 100);
         QCOMPARE(f.window->undoStack().count(), 0);
     }
 
@@ -179,8 +180,8 @@ private slots:
         QTRY_VERIFY(table->topRow() >= 6);
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, below);
         const int top = table->topRow();
-        QCOMPARE(f.window->startTitle(), 3);
-        QVERIFY2(f.window->endTitle() > lastInView, qPrintable(QString::number(f.window->endTitle())));
+        QCOMPARE(f.window->range().startTitle(), 3);
+        QVERIFY2(f.window->range().endTitle() > lastInView, qPrintable(QString::number(f.window->range().endTitle())));
         // Let go, it stops.
         QVERIFY(!QTest::qWaitFor([table, top] { return table->topRow() != top; }, 200));
 
@@ -191,8 +192,8 @@ private slots:
         QApplication::sendEvent(viewport, &up);
         QTRY_COMPARE(table->topRow(), 1);
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, above);
-        QCOMPARE(f.window->startTitle(), 1);
-        QCOMPARE(f.window->endTitle(), top + 1);
+        QCOMPARE(f.window->range().startTitle(), 1);
+        QCOMPARE(f.window->range().endTitle(), top + 1);
     }
 
     void aDragOverTheNumbersChoosesTheRange()
@@ -212,7 +213,7 @@ private slots:
             QApplication::sendEvent(viewport, &move);
         }
         QCOMPARE(table->selectionModel()->selectedRows().size(), 6);
-        QCOMPARE(f.window->endTitle(), 100); // nothing chosen before the button is let go
+        QCOMPARE(f.window->range().endTitle(), 100); // nothing chosen before the button is let go
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, numberAt(f, 8));
         checkRange(f, 3, 8);
         QCOMPARE(f.window->slider()->value(), 8);
@@ -329,5 +330,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TableTest)
+VORKA_TEST_CLASS(TableTest, "table_test")
 #include "table_test.moc"

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QUndoStack>
 
+#include "tests/support/testclasses.h"
 #include "messages/outcometext.h"
 #include "platform/qtmessageboxes.h"
 #include "timing/cut.h"
@@ -62,7 +63,7 @@ private:
         const QString path = f.write(QStringLiteral("film.srt"), srt);
         if (withVideo)
             f.write(QStringLiteral("film.mp4"), "x");
-        f.window->OpenFromCommandLine(path);
+        f.window->files().OpenFromCommandLine(path);
         QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
         f.messages.clear();
     }
@@ -73,8 +74,8 @@ private:
         f.click("Command4");
         f.window->slider()->setValue(last);
         f.click("Command5");
-        QCOMPARE(f.window->startTitle(), first);
-        QCOMPARE(f.window->endTitle(), last);
+        QCOMPARE(f.window->range().startTitle(), first);
+        QCOMPARE(f.window->range().endTitle(), last);
     }
 
     static void setOffset(WindowFixture &f, const char *h, const char *m, const char *s, const char *ms)
@@ -199,13 +200,13 @@ private slots:
         QVERIFY(f.messages.shown().isEmpty());
         QCOMPARE(f.window->undoStack().count(), 1);
         QCOMPARE(undoText(f), QStringLiteral("Undo Shift later 00:00:01,500"));
-        QVERIFY(f.window->hasUnsavedChanges());
+        QVERIFY(f.window->files().hasUnsavedChanges());
         const std::vector<Subtitle> shifted = f.window->model().document().subtitles();
 
         f.window->undoStack().undo();
         QVERIFY(f.window->model().document().subtitles() == original);
         QCOMPARE(f.text("LabelStart"), QStringLiteral("00:00:15,000"));
-        QVERIFY(!f.window->hasUnsavedChanges());
+        QVERIFY(!f.window->files().hasUnsavedChanges());
         f.window->undoStack().redo();
         QVERIFY(f.window->model().document().subtitles() == shifted);
         QCOMPARE(f.text("LabelStart"), QStringLiteral("00:00:16,500"));
@@ -390,8 +391,8 @@ private slots:
                                        QStringLiteral("00:00:04,000-00:00:05,000")}));
         QCOMPARE(f.cell(2, Column::Number), QStringLiteral("2"));
         QCOMPARE(f.cell(2, Column::Text), QStringLiteral("four"));
-        QCOMPARE(f.window->startTitle(), 1);
-        QCOMPARE(f.window->endTitle(), 2);
+        QCOMPARE(f.window->range().startTitle(), 1);
+        QCOMPARE(f.window->range().endTitle(), 2);
         QCOMPARE(f.window->slider()->maximum(), 2);
         QCOMPARE(undoText(f), QStringLiteral("Undo Cut range 2 to 3"));
         const std::vector<Subtitle> cut = f.window->model().document().subtitles();
@@ -495,7 +496,7 @@ private slots:
         QCOMPARE(f.messages.shown().first().text, QString::fromLatin1(vorka::kFitEndQuestion));
         QCOMPARE(f.messages.shown().first().title, QStringLiteral("Fix End subtitle"));
         QVERIFY(f.window->model().document().subtitles() == original);
-        QCOMPARE(f.window->endTitle(), 2);
+        QCOMPARE(f.window->range().endTitle(), 2);
 
         f.messages.clear();
         QVERIFY(f.player.setPosition(vorka::Milliseconds{3480000}));
@@ -507,8 +508,8 @@ private slots:
         const auto lastStart = vorka::parseTimeCode(f.cell(3, Column::Start).toStdString());
         QVERIFY(lastStart);
         QVERIFY(std::abs(lastStart->count() - 3'480'000) < 1001);
-        QCOMPARE(f.window->startTitle(), 1);
-        QCOMPARE(f.window->endTitle(), 3);
+        QCOMPARE(f.window->range().startTitle(), 1);
+        QCOMPARE(f.window->range().endTitle(), 3);
         QCOMPARE(f.window->undoStack().count(), 1);
         QVERIFY(undoText(f).startsWith(QStringLiteral("Undo Fit end to video 00:58:00,000")));
         f.window->undoStack().undo();
@@ -629,9 +630,9 @@ private slots:
         QVERIFY(menu->actions().at(0)->isEnabled());
         f.window->undoStack().undo();
         QCOMPARE(menu->actions().at(1)->text(), QStringLiteral("Redo Shift later 00:00:01,500"));
-        QVERIFY(!f.window->hasUnsavedChanges());
+        QVERIFY(!f.window->files().hasUnsavedChanges());
         f.window->undoStack().redo();
-        QVERIFY(f.window->hasUnsavedChanges());
+        QVERIFY(f.window->files().hasUnsavedChanges());
     }
 
     // --- The real question box -----------------------------------------------------------------
@@ -659,5 +660,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TimingButtonsTest)
+VORKA_TEST_CLASS(TimingButtonsTest, "timing_buttons_test")
 #include "timing_buttons_test.moc"

@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QUndoStack>
 
+#include "tests/support/testclasses.h"
 #include "ui/rangecontroller.h"
 #include "ui/statusline.h"
 #include "windowfixture.h"
@@ -240,5 +241,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(VideoCommandsTest)
+VORKA_TEST_CLASS(VideoCommandsTest, "videocommands_test")
 #include "videocommands_test.moc"

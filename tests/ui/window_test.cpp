@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QUndoStack>
 
+#include "tests/support/testclasses.h"
 #include "core/srtwriter.h"
 #include "windowfixture.h"
 
@@ -34,10 +35,10 @@ private slots:
     void startsCompactWithOnlyTheFileCommandsThatNeedNoFile()
     {
         WindowFixture f;
-        f.window->OpenFromCommandLine(QString());
+        f.window->files().OpenFromCommandLine(QString());
         QCOMPARE(f.window->objectName(), QStringLiteral("Form1"));
         QCOMPARE(f.window->windowTitle(), QStringLiteral("Vorka SRT ver.1.0"));
-        QCOMPARE(f.window->clientSize(), MainWindow::compactSize());
+        QCOMPARE(f.window->clientSize(), vorka::FormPanel::compactSize());
         // Its smallest size; compact, it may get wider but not taller.
         QCOMPARE(f.window->minimumSize(), f.window->size());
         QCOMPARE(f.window->maximumHeight(), f.window->height());
@@ -55,8 +56,8 @@ private slots:
         QVERIFY(f.window->table()->isHidden());
         QCOMPARE(f.rows(), 1); // the header alone
         QCOMPARE(f.text("Text1"), QString());
-        QCOMPARE(f.window->startTitle(), 0);
-        QCOMPARE(f.window->endTitle(), 0);
+        QCOMPARE(f.window->range().startTitle(), 0);
+        QCOMPARE(f.window->range().endTitle(), 0);
         QCOMPARE(f.window->slider()->value(), 1);
         QCOMPARE(f.child<vorka::PictureButton>("Command6")->text(), QStringLiteral("Subtitle  Later (+)"));
         QCOMPARE(f.child<vorka::PictureButton>("Command7")->text(), QStringLiteral("   Shrink                "));
@@ -82,18 +83,18 @@ private slots:
         QFETCH(bool, opens);
         WindowFixture f;
         const QString path = f.write(fileName, generatedSrt(3));
-        f.window->OpenFromCommandLine(quoted ? QLatin1Char('"') + path + QLatin1Char('"') : path);
+        f.window->files().OpenFromCommandLine(quoted ? QLatin1Char('"') + path + QLatin1Char('"') : path);
 
-        QCOMPARE(f.window->isExpanded(), opens);
-        QCOMPARE(f.window->clientSize(), opens ? MainWindow::fullSize() : MainWindow::compactSize());
+        QCOMPARE(f.window->form().isExpanded(), opens);
+        QCOMPARE(f.window->clientSize(), opens ? vorka::FormPanel::fullSize() : vorka::FormPanel::compactSize());
         QCOMPARE(f.text("Text1"), opens ? path : QString());
         QCOMPARE(f.rows(), opens ? 4 : 1);
         QCOMPARE(f.window->table()->isVisible() || !f.window->table()->isHidden(), opens);
         QCOMPARE(f.enabled("Command1"), opens);
         QCOMPARE(f.enabled("Command11"), opens);
         QCOMPARE(f.enabled("Command12"), opens);
-        QCOMPARE(f.window->startTitle(), opens ? 1 : 0);
-        QCOMPARE(f.window->endTitle(), opens ? 3 : 0);
+        QCOMPARE(f.window->range().startTitle(), opens ? 1 : 0);
+        QCOMPARE(f.window->range().endTitle(), opens ? 3 : 0);
     }
 
     void commandLineLoadsTheFirstMatchingVideoAtTheFirstSubtitle()
@@ -102,15 +103,15 @@ private slots:
         const QString srt = f.write("film.srt", generatedSrt(5));
         f.write("film.mkv", "x");
         const QString avi = f.write("film.avi", "x");
-        f.window->OpenFromCommandLine(srt);
+        f.window->files().OpenFromCommandLine(srt);
 
         QCOMPARE(f.player.fileName(), avi);
-        QVERIFY(f.window->isVideoEnabled());
+        QVERIFY(f.window->preview().isVideoEnabled());
         QVERIFY(f.child<QTimer>("Timer1")->isActive());
         QVERIFY(!f.child("Command16")->isHidden());
         QVERIFY(!f.child("Command18")->isHidden());
         QCOMPARE(f.window->slider()->value(), 1);
-        QCOMPARE(f.window->seekTime(), QStringLiteral("3,000"));
+        QCOMPARE(f.window->preview().seekTime(), QStringLiteral("3,000"));
         QCOMPARE(f.player.position(), vorka::Milliseconds{3000});
         QCOMPARE(f.player.playState(), vorka::MediaPlayer::PlayState::Stopped);
     }
@@ -118,9 +119,9 @@ private slots:
     void withoutAVideoThePlayerStaysEmpty()
     {
         WindowFixture f;
-        f.window->OpenFromCommandLine(f.write("film.srt", generatedSrt(5)));
+        f.window->files().OpenFromCommandLine(f.write("film.srt", generatedSrt(5)));
         QCOMPARE(f.player.fileName(), QString());
-        QVERIFY(!f.window->isVideoEnabled());
+        QVERIFY(!f.window->preview().isVideoEnabled());
         QVERIFY(!f.child<QTimer>("Timer1")->isActive());
         QVERIFY(f.child("Command16")->isHidden());
         QCOMPARE(f.text("Label15"), QStringLiteral("00:00:00,000"));
@@ -143,14 +144,14 @@ private slots:
         QVERIFY(use.cancelError);
         QVERIFY(f.player.calls().contains(QStringLiteral("stop")));
 
-        QCOMPARE(f.window->clientSize(), MainWindow::fullSize());
+        QCOMPARE(f.window->clientSize(), vorka::FormPanel::fullSize());
         QVERIFY(f.window->table()->isVisible());
         QCOMPARE(f.rows(), 51);
         QCOMPARE(f.text("Text15"), QStringLiteral("00"));
         QCOMPARE(f.text("Text16"), QStringLiteral("000"));
         // The whole list is the range; the table is back at its first subtitle.
-        QCOMPARE(f.window->startTitle(), 1);
-        QCOMPARE(f.window->endTitle(), 50);
+        QCOMPARE(f.window->range().startTitle(), 1);
+        QCOMPARE(f.window->range().endTitle(), 50);
         QCOMPARE(f.window->table()->currentRow(), 1);
         QCOMPARE(f.window->table()->topRow(), 1);
         QVERIFY(f.enabled("Command1"));
@@ -159,7 +160,7 @@ private slots:
         // A second file replaces the first and the range covers it.
         openByDialog(f, f.write("b.srt", generatedSrt(7)));
         QCOMPARE(f.rows(), 8);
-        QCOMPARE(f.window->endTitle(), 7);
+        QCOMPARE(f.window->range().endTitle(), 7);
         QCOMPARE(f.text("Label5"), QStringLiteral("Position : 7"));
         QCOMPARE(f.dialog.uses().at(1).startName, f.path("a.srt"));
     }
@@ -173,9 +174,9 @@ private slots:
         QVERIFY(f.enabled("Command1"));
         QVERIFY(f.enabled("Command11"));
         QVERIFY(f.enabled("Command12"));
-        QVERIFY(!f.window->isExpanded());
+        QVERIFY(!f.window->form().isExpanded());
         QVERIFY(f.window->table()->isHidden());
-        QCOMPARE(f.window->subtitleFile(), QString());
+        QCOMPARE(f.window->files().subtitleFile(), QString());
         QVERIFY(f.messages.shown().isEmpty());
     }
 
@@ -194,7 +195,7 @@ private slots:
         QCOMPARE(f.rows(), 2);
         QCOMPARE(f.cell(1, Column::Number), QStringLiteral("1"));
         QCOMPARE(f.cell(1, Column::Start), QStringLiteral("00:00:02,000"));
-        QCOMPARE(f.window->endTitle(), 1);
+        QCOMPARE(f.window->range().endTitle(), 1);
         QVERIFY(f.window->table()->isVisible());
         QCOMPARE(f.messages.shown().size(), 1);
     }
@@ -231,7 +232,7 @@ private slots:
     {
         {
             WindowFixture f;
-            f.window->OpenFromCommandLine(f.write("in.srt", generatedSrt(4)));
+            f.window->files().OpenFromCommandLine(f.write("in.srt", generatedSrt(4)));
             f.dialog.answerCancel();
             f.click("Command1");
             QCOMPARE(f.dialog.uses().constLast().mode, FileDialog::Save);
@@ -239,7 +240,7 @@ private slots:
         }
         WindowFixture f;
         f.window->hide();
-        f.window->OpenFromCommandLine(f.path("missing.srt"));
+        f.window->files().OpenFromCommandLine(f.path("missing.srt"));
         QVERIFY(f.messages.shown().isEmpty());
         f.window->show();
         QTRY_COMPARE(f.messages.shown().size(), 1);
@@ -308,7 +309,7 @@ private slots:
         QCOMPARE(use.startName, f.path("in.srt"));
         QCOMPARE(readAll(f.path(written)),
                  QByteArray::fromStdString(vorka::formatSrt(f.window->model().document())));
-        QCOMPARE(f.window->subtitleFile(), f.path(written));
+        QCOMPARE(f.window->files().subtitleFile(), f.path(written));
         QCOMPARE(f.window->table()->currentRow(), 0);
         QVERIFY(f.messages.shown().isEmpty());
     }
@@ -401,28 +402,28 @@ private slots:
         // The two-line subtitle gets the taller row.
         QCOMPARE(f.window->table()->rowHeight(3), vorka::twips(440));
         QCOMPARE(f.window->table()->rowHeight(2), vorka::twips(260));
-        QCOMPARE(f.window->startTitle(), 1);
-        QCOMPARE(f.window->endTitle(), 4);
+        QCOMPARE(f.window->range().startTitle(), 1);
+        QCOMPARE(f.window->range().endTitle(), 4);
         QCOMPARE(f.text("Text1"), f.path("part1.srt"));
-        QVERIFY(f.window->hasUnsavedChanges());
+        QVERIFY(f.window->files().hasUnsavedChanges());
 
         // Undone and redone with the keys.
         f.window->show();
         QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
         QTest::keyClick(f.window.get(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(f.rows(), 3);
-        QCOMPARE(f.window->endTitle(), 2);
-        QVERIFY(!f.window->hasUnsavedChanges());
+        QCOMPARE(f.window->range().endTitle(), 2);
+        QVERIFY(!f.window->files().hasUnsavedChanges());
         QTest::keyClick(f.window.get(), Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(f.rows(), 5);
         QCOMPARE(f.cell(3, Column::Start), QStringLiteral("01:10:09,000"));
-        QCOMPARE(f.window->endTitle(), 4);
+        QCOMPARE(f.window->range().endTitle(), 4);
 
         // A save marks the document clean; the next dialog starts with the joined file's name.
         f.dialog.answer(f.path("whole.srt"));
         f.click("Command1");
         QCOMPARE(f.dialog.uses().constLast().startName, f.path("part2.srt"));
-        QVERIFY(!f.window->hasUnsavedChanges());
+        QVERIFY(!f.window->files().hasUnsavedChanges());
     }
 
     void anUnreadableJoinFileChangesNothing()
@@ -434,7 +435,7 @@ private slots:
         QCOMPARE(f.rows(), 4);
         QCOMPARE(f.messages.shown().size(), 1);
         QVERIFY(f.messages.shown().constFirst().text.startsWith(QStringLiteral("Cannot read ") + f.path("missing.srt")));
-        QVERIFY(!f.window->hasUnsavedChanges());
+        QVERIFY(!f.window->files().hasUnsavedChanges());
         QCOMPARE(f.window->undoStack().count(), 0);
     }
 
@@ -472,14 +473,14 @@ private slots:
         f.dialog.answerCancel();
         f.click("Command14");
         QCOMPARE(f.rows(), 11);
-        QVERIFY(f.window->hasUnsavedChanges());
+        QVERIFY(f.window->files().hasUnsavedChanges());
 
         // Discard: straight to the open dialog.
         f.messages.answerSaveChanges(SaveChoice::Discard);
         f.dialog.answer(f.path("other.srt"));
         f.click("Command14");
         QCOMPARE(f.rows(), 10);
-        QVERIFY(!f.window->hasUnsavedChanges());
+        QVERIFY(!f.window->files().hasUnsavedChanges());
     }
 
     void exitAndTheCloseBoxAskAboutUnsavedWork()
@@ -533,5 +534,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(WindowTest)
+VORKA_TEST_CLASS(WindowTest, "window_test")
 #include "window_test.moc"

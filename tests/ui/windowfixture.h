@@ -12,12 +12,16 @@
 #include "tests/doubles/fakemediaplayer.h"
 #include "tests/doubles/fakemessageboxes.h"
 #include "tests/support/testsettings.h"
+#include "ui/filecommands.h"
+#include "ui/formpanel.h"
 #include "ui/mainwindow.h"
 #include "ui/picturebutton.h"
+#include "ui/rangecontroller.h"
 #include "ui/rangeslider.h"
 #include "ui/subtitlemodel.h"
 #include "ui/subtitletableview.h"
 #include "ui/twips.h"
+#include "ui/videopreview.h"
 
 // n subtitles, each 2 s long every 3 s from 3 s on; every third one has two lines.
 QByteArray generatedSrt(int count);
@@ -90,7 +94,7 @@ struct WindowFixture {
         if (withVideo)
             write(QStringLiteral("film.mp4"), "x");
         const QString srt = write(QStringLiteral("film.srt"), generatedSrt(count));
-        window->OpenFromCommandLine(srt);
+        window->files().OpenFromCommandLine(srt);
         window->activateWindow();
         if (!QTest::qWaitForWindowActive(window.get()))
             qFatal("the window did not become active");

@@ -2,6 +2,7 @@
 // picture, and as the user left it on later starts.
 #include <QMenuBar>
 
+#include "tests/support/testclasses.h"
 #include "ui/menus.h"
 #include "ui/statusline.h"
 #include "windowfixture.h"
@@ -12,9 +13,12 @@ class WindowSizeTest : public QObject {
     Q_OBJECT
 
 private:
-    // The controls that follow the picture or the table; all others keep their places.
+    // The controls that follow the picture or the table, and the form that holds them all; all
+    // others keep their places.
     static bool follows(QWidget *widget)
     {
+        if (widget->objectName() == QLatin1String("FormPanel"))
+            return true;
         static const QStringList moving{"Frame2", "Frame4", "Command16", "Command18"};
         for (QWidget *w = widget; w; w = w->parentWidget())
             if (moving.contains(w->objectName()))
@@ -48,7 +52,7 @@ private:
 
     static void open(WindowFixture &f)
     {
-        f.window->OpenFromCommandLine(f.write("film.srt", generatedSrt(30)));
+        f.window->files().OpenFromCommandLine(f.write("film.srt", generatedSrt(30)));
         QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
     }
 
@@ -61,14 +65,14 @@ private slots:
     void itOpensAtItsSpecifiedSizeWhichIsItsSmallest()
     {
         WindowFixture f;
-        QCOMPARE(f.window->size(), MainWindow::compactSize() + bars(f));
+        QCOMPARE(f.window->size(), vorka::FormPanel::compactSize() + bars(f));
         QCOMPARE(f.window->minimumSize(), f.window->size());
         // Compact: wider, not taller.
         QCOMPARE(f.window->maximumHeight(), f.window->height());
         QVERIFY(f.window->maximumWidth() > f.window->width());
 
         open(f);
-        QCOMPARE(f.window->size(), MainWindow::fullSize() + bars(f));
+        QCOMPARE(f.window->size(), vorka::FormPanel::fullSize() + bars(f));
         QCOMPARE(f.window->minimumSize(), f.window->size());
         QVERIFY(f.window->maximumHeight() > f.window->height());
         QVERIFY(f.window->windowFlags() & Qt::WindowMaximizeButtonHint);
@@ -158,11 +162,11 @@ private slots:
         // Compact until a file is open, at the last place and width.
         QCOMPARE(later.window->geometry().topLeft(), left.topLeft());
         QCOMPARE(later.window->width(), left.width());
-        QCOMPARE(later.window->size().height(), (MainWindow::compactSize() + bars(later)).height());
+        QCOMPARE(later.window->size().height(), (vorka::FormPanel::compactSize() + bars(later)).height());
         open(later);
         QCOMPARE(later.window->geometry(), left);
         // Its smallest size is still the specified one.
-        QCOMPARE(later.window->minimumSize(), MainWindow::fullSize() + bars(later));
+        QCOMPARE(later.window->minimumSize(), vorka::FormPanel::fullSize() + bars(later));
     }
 
     // How far a maximised window grows is the window system's business (the test platform does
@@ -186,5 +190,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(WindowSizeTest)
+VORKA_TEST_CLASS(WindowSizeTest, "windowsize_test")
 #include "windowsize_test.moc"

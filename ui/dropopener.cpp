@@ -1,4 +1,5 @@
-// Files dropped on the window: a subtitle file is opened, a video is played with the subtitles.
+#include "ui/dropopener.h"
+
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -7,7 +8,8 @@
 #include <QUrl>
 
 #include "ui/filebar.h"
-#include "ui/mainwindow.h"
+#include "ui/filecommands.h"
+#include "ui/formpanel.h"
 #include "ui/picturebutton.h"
 
 namespace vorka {
@@ -47,33 +49,53 @@ std::pair<DroppedKind, QString> droppedFile(const QMimeData *data)
 
 } // namespace
 
-void MainWindow::dragEnterEvent(QDragEnterEvent *event)
+DropOpener::DropOpener(QWidget &window, FormPanel &form, FileCommands &files)
+    : QObject(&window), m_form(form), m_files(files)
 {
-    const auto [kind, path] = droppedFile(event->mimeData());
-    // A video needs subtitles to go with it, and nothing opens while a file is being chosen.
-    const bool usable = m_fileBar->openButton()->isEnabled()
-                        && (kind == DroppedKind::Subtitles || (kind == DroppedKind::Video && m_expanded));
-    if (usable)
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    setObjectName(QStringLiteral("DropOpener"));
+    window.setAcceptDrops(true);
+    window.installEventFilter(this);
 }
 
-void MainWindow::dropEvent(QDropEvent *event)
+bool DropOpener::eventFilter(QObject *watched, QEvent *event)
 {
-    const auto [kind, path] = droppedFile(event->mimeData());
-    if (!m_fileBar->openButton()->isEnabled() || kind == DroppedKind::None
-        || (kind == DroppedKind::Video && !m_expanded)) {
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+        auto *drag = static_cast<QDropEvent *>(event);
+        if (usable(drag->mimeData()))
+            drag->acceptProposedAction();
+        else
+            drag->ignore();
+        return true;
+    }
+    if (event->type() == QEvent::Drop) {
+        dropped(static_cast<QDropEvent *>(event));
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool DropOpener::usable(const QMimeData *data) const
+{
+    const auto [kind, path] = droppedFile(data);
+    // A video needs subtitles to go with it, and nothing opens while a file is being chosen.
+    return m_form.fileBar().openButton()->isEnabled()
+           && (kind == DroppedKind::Subtitles || (kind == DroppedKind::Video && m_form.isExpanded()));
+}
+
+void DropOpener::dropped(QDropEvent *event)
+{
+    if (!usable(event->mimeData())) {
         event->ignore();
         return;
     }
+    const auto [kind, path] = droppedFile(event->mimeData());
     event->acceptProposedAction();
     // After the drop has ended: the unsaved-work question must not hold the dragging program.
     QTimer::singleShot(0, this, [this, kind, path] {
         if (kind == DroppedKind::Subtitles)
-            openFile(path);
+            m_files.openFile(path);
         else
-            playVideo(path);
+            m_files.playVideo(path);
     });
 }
 

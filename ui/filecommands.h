@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include "ui/readnotes.h"
+
+class QUndoStack;
+
+namespace vorka {
+
+class CellEditors;
+class FileDialog;
+class FormPanel;
+class MessageBoxes;
+class RangeController;
+class StatusLine;
+class SubtitleModel;
+class SubtitleTableView;
+class VideoPreview;
+class WindowPlacement;
+
+// The file commands: opening (from the command line, "Open .srt", the recent files, a drop),
+// reading the open file again in another encoding, saving ("Save .srt" asks for a name; Save
+// writes the file the document came from), and the unsaved-work question before anything that
+// would lose the document. SubtitleFile, the path the last file command chose, is kept here.
+class FileCommands : public QObject {
+    Q_OBJECT
+
+public:
+    // What the commands reach besides the document.
+    struct Parts {
+        FormPanel &form;
+        WindowPlacement &placement;
+        RangeController &range;
+        VideoPreview &preview;
+        CellEditors &editors;
+        StatusLine &status;
+    };
+    FileCommands(const Parts &parts, SubtitleModel &model, QUndoStack &undoStack, FileDialog &fileDialog,
+                 MessageBoxes &messages, QObject *parent);
+
+    // Opens the file named by the program's first argument, when it names an .srt file.
+    void OpenFromCommandLine(const QString &argument);
+    // "Open .srt".
+    void openCommand();
+    // "Save .srt" and Save As: the dialog chooses the name.
+    void saveCommand();
+    // Save: the current file is written without a dialog; the dialog comes only when the
+    // document has no file yet.
+    void saveToCurrentFileCommand();
+    // Opens path as "Open .srt" opens the file it chose, after the unsaved-work question; in the
+    // given encoding (an iconv name) or, when it is empty, in the one the file looks like.
+    // False when the question was cancelled or the file could not be read.
+    bool openFile(const QString &path, const QString &encoding = {});
+    // Reads the open file again in encoding.
+    void reopenWithEncoding(const QString &encoding);
+    // Plays path with the subtitles as they are (a video dropped on the window).
+    void playVideo(const QString &path);
+    // Reads subtitleFile() into the table; false (with the reason shown) when it cannot be read.
+    bool LoadSrt();
+
+    // The encoding the open file was read in; "" when none is open.
+    QString documentEncoding() const;
+    QString subtitleFile() const { return m_subtitleFile; }
+    void setSubtitleFile(const QString &path) { m_subtitleFile = path; }
+    bool hasUnsavedChanges() const;
+    // Asks about unsaved changes; true when the caller may go on (saved or discarded).
+    bool settleUnsavedChanges();
+
+signals:
+    // A file was read into the table or the document written to one.
+    void fileUsed(const QString &path);
+
+private:
+    SubtitleTableView &table() const;
+    // Opening, once SubtitleFile names the file chosen.
+    bool loadChosenFile();
+    // The range strip for a list just loaded: the whole list, or nothing when it is empty.
+    void showNewRange();
+    void showReadNotes();
+    // The save command's work; true when the document was written.
+    bool saveDocument();
+    bool writeDocument(const QString &target);
+    // The document's encoding and the given line ends in the status bar; nothing for no line ends.
+    void showFormat(const QString &lineEnds);
+
+    Parts m_parts;
+    SubtitleModel &m_model;
+    QUndoStack &m_undoStack;
+    FileDialog &m_fileDialog;
+    MessageBoxes &m_messages;
+
+    QString m_subtitleFile;
+    // The file the document came from or was last saved to; named in the unsaved-work question.
+    QString m_documentFile;
+    PendingReadNotes m_notes;
+    // Up while the command line's file loads: its error message is shown once the window is.
+    bool m_queueLoadMessage = false;
+    // The encoding LoadSrt reads in; empty for the one the file looks like.
+    QString m_readEncoding;
+};
+
+} // namespace vorka
