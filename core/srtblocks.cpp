@@ -1,5 +1,6 @@
 #include "core/srtblocks.h"
 
+#include "core/srtformat.h"
 #include "core/timeline.h"
 
 namespace vorka {
@@ -180,6 +181,7 @@ void SrtBlocks::waitForTimeLine(bool blank)
 
 void SrtBlocks::finish()
 {
+    m_result.document.header().format = kSubRipFormat;
     switch (m_state) {
     case State::LineAfterBlank:
         closeBlock();
