@@ -14,9 +14,26 @@ constexpr int kReach = 3;
 // Evidence closer than this (half a perfectly placed start) is about as good.
 constexpr std::int64_t kAsGood = kPerfectStart / 2;
 
+// A subtitle laid over another costs this much per frame of the overlap: speech under two
+// subtitles is the one place a wrong side looks as good as the right one.
+constexpr std::int64_t kOverlapCostPerFrame = 800;
+
 double startUnder(const TimeSpan &span, const SyncSegment &segment)
 {
     return static_cast<double>(span.start.count()) * segment.rate.value() + static_cast<double>(segment.offset.count());
+}
+
+// Frames by which the subtitles placed in spans lie over each other.
+std::int64_t overlapFrames(std::vector<FrameSpan> spans)
+{
+    std::sort(spans.begin(), spans.end(), [](const FrameSpan &a, const FrameSpan &b) { return a.first < b.first; });
+    std::int64_t overlap = 0, reached = std::numeric_limits<std::int64_t>::min();
+    for (const FrameSpan &span : spans) {
+        if (reached > span.first)
+            overlap += std::min(reached, span.end) - span.first;
+        reached = std::max(reached, span.end);
+    }
+    return overlap;
 }
 
 } // namespace
@@ -36,8 +53,14 @@ void settleBoundaries(const SpeechTrack &track, const std::vector<TimeSpan> &sub
         std::int64_t best = std::numeric_limits<std::int64_t>::min();
         for (int p = low; p <= high; ++p) {
             std::int64_t sum = 0;
-            for (int i = low - 1; i <= high; ++i)
-                sum += evidence(i, i < p ? before : after);
+            std::vector<FrameSpan> placed;
+            for (int i = std::max(before.first, low - 2); i <= std::min(after.last, high + 1); ++i) {
+                const SyncSegment &side = i < p ? before : after;
+                placed.push_back(mapToFrames(subtitles[static_cast<std::size_t>(i)], side.rate, side.offset));
+                if (i >= low - 1 && i <= high)
+                    sum += evidence(i, side);
+            }
+            sum -= kOverlapCostPerFrame * overlapFrames(std::move(placed));
             const auto &previous = subtitles[static_cast<std::size_t>(p - 1)];
             const auto &first = subtitles[static_cast<std::size_t>(p)];
             const bool ordered = first.start < previous.start || startUnder(first, after) >= startUnder(previous, before);
