@@ -4,8 +4,7 @@
 #include <iostream>
 
 #include "core/encoding.h"
-#include "core/srtreader.h"
-#include "core/srtwriter.h"
+#include "core/formatregistry.h"
 #include "app/cli_autosync.h"
 #include "app/cli_info.h"
 #include "app/cli_sync.h"
@@ -80,7 +79,7 @@ int check(const Arguments &arguments, std::ostream &out, std::ostream &err)
     const auto encoding = chosenEncoding(arguments, err);
     if (!encoding)
         return UsageError;
-    const auto read = LoadSrt(arguments.inputs.front(), *encoding);
+    const auto read = loadSubtitles(arguments.inputs.front(), *encoding);
     if (!read) {
         err << read.error().message() << '\n';
         return FileError;
@@ -131,7 +130,7 @@ std::optional<int> readInput(const std::string &fileName, const Arguments &argum
     const auto encoding = chosenEncoding(arguments, err);
     if (!encoding)
         return UsageError;
-    auto read = LoadSrt(fileName, *encoding);
+    auto read = loadSubtitles(fileName, *encoding);
     if (!read) {
         err << read.error().message() << '\n';
         return FileError;
@@ -184,8 +183,8 @@ int writeResult(const SubtitleDocument &original, const Arguments &arguments, st
     const auto target = arguments.options.find("-o");
     if (target == arguments.options.end()) {
         std::string error;
-        const bool written = encodeSrt(
-            document,
+        const bool written = encodeSubtitles(
+            document, {},
             [&](std::string_view bytes) {
                 out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
                 return static_cast<bool>(out);
@@ -198,7 +197,7 @@ int writeResult(const SubtitleDocument &original, const Arguments &arguments, st
         }
         return Success;
     }
-    const auto saved = SaveSrt(document, target->second);
+    const auto saved = saveSubtitles(document, target->second);
     if (!saved) {
         err << saved.error().message() << '\n';
         return FileError;

@@ -1,4 +1,5 @@
-// Reading and writing generated .srt files of 100,000 and 1,000,000 subtitles.
+// Reading and writing generated .srt files of 100,000 and 1,000,000 subtitles, straight and
+// through the format registry.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -6,6 +7,7 @@
 
 #include "app/hugepages.h"
 #include "bench/srtgen.h"
+#include "core/formatregistry.h"
 #include "core/srtreader.h"
 #include "core/srtwriter.h"
 
@@ -58,11 +60,39 @@ void saveSrt(benchmark::State &state)
     ::unlink(out.c_str());
 }
 
+// The same read and save through the format registry, as the batch tool does them.
+void loadSubtitles(benchmark::State &state)
+{
+    const std::string path = benchFile(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto read = vorka::loadSubtitles(path);
+        if (!read || read->document.subtitleCount() != state.range(0))
+            state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(read);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * std::filesystem::file_size(path)));
+}
+
+void saveSubtitles(benchmark::State &state)
+{
+    const std::string path = benchFile(static_cast<int>(state.range(0)));
+    const auto document = vorka::loadSubtitles(path)->document;
+    const std::string out = path + ".out.srt";
+    for (auto _ : state) {
+        if (!vorka::saveSubtitles(document, out))
+            state.SkipWithError("save failed");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * std::filesystem::file_size(out)));
+    ::unlink(out.c_str());
+}
+
 } // namespace
 
 BENCHMARK(readSrt)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(formatSrt)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(saveSrt)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(loadSubtitles)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(saveSubtitles)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "core/formatfields.h"
+#include "core/subtitleextras.h"
 #include "core/timecode.h"
 
 namespace vorka {
@@ -41,18 +43,30 @@ public:
 
     void append(Subtitle subtitle) { m_subtitles.push_back(std::move(subtitle)); }
     // Subtitles [first, first + count) replaced by replacement (first in 1..N+1); what stood there
-    // is moved into replacement's place, so the same call with the result puts it back.
-    void replaceSpan(int first, int count, std::vector<Subtitle> &replacement);
-    void clear() { m_subtitles.clear(); }
+    // is moved into replacement's place, so the same call with the result puts it back. The
+    // format fields of the span change places with replacementExtras' (indexes from the span's
+    // start) the same way; without it they are dropped with their subtitles.
+    void replaceSpan(int first, int count, std::vector<Subtitle> &replacement, SubtitleExtras *replacementExtras = nullptr);
+    void clear();
     void reserve(std::size_t count) { m_subtitles.reserve(count); }
     void swap(SubtitleDocument &other) noexcept;
 
     const TextEncoding &encoding() const { return m_encoding; }
     void setEncoding(TextEncoding encoding) { m_encoding = std::move(encoding); }
 
+    // What the file held besides its subtitles, for its format to write back.
+    const DocumentHeader &header() const { return m_header; }
+    DocumentHeader &header() { return m_header; }
+    // The format fields of subtitle number; nullptr when it has none (every subtitle of a plain .srt).
+    const FormatFields *extras(int number) const { return m_extras.empty() ? nullptr : m_extras.find(number - 1); }
+    void setExtras(int number, FormatFields fields) { m_extras.set(number - 1, std::move(fields)); }
+    const SubtitleExtras &allExtras() const { return m_extras; }
+
 private:
     std::vector<Subtitle> m_subtitles;
     TextEncoding m_encoding;
+    DocumentHeader m_header;
+    SubtitleExtras m_extras;
 };
 
 } // namespace vorka

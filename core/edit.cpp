@@ -101,7 +101,7 @@ EditEffect SpanEdit::exchange(SubtitleDocument &document)
 {
     const int incoming = static_cast<int>(m_held.size());
     const int outgoing = m_countInDocument;
-    document.replaceSpan(m_first, outgoing, m_held);
+    document.replaceSpan(m_first, outgoing, m_held, &m_heldExtras);
     m_countInDocument = incoming;
     if (incoming == outgoing)
         return incoming == 0 ? EditEffect{} : EditEffect{m_first, m_first + incoming - 1, false};
@@ -110,7 +110,8 @@ EditEffect SpanEdit::exchange(SubtitleDocument &document)
 
 std::size_t SpanEdit::memoryBytes() const
 {
-    std::size_t bytes = sizeof(*this) + m_held.capacity() * sizeof(Subtitle);
+    std::size_t bytes = sizeof(*this) + m_held.capacity() * sizeof(Subtitle) +
+                        m_heldExtras.entries().capacity() * sizeof(SubtitleExtras::Entry);
     for (const Subtitle &subtitle : m_held)
         bytes += subtitle.text.capacity() > 15 ? subtitle.text.capacity() + 1 : 0;
     return bytes;

@@ -104,6 +104,7 @@ private:
     int m_first;
     int m_countInDocument; // how many subtitles at m_first the next exchange replaces
     std::vector<Subtitle> m_held;
+    SubtitleExtras m_heldExtras; // the format fields of m_held, which a deletion takes along
 };
 
 // Several edits as one: applied in order, reverted in reverse.

@@ -7,6 +7,7 @@
 
 #include "core/codepageguess.h"
 #include "core/expected.h"
+#include "core/utf8.h"
 
 typedef void *iconv_t;
 
@@ -21,31 +22,6 @@ ByteOrderMark detectBom(std::string_view data, std::size_t *length = nullptr);
 // kilobytes (the high bytes of ASCII characters); None when it does not look like UTF-16.
 ByteOrderMark guessUtf16ByteOrder(std::string_view data);
 
-// Length of the complete, valid UTF-8 sequence at the start of text; 0 when its first byte does
-// not begin one.
-std::size_t utf8SequenceLength(std::string_view text);
-
-// The character a byte stands for in windows-1252, as UTF-8; U+FFFD for the five bytes it leaves
-// unused.
-std::string windows1252Character(unsigned char byte);
-
-// Checks UTF-8 piece by piece: a sequence cut at the end of one piece is finished by the next.
-class Utf8Validator {
-public:
-    // False as soon as the bytes so far cannot be UTF-8.
-    bool feed(std::string_view data);
-    // True when everything fed was complete, valid UTF-8.
-    bool finish() const { return m_pending == 0; }
-    // The characters of two bytes or more seen whole so far.
-    long long sequences() const { return m_sequences; }
-
-private:
-    long long m_sequences = 0;
-    int m_pending = 0;       // continuation bytes still expected
-    unsigned m_lowest = 0x80; // bounds of the next continuation byte (overlongs, surrogates)
-    unsigned m_highest = 0xBF;
-};
-
 // Guesses the 8-bit code page of text that is not UTF-8: the likely code pages weighed by the
 // languages they are written in (CodePageGuesser), then uchardet for text in none of them;
 // windows-1250 when unsure. Both see only the lines that hold bytes above 0x7F, so a copy the
@@ -58,16 +34,6 @@ public:
 private:
     CodePageGuesser m_codePages;
 };
-
-// A byte that has no character in a file's code page (0x81 in windows-1250, say) is read as the
-// private-use character U+10FE00 + byte and written back into that code page as the same byte, so
-// a file opened and saved unchanged keeps every byte it had. These characters are far from the
-// private-use ones fonts and icon sets take (U+E000..U+F8FF). Into UTF-8 they are written as they
-// are, which reads back the same way.
-constexpr char32_t kKeptByteBase = 0x10FE00;
-
-// The private-use character that stands for byte, as UTF-8.
-std::string keptByteCharacter(unsigned char byte);
 
 // The encoding name as this program keeps it ("utf8" -> "UTF-8", "cp1250" -> "WINDOWS-1250",
 // upper case otherwise); nothing when the system cannot convert it.
@@ -115,9 +81,6 @@ private:
     iconv_t m_cd = reinterpret_cast<iconv_t>(-1);
     bool m_utf8 = false;
 };
-
-// The whole UTF-8 character at the start of text (one byte when it is not a valid one).
-std::string_view firstCharacter(std::string_view text);
 
 // UTF-8 text in another encoding, or why it cannot be: a character the encoding lacks is an error
 // that names it and its line, never a silent substitute.

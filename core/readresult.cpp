@@ -34,6 +34,10 @@ const char *readNoteKindString(ReadNote::Kind kind)
         return "invalid text";
     case ReadNote::Kind::EndBeforeStart:
         return "end before start";
+    case ReadNote::Kind::TextInNumberPlace:
+        return "text in place of a number";
+    case ReadNote::Kind::TimeLineInText:
+        return "time line inside text";
     }
     return "note";
 }

@@ -18,6 +18,8 @@ struct ReadNote {
         MissingBlankLine,   // a new block began right after a text line
         InvalidText,        // bytes that were not valid in the file's encoding were replaced
         EndBeforeStart,     // a subtitle's end time lies before its start time
+        TextInNumberPlace,  // a text line stood where a number line belongs; kept in a subtitle beside it
+        TimeLineInText,     // a time line without a number or a blank line before it began a new subtitle
     };
     Kind kind;
     long long line;

@@ -1,5 +1,8 @@
 #include "core/srtblocks.h"
 
+#include <algorithm>
+
+#include "core/srtformat.h"
 #include "core/timeline.h"
 
 namespace vorka {
@@ -61,16 +64,23 @@ void SrtBlocks::line(std::string_view text)
             return;
         if ((timeLine = timeLineOf(text))) {
             addNote(m_result, ReadNote::Kind::MissingNumber, m_line, "subtitle without its number line");
-            openBlock(*timeLine);
+            openBlock(*timeLine, text);
             return;
         }
-        // The number line: what it says does not matter, subtitles are numbered by row.
-        m_state = State::AfterNumber;
+        // The number line: what it says does not matter, subtitles are numbered by row. It is
+        // held in case it is text after all.
+        hold(text, State::AfterNumber);
         return;
 
     case State::AfterNumber:
         if (!blank && (timeLine = timeLineOf(text))) {
-            openBlock(*timeLine);
+            openBlock(*timeLine, text);
+            if (!isNumberLine(m_held)) {
+                // No subtitle stands right before it to take it.
+                addNote(m_result, ReadNote::Kind::TextInNumberPlace, m_heldLine,
+                        "text where a number line belongs kept as the first line of the subtitle after it");
+                appendText(m_held);
+            }
             return;
         }
         waitForTimeLine(blank);
@@ -88,7 +98,7 @@ void SrtBlocks::line(std::string_view text)
         if (!blank && (timeLine = timeLineOf(text))) {
             addNote(m_result, ReadNote::Kind::MissingBlankLine, m_heldLine, "new subtitle began without a blank line before it");
             closeBlock();
-            openBlock(*timeLine);
+            openBlock(*timeLine, text);
             return;
         }
         appendText(m_held);
@@ -98,8 +108,13 @@ void SrtBlocks::line(std::string_view text)
 
     case State::LineAfterBlank:
         if (!blank && (timeLine = timeLineOf(text))) {
+            if (!isNumberLine(m_held)) {
+                addNote(m_result, ReadNote::Kind::TextInNumberPlace, m_heldLine,
+                        "text where a number line belongs kept in the subtitle before it");
+                appendText(m_held);
+            }
             closeBlock();
-            openBlock(*timeLine);
+            openBlock(*timeLine, text);
             return;
         }
         if (isNumberLine(m_held)) {
@@ -121,7 +136,7 @@ void SrtBlocks::line(std::string_view text)
     case State::NumberWhileSkipping:
         if (!blank && (timeLine = timeLineOf(text))) {
             closeBlock();
-            openBlock(*timeLine);
+            openBlock(*timeLine, text);
             return;
         }
         m_state = State::Skipping;
@@ -136,8 +151,19 @@ void SrtBlocks::inText(std::string_view text, bool blank)
         m_state = State::AfterBlank;
     else if (isNumberLine(text))
         hold(text, State::NumberAfterText);
+    else if (auto timeLine = timeLineOf(text))
+        beginInside(*timeLine, text, "time line inside a subtitle's text began a new subtitle");
     else
         appendText(text);
+}
+
+// A time line where no block may begin: other readers take it as the start of a subtitle, and
+// so do we, rather than keep its times as text that no retiming would move.
+void SrtBlocks::beginInside(const TimeLine &timeLine, std::string_view text, const char *message)
+{
+    addNote(m_result, ReadNote::Kind::TimeLineInText, m_line, message);
+    closeBlock();
+    openBlock(timeLine, text);
 }
 
 void SrtBlocks::afterBlank(std::string_view text, bool blank)
@@ -151,7 +177,7 @@ void SrtBlocks::afterBlank(std::string_view text, bool blank)
     if (auto timeLine = timeLineOf(text)) {
         closeBlock();
         addNote(m_result, ReadNote::Kind::MissingNumber, m_line, "subtitle without its number line");
-        openBlock(*timeLine);
+        openBlock(*timeLine, text);
         return;
     }
     if (text.find("-->") != std::string_view::npos) {
@@ -168,6 +194,8 @@ void SrtBlocks::skipping(std::string_view text, bool blank)
         closeBlock();
     else if (isNumberLine(text))
         hold(text, State::NumberWhileSkipping);
+    else if (auto timeLine = timeLineOf(text))
+        beginInside(*timeLine, text, "time line inside a left-out subtitle began a new subtitle");
 }
 
 // The line after a number line was not a time line: the block is left out, up to the next blank line.
@@ -180,6 +208,7 @@ void SrtBlocks::waitForTimeLine(bool blank)
 
 void SrtBlocks::finish()
 {
+    m_result.document.header().format = kSubRipFormat;
     switch (m_state) {
     case State::LineAfterBlank:
         closeBlock();
@@ -197,7 +226,7 @@ void SrtBlocks::finish()
     closeBlock();
 }
 
-void SrtBlocks::openBlock(const TimeLine &timeLine)
+void SrtBlocks::openBlock(const TimeLine &timeLine, std::string_view line)
 {
     if (!timeLine.standard) {
         addNote(m_result, ReadNote::Kind::TimeLineRepaired, m_line,
@@ -210,6 +239,13 @@ void SrtBlocks::openBlock(const TimeLine &timeLine)
     m_start = timeLine.start;
     m_end = timeLine.end;
     m_text.clear();
+    // What follows the end time (a position) is kept for the writer; blanks around it are not.
+    std::string_view rest = line.substr(std::min(timeLine.length, line.size()));
+    while (!rest.empty() && isSpace(rest.front()))
+        rest.remove_prefix(1);
+    while (!rest.empty() && isSpace(rest.back()))
+        rest.remove_suffix(1);
+    m_position.assign(rest);
     m_state = State::InText;
 }
 
@@ -266,6 +302,12 @@ void SrtBlocks::store(Milliseconds start, Milliseconds end, std::string text)
         text = text.substr(begin, length - begin);
     SubtitleDocument &document = m_result.document;
     document.append({start, end, std::move(text)});
+    if (!m_position.empty()) {
+        FormatFields fields;
+        fields.set(SrtFormat::kPositionField, std::move(m_position));
+        document.setExtras(document.subtitleCount(), std::move(fields));
+        m_position.clear();
+    }
 }
 
 } // namespace vorka

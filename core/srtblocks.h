@@ -39,7 +39,9 @@ private:
     void waitForTimeLine(bool blank);
     std::optional<TimeLine> timeLineOf(std::string_view text);
     std::string whyNoTimeLine(bool blank) const;
-    void openBlock(const TimeLine &timeLine);
+    // line is the time line itself.
+    void openBlock(const TimeLine &timeLine, std::string_view line);
+    void beginInside(const TimeLine &timeLine, std::string_view line, const char *message);
     void closeBlock();
     void skipBlock(std::string_view why);
     void hold(std::string_view text, State state);
@@ -54,6 +56,7 @@ private:
     Milliseconds m_start{0};
     Milliseconds m_end{0};
     std::string m_text;
+    std::string m_position; // what followed the end time on the time line
 
     // The line a held state waits to decide about, and where it stood.
     std::string m_held;

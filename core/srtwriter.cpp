@@ -4,6 +4,7 @@
 
 #include "core/encoding.h"
 #include "core/safefile.h"
+#include "core/srtformat.h"
 
 namespace vorka {
 
@@ -59,13 +60,23 @@ void appendText(std::string &out, std::string_view text)
     out.erase(out.find_last_not_of(' ') + 1);
 }
 
-void appendBlock(std::string &out, int number, const Subtitle &subtitle)
+// What followed the time line when the file was read (its position), or nothing.
+const std::string *positionOf(const FormatFields *extras)
+{
+    return extras ? extras->find(SrtFormat::kPositionField) : nullptr;
+}
+
+void appendBlock(std::string &out, int number, const Subtitle &subtitle, const FormatFields *extras)
 {
     out += std::to_string(number);
     out += "\r\n";
     appendTimeCode(out, subtitle.start);
     out += " --> ";
     appendTimeCode(out, subtitle.end);
+    if (const std::string *position = positionOf(extras)) {
+        out += ' ';
+        out += *position;
+    }
     out += "\r\n";
     appendText(out, subtitle.text);
     out += "\r\n\r\n";
@@ -78,8 +89,16 @@ bool formatPieces(const SubtitleDocument &document, Sink &&sink)
     std::string piece;
     piece.reserve(std::min(kPieceSize, document.subtitles().size() * 128) + 4096);
     int number = 0;
+    // The few subtitles with format fields are met in order, without a look-up for every subtitle.
+    const auto &extras = document.allExtras().entries();
+    auto nextExtras = extras.begin();
     for (const Subtitle &subtitle : document.subtitles()) {
-        appendBlock(piece, ++number, subtitle);
+        const FormatFields *fields = nullptr;
+        if (nextExtras != extras.end() && nextExtras->index == number) {
+            fields = &nextExtras->fields;
+            ++nextExtras;
+        }
+        appendBlock(piece, ++number, subtitle, fields);
         if (piece.size() >= kPieceSize) {
             if (!sink(piece))
                 return false;
@@ -136,7 +155,8 @@ std::string UnwritableCharacter::message() const
 
 std::optional<UnwritableCharacter> findUnwritableCharacter(const SubtitleDocument &document, const std::string &encoding)
 {
-    // Numbers and time lines are ASCII, which every encoding a document can have holds.
+    // Numbers and times are ASCII, which every encoding a document can have holds; a position
+    // after the times need not be.
     FromUtf8Encoder encoder;
     if (encoding == "UTF-8" || !encoder.open(encoding))
         return std::nullopt;
@@ -145,6 +165,12 @@ std::optional<UnwritableCharacter> findUnwritableCharacter(const SubtitleDocumen
     int number = 0;
     for (const Subtitle &subtitle : document.subtitles()) {
         ++number;
+        if (const std::string *position = positionOf(document.extras(number))) {
+            scratch.clear();
+            if (const auto at = encoder.encode(*position, scratch))
+                return UnwritableCharacter{std::string(firstCharacter(std::string_view(*position).substr(*at))), number,
+                                           firstTextLine - 1, encoding};
+        }
         const std::string_view text = trimSpaces(subtitle.text);
         scratch.clear();
         if (const auto at = encoder.encode(text, scratch)) {

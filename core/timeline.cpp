@@ -46,7 +46,7 @@ std::optional<TimeLine> readTimeLine(std::string_view line, bool *pastLimit)
     }
     // Only a line that reads differently from how we store it counts as repaired; what follows
     // the end time (a position, say) does not.
-    return TimeLine{*start, *end, fromFirstColumn && startWritten && plainArrow && endWritten};
+    return TimeLine{*start, *end, fromFirstColumn && startWritten && plainArrow && endWritten, i};
 }
 
 } // namespace vorka

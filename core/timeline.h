@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -12,6 +13,8 @@ struct TimeLine {
     Milliseconds end;
     // The line reads exactly as the program writes these times; otherwise it was repaired.
     bool standard = false;
+    // Where the end time ends in the line: what follows (a position, say) is not part of the times.
+    std::size_t length = 0;
 };
 
 // The start and end of a subtitle's time line. Besides the stored form it takes hours of any

@@ -65,6 +65,10 @@ std::string firstDifference(const vorka::SubtitleDocument &a, const vorka::Subti
     for (int row = 1; row <= a.subtitleCount(); ++row) {
         if (!(a.subtitle(row) == b.subtitle(row)))
             return "row " + std::to_string(row) + ": " + describe(a.subtitle(row)) + " became " + describe(b.subtitle(row));
+        const vorka::FormatFields *before = a.extras(row);
+        const vorka::FormatFields *after = b.extras(row);
+        if ((before == nullptr) != (after == nullptr) || (before && !(*before == *after)))
+            return "row " + std::to_string(row) + ": what followed its time line was not kept";
     }
     return {};
 }

@@ -74,23 +74,14 @@ public:
     // False without a file. The seek itself completes later.
     virtual bool setPosition(Milliseconds position) = 0;
 
-    // The player's own settings that the window clears before and after loading: automatic start
-    // after loading, the backend's on-screen controls, and the backend's display zoom. Nothing is
-    // read back; a backend may ignore any of them.
+    // Whether playback starts by itself once a file is loaded; the window clears it before and
+    // after loading. Nothing is read back.
     virtual void setAutoStart(bool on) = 0;
-    virtual void setShowControls(bool on) = 0;
-    virtual void setDisplaySize(int size) = 0;
     // The film's picture in pixels as it is shown (its display aspect); empty while none is
     // known. A backend that cannot tell keeps it empty.
     virtual QSize videoSize() const { return {}; }
 
-    // The three cleared at once: auto start and controls off, display size 0.
-    void clearSettings()
-    {
-        setAutoStart(false);
-        setShowControls(false);
-        setDisplaySize(0);
-    }
+    void clearSettings() { setAutoStart(false); }
 
     // Frames per second of the loaded video as its file tells them; 0 without a video or when the
     // file does not say (frame steps are then not offered).

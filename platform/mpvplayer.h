@@ -75,8 +75,6 @@ public:
     // mpv starts nothing after loading, shows no controls of its own and has no zoom setting to
     // clear; the automatic start is honoured, the other two are accepted and have no effect.
     void setAutoStart(bool on) override { m_autoStart = on; }
-    void setShowControls(bool) override {}
-    void setDisplaySize(int) override {}
 
     double frameRate() const override { return m_fileLoaded && m_frameSeconds > 0 ? 1.0 / m_frameSeconds : 0.0; }
     // mpv's speed property; its audio pitch correction (on by default, and set so) keeps the pitch.
@@ -91,6 +89,16 @@ private slots:
     void processEvents();
 
 private:
+    // Observed properties, told apart by their reply id.
+    static constexpr quint64 kEofReached = 1;
+    static constexpr quint64 kCurrentAudioOutput = 2;
+    static constexpr quint64 kTimePos = 3;
+    static constexpr quint64 kDisplayWidth = 4;
+    static constexpr quint64 kDisplayHeight = 5;
+    // How far ahead of the target the demuxer is sent for MPEG program streams at first (the
+    // seeks widen it for files with longer groups of pictures).
+    static constexpr double kProgramStreamOffset = 0.5;
+
     static void onWakeup(void *self);
     void handleEvent(const mpv_event &event);
     bool isCurrentEntry() const;

@@ -32,8 +32,6 @@ public:
     bool setPosition(Milliseconds) override { return false; }
 
     void setAutoStart(bool) override {}
-    void setShowControls(bool) override {}
-    void setDisplaySize(int) override {}
 
 private:
     QString m_reason;

@@ -85,8 +85,28 @@ TEST(Edit, spanEditsInsertDeleteAndReplaceAndUndoExactly)
         {"three by one", 2, 3, 1, {"t1", "new1"}},
         {"one by two", 4, 1, 2, {"t1", "t2", "t3", "new1", "new2"}},
     };
+    // Subtitles 1 and 3 carry format fields, which must stay with them wherever they move.
+    auto fieldsOf = [](const std::string &text) {
+        FormatFields fields;
+        fields.set("position", "of " + text);
+        return fields;
+    };
+    auto checkFields = [&](const SubtitleDocument &document, const char *name) {
+        for (int k = 1; k <= document.subtitleCount(); ++k) {
+            const std::string &text = document.subtitle(k).text;
+            const FormatFields *fields = document.extras(k);
+            if (text == "t1" || text == "t3") {
+                ASSERT_NE(fields, nullptr) << name << ": " << text;
+                EXPECT_EQ(*fields, fieldsOf(text)) << name;
+            } else {
+                EXPECT_EQ(fields, nullptr) << name << ": " << text;
+            }
+        }
+    };
     for (const auto &c : cases) {
         SubtitleDocument document = numbered(4);
+        document.setExtras(1, fieldsOf("t1"));
+        document.setExtras(3, fieldsOf("t3"));
         const SubtitleDocument original = document;
         std::vector<Subtitle> inserted;
         for (int k = 1; k <= c.inserted; ++k)
@@ -96,10 +116,13 @@ TEST(Edit, spanEditsInsertDeleteAndReplaceAndUndoExactly)
         EXPECT_EQ(textsOf(document), c.after) << c.name;
         EXPECT_EQ(effect.first, c.first) << c.name;
         EXPECT_EQ(effect.countChanged, c.removed != c.inserted) << c.name;
+        checkFields(document, c.name);
         edit.revert(document);
         EXPECT_EQ(document.subtitles(), original.subtitles()) << c.name;
+        EXPECT_EQ(document.allExtras(), original.allExtras()) << c.name;
         edit.apply(document);
         EXPECT_EQ(textsOf(document), c.after) << c.name << " again";
+        checkFields(document, c.name);
     }
 }
 

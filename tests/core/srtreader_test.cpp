@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
+#include "core/srtformat.h"
 #include "core/srtreader.h"
 #include "core/srtwriter.h"
 #include "support/documents.h"
@@ -256,4 +258,60 @@ TEST(SrtReader, binaryGarbageNeverCrashesAndStoresNothingBogus)
     const std::string path = writeTemp("garbage.srt", bytes);
     EXPECT_TRUE(LoadSrt(path));
     std::remove(path.c_str());
+}
+
+// Lines the reader cannot place are kept, each with a note naming it; a time line always begins
+// a subtitle. ("|" stands for a line end.)
+TEST(SrtReader, keepsEveryLineItCannotPlace)
+{
+    const std::string t1 = "00:00:01,000 --> 00:00:02,000";
+    const std::string t2 = "00:00:03,000 --> 00:00:04,000";
+    const std::string t3 = "00:00:05,000 --> 00:00:06,000";
+    const struct {
+        const char *name;
+        std::string file;
+        std::vector<std::string> texts;
+        ReadNote::Kind note;
+        long long noteLine;
+    } cases[] = {
+        {"text where the number belongs, after a subtitle", "1|" + t1 + "|First||Kde jsi byl celou noc?|" + t2 + "|Second|",
+         {"First\r\nKde jsi byl celou noc?", "Second"}, ReadNote::Kind::TextInNumberPlace, 5},
+        {"text where the first number belongs", "Kde jsi byl?|" + t1 + "|First||2|" + t2 + "|Second|",
+         {"Kde jsi byl?\r\nFirst", "Second"}, ReadNote::Kind::TextInNumberPlace, 1},
+        {"text where the number belongs, after a left-out block",
+         "1|" + t1 + "|First||2|00:00:0x,000 --> 00:00:04,000|lost||Kde?|" + t3 + "|Third|",
+         {"First", "Kde?\r\nThird"}, ReadNote::Kind::TextInNumberPlace, 9},
+        {"a time line inside the text", "1|" + t1 + "|First|" + t2 + "|Second|", {"First", "Second"},
+         ReadNote::Kind::TimeLineInText, 4},
+        {"a time line after more text", "1|" + t1 + "|First|more|" + t2 + "|Second||3|" + t3 + "|Third|",
+         {"First\r\nmore", "Second", "Third"}, ReadNote::Kind::TimeLineInText, 5},
+        {"a time line inside a left-out block", "1|" + t1 + "|First||2|00:00:0x,000 --> 00:00:04,000|lost|" + t3 + "|Third|",
+         {"First", "Third"}, ReadNote::Kind::TimeLineInText, 8},
+    };
+    for (const auto &c : cases) {
+        std::string file = c.file;
+        std::replace(file.begin(), file.end(), '|', '\n');
+        const ReadResult result = parseSrt(file);
+        std::vector<std::string> texts;
+        for (const Subtitle &subtitle : result.document.subtitles())
+            texts.push_back(subtitle.text);
+        EXPECT_EQ(texts, c.texts) << c.name;
+        EXPECT_TRUE(hasNote(result, c.note, c.noteLine)) << c.name;
+        // Whatever was kept comes back the same from the written file, with nothing to repair.
+        const ReadResult again = parseSrt(formatSrt(result.document));
+        EXPECT_EQ(again.document.subtitles(), result.document.subtitles()) << c.name;
+        EXPECT_TRUE(again.notes.empty()) << c.name;
+    }
+}
+
+TEST(SrtReader, keepsAndWritesBackWhatFollowsTheTimeLine)
+{
+    const ReadResult result =
+        parseSrt("1\n00:00:01,000 --> 00:00:02,000  X1:100 X2:600 Y1:20 Y2:80 \nBoxed\n\n2\n00:00:03,000 --> 00:00:04,000\nPlain\n");
+    ASSERT_EQ(result.document.subtitleCount(), 2);
+    ASSERT_NE(result.document.extras(1), nullptr);
+    EXPECT_EQ(*result.document.extras(1)->find(SrtFormat::kPositionField), "X1:100 X2:600 Y1:20 Y2:80");
+    EXPECT_EQ(result.document.extras(2), nullptr);
+    EXPECT_EQ(formatSrt(result.document), "1\r\n00:00:01,000 --> 00:00:02,000 X1:100 X2:600 Y1:20 Y2:80\r\nBoxed\r\n\r\n"
+                                          "2\r\n00:00:03,000 --> 00:00:04,000\r\nPlain\r\n\r\n\r\n");
 }

@@ -30,8 +30,6 @@ public:
     bool setPosition(Milliseconds position) override;
 
     void setAutoStart(bool on) override { log(QStringLiteral("autoStart %1").arg(on)); }
-    void setShowControls(bool on) override { log(QStringLiteral("showControls %1").arg(on)); }
-    void setDisplaySize(int size) override { log(QStringLiteral("displaySize %1").arg(size)); }
     QSize videoSize() const override { return m_videoSize; }
 
     double frameRate() const override { return m_fileName.isEmpty() ? 0.0 : m_frameRate; }
