@@ -29,6 +29,7 @@ struct Case {
     SpeechActivity activity;
     std::vector<TimeSpan> subtitles;
     std::vector<std::optional<Milliseconds>> truth;
+    std::size_t breaks = 0; // where the offset truly changes
 };
 
 TimeSpan movedBy(TimeSpan span, std::int64_t ms)
@@ -57,6 +58,7 @@ Case withInserts(const std::vector<double> &dialogueMinutes, const std::vector<d
         }
     }
     made.activity = std::move(film.activity);
+    made.breaks = insertMinutes.size();
     return made;
 }
 
@@ -75,6 +77,7 @@ Case withGapsInTheSubtitles(double pieceMinutes, const std::vector<std::int64_t>
         made.subtitles.push_back(movedBy(span, 1800 + extra));
         made.truth.push_back(span.start);
     }
+    made.breaks = gapsMs.size();
     return made;
 }
 
@@ -113,6 +116,21 @@ Case dense()
         if (i + 1 < film.subtitles.size())
             span.end = std::min(Milliseconds::clamped(span.end.count() + 600), Milliseconds::clamped(film.subtitles[i + 1].start.count() - 80));
         made.subtitles.push_back(movedBy(span, -2200));
+        made.truth.push_back(span.start);
+    }
+    return made;
+}
+
+// Subtitles timed for a copy at 24 frames per second of a film at 23.976 (or the other way):
+// every time off by one part in a thousand, 1.2 s by the end of twenty minutes.
+Case ntscRate(std::int64_t numerator, std::int64_t denominator)
+{
+    const SyntheticFilm film = makeSyntheticFilm(17, minutes(20));
+    Case made;
+    made.activity = film.activity;
+    for (const TimeSpan &span : film.subtitles) {
+        const auto back = [&](Milliseconds time) { return Milliseconds::clamped(time.count() * denominator / numerator + 600); };
+        made.subtitles.push_back({back(span.start), back(span.end)});
         made.truth.push_back(span.start);
     }
     return made;
@@ -159,6 +177,7 @@ TEST_P(HardFilms, syncEveryLineRightOrRefuseAndNeverPutALineBeforeTheStartOrOutO
         }
     }
     EXPECT_EQ(wrong, 0) << "lines more than 250 ms off";
+    EXPECT_EQ(result.segments.size(), film.breaks + 1) << "breaks where the offset does not change";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -170,7 +189,9 @@ INSTANTIATE_TEST_SUITE_P(
                       HardFilm{"repeats_under_part_of_it", [] { return repeating(10, 4, 6, -7000); }, Expect::Refused,
                                "two fits are about equally good"},
                       HardFilm{"repeats_under_all_of_it", [] { return repeating(10, 0, 9, 3000); }, Expect::RightOrRefused},
-                      HardFilm{"dense_dialogue", dense, Expect::Right}),
+                      HardFilm{"dense_dialogue", dense, Expect::Right},
+                      HardFilm{"from_23976_to_24", [] { return ntscRate(1001, 1000); }, Expect::Right},
+                      HardFilm{"from_24_to_23976", [] { return ntscRate(1000, 1001); }, Expect::Right}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
