@@ -40,7 +40,8 @@ TimeSpan movedBy(TimeSpan span, std::int64_t ms)
 // Dialogue in pieces, with inserts between them that the subtitles lack (speech of their own:
 // advertisements, a scene added to this version). The subtitles run straight on over an
 // insert and then, all of them, sit offsetMs late.
-Case withInserts(const std::vector<double> &dialogueMinutes, const std::vector<double> &insertMinutes, std::int64_t offsetMs)
+Case withInserts(const std::vector<double> &dialogueMinutes, const std::vector<double> &insertMinutes, std::int64_t offsetMs,
+                 bool toReference = false)
 {
     SyntheticFilm film;
     Case made;
@@ -57,7 +58,8 @@ Case withInserts(const std::vector<double> &dialogueMinutes, const std::vector<d
             skipped += minutes(insertMinutes[k]).count();
         }
     }
-    made.activity = std::move(film.activity);
+    // Synced to a subtitle file that is right for the film, its subtitles stand in for speech.
+    made.activity = toReference ? activityFromSpans(film.subtitles) : std::move(film.activity);
     made.breaks = insertMinutes.size();
     return made;
 }
@@ -185,6 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(HardFilm{"insert_of_100s", [] { return withInserts({4, 4}, {100.0 / 60}, 2500); }, Expect::Right},
                       HardFilm{"subtitles_100s_longer", [] { return withGapsInTheSubtitles(4, {100000}); }, Expect::Right},
                       HardFilm{"two_inserts_of_50s", [] { return withInserts({3, 3, 3}, {50.0 / 60, 50.0 / 60}, -1300); }, Expect::Right},
+                      HardFilm{"reference_with_inserts_of_100s", [] { return withInserts({3, 3, 3}, {100.0 / 60, 100.0 / 60}, 0, true); },
+                               Expect::Right},
                       HardFilm{"insert_of_10min", [] { return withInserts({3, 3}, {10}, 900); }, Expect::Right},
                       HardFilm{"repeats_under_part_of_it", [] { return repeating(10, 4, 6, -7000); }, Expect::Refused,
                                "two fits are about equally good"},
