@@ -8,6 +8,7 @@
 #include "core/interruptedsave.h"
 #include "app/cli_autosync.h"
 #include "app/cli_info.h"
+#include "app/cli_quality.h"
 #include "app/cli_sync.h"
 #include "app/cli_timing.h"
 
@@ -43,7 +44,7 @@ const char *const kUsage =
 constexpr std::size_t kLinesNamed = 5;
 
 const std::set<std::string> kValued = {"-o",       "--by", "--at", "--range", "--find",  "--with",      "--encoding", "--output-encoding",
-                                       "--point", "--from", "--to", "--video", "--reference", "--max-offset"};
+                                       "--point", "--from", "--to", "--video", "--reference", "--max-offset", "--preset", "--rules"};
 const std::set<std::string> kFlags = {"--force", "--json", "--no-breaks", "--no-cache"};
 // Options that may be given more than once; their values are in Arguments::optionList.
 const std::set<std::string> kRepeatable = {"--point"};
@@ -304,12 +305,12 @@ bool parseArguments(int argc, const char *const *argv, Arguments &arguments, std
 int run(int argc, const char *const *argv, std::ostream &out, std::ostream &err)
 {
     if (argc >= 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h" || std::string(argv[1]) == "help")) {
-        out << kUsage << '\n' << kInfoUsage << '\n' << kTimingUsage << '\n' << kSyncUsage << '\n' << kAutosyncUsage;
+        out << kUsage << '\n' << kInfoUsage << kQualityUsage << '\n' << kTimingUsage << '\n' << kSyncUsage << '\n' << kAutosyncUsage;
         return Success;
     }
     for (int k = 2; k < argc && std::string(argv[k]) != "--"; ++k) {
         if (std::string(argv[k]) == "--help") {
-            out << kUsage << '\n' << kInfoUsage << '\n' << kTimingUsage << '\n' << kSyncUsage << '\n' << kAutosyncUsage;
+            out << kUsage << '\n' << kInfoUsage << kQualityUsage << '\n' << kTimingUsage << '\n' << kSyncUsage << '\n' << kAutosyncUsage;
             return Success;
         }
     }
@@ -326,6 +327,7 @@ int run(int argc, const char *const *argv, std::ostream &out, std::ostream &err)
     };
     addTimingCommands(commands);
     addInfoCommand(commands);
+    addQualityCommands(commands);
     addSyncCommands(commands);
     addAutosyncCommand(commands);
     const auto command = commands.find(arguments.command);

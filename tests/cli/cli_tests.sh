@@ -466,6 +466,28 @@ cmp -s "$work/twin.srt" "$work/linked-old.srt" || fail "restore did not reach th
 [ ! -e "$work/linked.srt.vorka-backup" ] || fail "restore left the copy"
 expect_exit 3 "restore with nothing to restore" -- "$cli" restore "$work/linked.srt"
 
+# ---- lint ---------------------------------------------------------------------------------------
+
+srt "$work/lint.srt" "00:00:01,000 00:00:01,300 Hi" "00:00:02,000 00:00:04,500 Hello" \
+    "00:00:04,000 00:00:06,000 There"
+expect_exit 3 "lint finds what breaks the rules" -- "$cli" lint "$work/lint.srt"
+expect_contains "$work/out" "subtitle 1: too-short: shown 0.300 s, under 0.700 s" "lint too short"
+expect_contains "$work/out" "subtitle 2: overlap: ends 0.500 s after the next one starts" "lint overlap"
+expect_contains "$work/out" "2 findings in 3 subtitles" "lint summary"
+expect_exit 3 "lint as JSON" -- "$cli" lint --json "$work/lint.srt"
+expect_contains "$work/out" '{"subtitle": 1, "rule": "too-short", "figure": 300, "limit": 700' "lint JSON finding"
+expect_exit 0 "a clean file under the lenient preset" -- "$cli" lint --preset lenient "$fixtures/basic.srt"
+expect_contains "$work/out" "0 findings in 3 subtitles" "lint clean"
+printf 'preset = lenient\nminimum-duration-ms = 2000\n' >"$work/house.rules"
+expect_exit 3 "a rules file's limit over its preset" -- "$cli" lint --rules "$work/house.rules" "$fixtures/basic.srt"
+expect_contains "$work/out" "under 2.000 s" "lint rules file"
+printf 'max-cps = 17\n' >"$work/bad.rules"
+expect_exit 1 "a bad rules file" -- "$cli" lint --rules "$work/bad.rules" "$fixtures/basic.srt"
+expect_contains "$work/err" "line 1: unknown key \"max-cps\"" "bad rules file named"
+expect_exit 1 "a missing rules file" -- "$cli" lint --rules "$work/none.rules" "$fixtures/basic.srt"
+expect_exit 2 "an unknown preset" -- "$cli" lint --preset cinema "$fixtures/basic.srt"
+expect_exit 2 "a preset and a rules file" -- "$cli" lint --preset lenient --rules "$work/house.rules" "$fixtures/basic.srt"
+
 # ---- end ----------------------------------------------------------------------------------------
 echo "$((checks - failures)) passed, $failures failed"
 [ "$failures" -eq 0 ]
