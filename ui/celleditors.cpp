@@ -1,5 +1,7 @@
 #include "ui/celleditors.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -27,10 +29,8 @@ bool focusReallyLeft(const QEvent *event)
     return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
 }
 
-bool isEscape(const QEvent *event)
-{
-    return event->type() == QEvent::KeyPress && static_cast<const QKeyEvent *>(event)->key() == Qt::Key_Escape;
-}
+constexpr int kFirstEditable = static_cast<int>(Column::Start);
+constexpr int kLastEditable = static_cast<int>(Column::Text);
 
 // Holds a flag up while the editors are closed by the program, so that the focus moving away
 // from them at that moment is not taken for the user leaving them.
@@ -59,7 +59,9 @@ CellEditors::CellEditors(SubtitleTableView &table, TimeEditor &timeEditor, TextE
     setObjectName(QStringLiteral("CellEditors"));
 
     connect(m_table, &QAbstractItemView::clicked, this, &CellEditors::tableClick);
+    connect(m_table, &QAbstractItemView::doubleClicked, this, &CellEditors::tableDoubleClick);
     connect(m_table, &SubtitleTableView::editRequested, this, &CellEditors::editCurrentCell);
+    connect(m_table, &SubtitleTableView::typedInto, this, &CellEditors::typeIntoCurrentCell);
     connect(m_table->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &, const QModelIndex &previous) { leaveCell(previous); });
     connect(m_table->verticalScrollBar(), &QAbstractSlider::valueChanged, this, &CellEditors::tableScroll);
@@ -82,14 +84,9 @@ bool CellEditors::eventFilter(QObject *watched, QEvent *event)
     if (!m_table)
         return false;
     const bool timeField = m_time->isField(qobject_cast<QWidget *>(watched));
-    if (timeField && isEscape(event)) {
-        timeEscape();
+    const bool editor = timeField || watched == m_time->strip() || watched == m_text->field();
+    if (editor && event->type() == QEvent::KeyPress && editorKey(*static_cast<QKeyEvent *>(event)))
         return true;
-    }
-    if (watched == m_text->field() && isEscape(event)) {
-        textEscape();
-        return true;
-    }
     if (event->type() == QEvent::FocusOut && !m_closing && focusReallyLeft(event)) {
         // The focus has already gone; the application names the control that has it now.
         if (timeField || watched == m_time->strip())
@@ -100,30 +97,88 @@ bool CellEditors::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+bool CellEditors::editorKey(const QKeyEvent &key)
+{
+    const auto modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    switch (key.key()) {
+    case Qt::Key_Escape:
+        cancelEdit();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Shift+Enter is a new line in a text; Ctrl+Enter belongs to the window's commands.
+        if (modifiers == Qt::ShiftModifier && m_text->field()->hasFocus()) {
+            m_text->field()->insertPlainText(QStringLiteral("\n"));
+            return true;
+        }
+        if (modifiers != Qt::NoModifier)
+            return false;
+        commitAndMove(1, 0);
+        return true;
+    case Qt::Key_Tab:
+        if (modifiers != Qt::NoModifier)
+            return false;
+        commitAndMove(0, 1);
+        return true;
+    case Qt::Key_Backtab:
+        commitAndMove(0, -1);
+        return true;
+    default:
+        return false;
+    }
+}
+
 void CellEditors::tableClick(const QModelIndex &clicked)
 {
     const QModelIndex current = m_table->currentIndex();
-    if (!current.isValid() || !clicked.isValid())
+    if (!current.isValid() || !clicked.isValid() || clicked.column() != static_cast<int>(Column::Number))
         return;
+    // The whole subtitle, with the slider and the video following it.
     const int row = SubtitleModel::documentRow(current);
-    if (clicked.column() == static_cast<int>(Column::Number)) {
-        // The whole subtitle, with the slider and the video following it.
-        m_table->setCurrentRow(row);
-        emit rowPicked(row);
-        m_text->clear();
+    m_table->setCurrentRow(row);
+    emit rowPicked(row);
+    m_text->clear();
+}
+
+bool CellEditors::opensEditor(const QModelIndex &index)
+{
+    return index.isValid() && index.column() >= kFirstEditable && index.column() <= kLastEditable;
+}
+
+void CellEditors::tableDoubleClick(const QModelIndex &clicked)
+{
+    if (!opensEditor(clicked))
+        return;
+    if (m_table->currentIndex() != clicked)
+        m_table->moveCurrentCell(SubtitleModel::documentRow(clicked), clicked.column());
+    editCurrentCell();
+}
+
+void CellEditors::typeIntoCurrentCell(const QString &text)
+{
+    const QModelIndex current = m_table->currentIndex();
+    if (!opensEditor(current))
+        return;
+    if (current.column() == kLastEditable) {
+        ShowTextEditor();
+        m_text->field()->setPlainText(text);
+        m_text->field()->moveCursor(QTextCursor::End);
         return;
     }
-    switch (static_cast<Column>(current.column())) {
-    case Column::Start:
-    case Column::End:
-        ShowTimeEditor();
-        break;
-    case Column::Text:
-        ShowTextEditor();
-        break;
-    default:
-        break;
-    }
+    // A time is typed from its hours on, into fields that start from zero.
+    if (!text.at(0).isDigit())
+        return;
+    m_editCell = current;
+    bringIntoView(current);
+    m_time->open(currentCellRect(), QStringLiteral("00:00:00,000"));
+    QLineEdit *hours = m_time->field(0);
+    hours->setFocus(Qt::OtherFocusReason);
+    hours->selectAll();
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_0 + text.at(0).digitValue(), Qt::NoModifier, text.left(1));
+    QApplication::sendEvent(hours, &typed);
+    // Every field counts as typed: the cell's old time is gone.
+    for (int k = 0; k < 4; ++k)
+        m_time->field(k)->setModified(true);
 }
 
 void CellEditors::bringIntoView(const QModelIndex &cell)
@@ -228,16 +283,27 @@ void CellEditors::closeBoth()
     m_text->close();
 }
 
-void CellEditors::timeEscape()
+void CellEditors::cancelEdit()
 {
-    commitEdit();
+    Closing closing(m_closing);
+    // The focus goes first, so that hiding the editor does not hand it to the next control.
     m_table->setFocus(Qt::OtherFocusReason);
+    closeBoth();
 }
 
-void CellEditors::textEscape()
+void CellEditors::commitAndMove(int rows, int columns)
 {
-    commitEdit();
-    m_table->setFocus(Qt::OtherFocusReason);
+    const QPersistentModelIndex cell = m_editCell;
+    {
+        Closing closing(m_closing);
+        m_table->setFocus(Qt::OtherFocusReason);
+        commitEdit();
+    }
+    if (!cell.isValid())
+        return;
+    const int row = std::clamp(SubtitleModel::documentRow(cell) + rows, 1, m_model.rowCount());
+    const int column = std::clamp(cell.column() + columns, kFirstEditable, kLastEditable);
+    m_table->moveCurrentCell(row, column);
 }
 
 void CellEditors::timeFocusLost(QObject *lost, QWidget *now)

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPersistentModelIndex>
 
+class QKeyEvent;
 class QModelIndex;
 class QUndoStack;
 
@@ -14,15 +15,17 @@ class SubtitleTableView;
 class TextEditor;
 class TimeEditor;
 
-// Editing in place: a click on a "Start" or "End" cell opens the time editor over it, a click
-// on a "Title text" cell the text editor, and a click on a subtitle number selects that
-// subtitle and asks for the slider and the video to follow (rowPicked). From the keyboard, F2 or
-// Enter opens the same editors over the current cell, with the caret in the first field.
+// Editing in place, as spreadsheets and subtitle editors do it. A click selects; a click on a
+// subtitle number also asks for the slider and the video to follow (rowPicked). F2, Enter, a
+// double click or a typed character opens the time editor over a "Start" or "End" cell and the
+// text editor over a "Title text" cell; a typed character replaces what the cell held.
 //
-// What was typed is written into the cell the editor was opened over whenever the editor
-// closes: the focus leaving it (another cell, Tab, a button), Escape, or the table's current
-// cell moving on. Each write is one undo step; an unchanged cell makes none. Only scrolling the
-// table closes the editor without writing, as the cell it covered has moved away.
+// In an editor, Enter writes the edit and moves down a row, Tab (Shift+Tab) writes it and moves
+// to the next (previous) cell of the row, Shift+Enter starts a new line of text, and Escape
+// throws the edit away. Each of them gives the table the focus back. The focus leaving the
+// editor for another control, or the table's current cell moving on, writes the edit too. Each
+// write is one undo step; an unchanged cell makes none. Scrolling the table closes the editor
+// without writing, as the cell it covered has moved away.
 class CellEditors : public QObject {
     Q_OBJECT
 
@@ -35,6 +38,11 @@ public:
 
     // The handlers, as the table and the editors run them.
     void tableClick(const QModelIndex &clicked);
+    // True when a double click on index opens an editor (a time or a text).
+    static bool opensEditor(const QModelIndex &index);
+    void tableDoubleClick(const QModelIndex &clicked);
+    // A character typed on the current cell: its editor, holding that character alone.
+    void typeIntoCurrentCell(const QString &text);
     void leaveCell(const QModelIndex &left);
     void tableScroll();
     void ShowTimeEditor();
@@ -55,8 +63,12 @@ private:
     void bringIntoView(const QModelIndex &cell);
     // The current cell's rectangle in the coordinates of the panel that holds the editors.
     QRect currentCellRect() const;
-    void timeEscape();
-    void textEscape();
+    // Escape: the edit is dropped and the table has the focus.
+    void cancelEdit();
+    // Enter and Tab: the edit is written and the table's current cell moves by rows and columns.
+    void commitAndMove(int rows, int columns);
+    // The editor's own keys; true when the key was one of them.
+    bool editorKey(const QKeyEvent &key);
     void timeFocusLost(QObject *lost, QWidget *now);
     // Writes text into a cell as one undo step (none when the cell already reads it).
     void writeCell(int row, int column, const std::string &text);

@@ -157,9 +157,11 @@ void MainWindow::wirePanels()
     connect(m_preview, &VideoPreview::subtitleOnShow, m_range, &RangeController::highlightRow);
     connect(m_cellEditors, &CellEditors::rowPicked, m_range, &RangeController::highlightRow);
     connect(m_cellEditors, &CellEditors::rowPicked, m_preview, &VideoPreview::seekToRow);
-    // A double-click on a subtitle takes the video to its start.
-    connect(table(), &QAbstractItemView::doubleClicked, m_preview,
-            [this](const QModelIndex &index) { m_preview->seekToRow(SubtitleModel::documentRow(index)); });
+    // A double click where it opens no editor takes the video to the subtitle's start.
+    connect(table(), &QAbstractItemView::doubleClicked, m_preview, [this](const QModelIndex &index) {
+        if (!CellEditors::opensEditor(index))
+            m_preview->seekToRow(SubtitleModel::documentRow(index));
+    });
 
     Stopwatch &stopwatch = m_form->stopwatch();
     connect(&stopwatch, &Stopwatch::readingTaken, &m_form->offset(), &OffsetPanel::takeReading);

@@ -130,6 +130,18 @@ void SubtitleTableView::setCurrentRow(int row)
     setAutoScroll(autoScroll);
 }
 
+void SubtitleTableView::moveCurrentCell(int row, int column)
+{
+    if (!m_model || row < 1 || row > m_model->rowCount())
+        return;
+    const int before = currentRow();
+    const QModelIndex cell = m_model->index(row - 1, column);
+    selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(cell);
+    if (row != before)
+        emit rowStepped(row);
+}
+
 bool SubtitleTableView::wheelScrollingOn() const
 {
     // Off with fewer than two subtitles and while the second and the last are both in view.
@@ -144,6 +156,14 @@ void SubtitleTableView::keyPressEvent(QKeyEvent *event)
     if (plain && (key == Qt::Key_F2 || key == Qt::Key_Return || key == Qt::Key_Enter)) {
         event->accept();
         emit editRequested();
+        return;
+    }
+    // Space belongs to the player; the table's search by typing gives way to editing.
+    const QString text = event->text();
+    const bool typing = (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
+    if (typing && !text.isEmpty() && text.at(0).isPrint() && !text.at(0).isSpace()) {
+        event->accept();
+        emit typedInto(text);
         return;
     }
     const int before = currentRow();

@@ -10,7 +10,8 @@ class SubtitleModel;
 // horizontal header and always stays in view. Each row is 260 twips high, 440 when its text has
 // a line break. The mouse wheel over the table moves it one row per notch whenever the list does
 // not fit, with or without the focus. Tab leaves the table. The arrow keys move from cell to
-// cell; F2 and Enter ask for the current cell's editor.
+// cell; F2 and Enter ask for the current cell's editor, and a printable character typed without
+// Ctrl or Alt asks for it with that character as the new content.
 class SubtitleTableView : public QTableView {
     Q_OBJECT
 
@@ -29,12 +30,16 @@ public:
     // The current row with the whole row selected; 0 clears it.
     int currentRow() const;
     void setCurrentRow(int row);
+    // Makes the cell at row (1..N) and column current and brings it into view, as the arrow keys do.
+    void moveCurrentCell(int row, int column);
 
     bool wheelScrollingOn() const;
 
 signals:
     // F2 or Enter on the current cell.
     void editRequested();
+    // A character typed on the current cell.
+    void typedInto(const QString &text);
     // A key moved the current cell to another subtitle.
     void rowStepped(int row);
 

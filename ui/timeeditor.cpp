@@ -1,6 +1,7 @@
 #include "ui/timeeditor.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -69,10 +70,51 @@ TimeEditor::TimeEditor(QWidget &panel) : QObject(&panel)
         field->setPalette(clear);
     }
     m_separators->installEventFilter(this);
+    for (std::size_t k = 0; k < m_fields.size(); ++k) {
+        QLineEdit *field = m_fields[k];
+        field->installEventFilter(this);
+        const int next = static_cast<int>(k) + 1;
+        const int width = kFields[k].digits;
+        connect(field, &QLineEdit::textEdited, this, [this, field, next, width](const QString &text) {
+            if (next < static_cast<int>(m_fields.size()) && text.size() >= width && field->cursorPosition() == text.size())
+                enterField(next);
+        });
+    }
+}
+
+int TimeEditor::indexOf(const QObject *widget) const
+{
+    const auto found = std::find(m_fields.begin(), m_fields.end(), widget);
+    return found == m_fields.end() ? -1 : static_cast<int>(found - m_fields.begin());
+}
+
+void TimeEditor::enterField(int index)
+{
+    QLineEdit *field = m_fields[static_cast<std::size_t>(index)];
+    field->setFocus(Qt::TabFocusReason);
+    field->selectAll();
 }
 
 bool TimeEditor::eventFilter(QObject *watched, QEvent *event)
 {
+    if (const int index = indexOf(watched); index >= 0) {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const auto *field = m_fields[static_cast<std::size_t>(index)];
+        if (key->modifiers() != Qt::NoModifier || field->hasSelectedText())
+            return false;
+        const bool atEnd = field->cursorPosition() == field->text().size();
+        if (key->key() == Qt::Key_Right && atEnd && index + 1 < static_cast<int>(m_fields.size())) {
+            enterField(index + 1);
+            return true;
+        }
+        if (key->key() == Qt::Key_Left && field->cursorPosition() == 0 && index > 0) {
+            enterField(index - 1);
+            return true;
+        }
+        return false;
+    }
     if (watched != m_separators || event->type() != QEvent::Paint)
         return QObject::eventFilter(watched, event);
     // The caption's blanks put its colons and comma between the fields only in the font it was

@@ -19,7 +19,9 @@ namespace vorka {
 // The fields take digits and the editing keys only, so whatever they hold reads as a number.
 // A field the user typed in is checked against its largest value (596, 59, 59, 999) when it
 // is left, and again when the strip's time code is composed, so a value typed last still
-// counts; the fields not typed in keep the cell's values as they were.
+// counts; the fields not typed in keep the cell's values as they were. A field typed full hands
+// the typing on to the next one, and Left and Right cross from one field into the next at their
+// ends, so that a time is typed from the keyboard digit by digit.
 class TimeEditor : public QObject {
     Q_OBJECT
 
@@ -48,6 +50,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The field index, or -1.
+    int indexOf(const QObject *widget) const;
+    void enterField(int index);
+
     QWidget *m_strip = nullptr;
     QLabel *m_separators = nullptr;
     std::array<QLineEdit *, 4> m_fields{};

@@ -40,6 +40,13 @@ private:
         QTest::mouseClick(f.window->table()->viewport(), Qt::LeftButton, {}, cellCentre(f, row, column));
     }
 
+    // A double click on a time or a text opens its editor: a click, then the second press.
+    static void editCell(WindowFixture &f, int row, Column column)
+    {
+        clickCell(f, row, column);
+        QTest::mouseDClick(f.window->table()->viewport(), Qt::LeftButton, {}, cellCentre(f, row, column));
+    }
+
     static QLineEdit *field(WindowFixture &f, const char *name) { return f.child<QLineEdit>(name); }
 
     // Clicks into a field and replaces its text by typing.
@@ -58,18 +65,19 @@ private:
     }
 
 private slots:
-    void aStartCellOpensTheTimeEditorOverItWithTheFocusOnTheStrip()
+    void aDoubleClickOnAStartOpensTheTimeEditorOverIt()
     {
         WindowFixture f;
         open(f, true);
         const int slider = f.window->slider()->value();
         const auto seeks = f.player.positionsSet().size();
-        clickCell(f, 2, Column::Start);
+        editCell(f, 2, Column::Start);
 
         QWidget *strip = f.child("Picture1");
         QVERIFY(strip->isVisible());
         QCOMPARE(fieldTexts(f), (QStringList{"00", "01", "02", "345"}));
-        QVERIFY(strip->hasFocus());
+        // The hours take the typing at once.
+        QCOMPARE(QApplication::focusWidget(), field(f, "TxH"));
         // Laid over the cell, overlapping its edges.
         const QRect cell = f.window->table()->visualRect(f.window->model().indexOf(2, Column::Start));
         const QPoint cellInPanel = f.window->table()->viewport()->mapTo(strip->parentWidget(), cell.topLeft());
@@ -78,19 +86,13 @@ private slots:
         QCOMPARE(f.window->slider()->value(), slider);
         QCOMPARE(f.player.positionsSet().size(), seeks);
 
-        // Keys typed before a field is entered reach none of them, Escape included.
-        QTest::keyClicks(strip, "99");
-        QTest::keyClick(strip, Qt::Key_Escape);
-        QVERIFY(strip->isVisible());
-        QCOMPARE(fieldTexts(f), (QStringList{"00", "01", "02", "345"}));
-        QCOMPARE(f.cell(2, Column::Start), QStringLiteral("00:01:02,345"));
     }
 
     void theFieldsTakeDigitsAndEditingKeysOnly()
     {
         WindowFixture f;
         open(f);
-        clickCell(f, 2, Column::End);
+        editCell(f, 2, Column::End);
         typeInto(f, "TxS", "a/:5");
         QCOMPARE(field(f, "TxS")->text(), QStringLiteral("5"));
         QTest::keyClick(field(f, "TxS"), Qt::Key_Backspace);
@@ -108,7 +110,7 @@ private slots:
     {
         WindowFixture f;
         open(f);
-        clickCell(f, 2, Column::Start);
+        editCell(f, 2, Column::Start);
         typeInto(f, "TxM", "75");
         typeInto(f, "TxMs", "7");
         QCOMPARE(field(f, "TxM")->text(), QStringLiteral("00"));
@@ -119,16 +121,16 @@ private slots:
         QCOMPARE(f.cell(2, Column::Start), QStringLiteral("00:01:02,345"));
     }
 
-    void escapeWritesTheJoinedTimeCodeAsOneUndoStep()
+    void enterWritesTheJoinedTimeCodeAsOneUndoStep()
     {
         WindowFixture f;
         open(f);
-        clickCell(f, 2, Column::Start);
+        editCell(f, 2, Column::Start);
         typeInto(f, "TxM", "0");
         typeInto(f, "TxS", "7");
         // Typed last and never left: the composed code still reads it within its range.
         typeInto(f, "TxMs", "7");
-        QTest::keyClick(field(f, "TxMs"), Qt::Key_Escape);
+        QTest::keyClick(field(f, "TxMs"), Qt::Key_Return);
 
         QVERIFY(!f.child("Picture1")->isVisible());
         QVERIFY(f.window->table()->hasFocus());
@@ -150,10 +152,10 @@ private slots:
     {
         WindowFixture f;
         open(f);
-        clickCell(f, 2, Column::Start);
+        editCell(f, 2, Column::Start);
         typeInto(f, "TxH", "0");
         typeInto(f, "TxM", "60");
-        QTest::keyClick(field(f, "TxM"), Qt::Key_Escape);
+        QTest::keyClick(field(f, "TxM"), Qt::Key_Return);
         QCOMPARE(f.cell(2, Column::Start), QStringLiteral("00:00:02,345"));
         QCOMPARE(f.window->undoStack().count(), 1);
     }
@@ -166,9 +168,9 @@ private slots:
         f.window->files().OpenFromCommandLine(f.write("film.srt", srt));
         QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
 
-        clickCell(f, 1, Column::End);
+        editCell(f, 1, Column::End);
         QCOMPARE(fieldTexts(f), (QStringList{"100", "00", "00", "000"}));
-        QTest::keyClick(field(f, "TxH"), Qt::Key_Escape);
+        QTest::keyClick(field(f, "TxH"), Qt::Key_Return);
         QCOMPARE(f.cell(1, Column::End), QStringLiteral("100:00:00,000"));
 
         const struct {
@@ -180,9 +182,9 @@ private slots:
                      {"TxS", "75", "25:00:00,000"}};
         for (const auto &c : cases) {
             f.setCell(1, Column::Start, QStringLiteral("25:00:02,000"));
-            clickCell(f, 1, Column::Start);
+            editCell(f, 1, Column::Start);
             typeInto(f, c.field, c.typed);
-            QTest::keyClick(field(f, c.field), Qt::Key_Escape);
+            QTest::keyClick(field(f, c.field), Qt::Key_Return);
             QCOMPARE(f.cell(1, Column::Start), c.written);
         }
     }
@@ -191,13 +193,13 @@ private slots:
     {
         WindowFixture f;
         open(f);
-        clickCell(f, 2, Column::Start);
+        editCell(f, 2, Column::Start);
         typeInto(f, "TxS", "44");
         f.window->table()->verticalScrollBar()->setValue(3);
         QVERIFY(!f.child("Picture1")->isVisible());
         QCOMPARE(f.cell(2, Column::Start), QStringLiteral("00:01:02,345"));
 
-        clickCell(f, 3, Column::Text);
+        editCell(f, 3, Column::Text);
         QVERIFY(f.child("Text12")->isVisible());
         f.window->table()->verticalScrollBar()->setValue(0);
         QVERIFY(!f.child("Text12")->isVisible());
@@ -208,7 +210,7 @@ private slots:
     {
         WindowFixture f;
         open(f);
-        clickCell(f, 2, Column::Start);
+        editCell(f, 2, Column::Start);
         typeInto(f, "TxS", "44");
         f.child("Text13")->setFocus(Qt::MouseFocusReason); // another control of the window
         QVERIFY(!f.child("Picture1")->isVisible());
@@ -217,9 +219,9 @@ private slots:
 
         // A click on another cell moves the focus before the current cell: the edit still
         // lands in the cell it was typed for, and the clicked cell gets the editor.
-        clickCell(f, 4, Column::Start);
+        editCell(f, 4, Column::Start);
         typeInto(f, "TxMs", "5");
-        clickCell(f, 5, Column::End);
+        editCell(f, 5, Column::End);
         QVERIFY(f.child("Picture1")->isVisible());
         QCOMPARE(fieldTexts(f), (QStringList{"00", "00", "17", "000"}));
         QCOMPARE(f.cell(4, Column::Start), QStringLiteral("00:00:12,005"));
@@ -233,7 +235,7 @@ private slots:
     {
         WindowFixture f;
         open(f);
-        clickCell(f, 4, Column::End);
+        editCell(f, 4, Column::End);
         typeInto(f, "TxMs", "5");
         // As the preview does during playback.
         f.window->slider()->setValue(9);
@@ -243,7 +245,7 @@ private slots:
         QCOMPARE(f.window->undoStack().count(), 1);
     }
 
-    void theTextEditorKeepsBothLinesAndEnterAddsOne()
+    void theTextEditorKeepsBothLinesAndShiftEnterAddsOne()
     {
         WindowFixture f;
         open(f);
@@ -252,6 +254,8 @@ private slots:
         const QModelIndex cell = f.window->model().indexOf(3, Column::Text);
         QTest::mouseClick(f.window->table()->viewport(), Qt::LeftButton, {},
                           f.window->table()->visualRect(cell).center());
+        QTest::mouseDClick(f.window->table()->viewport(), Qt::LeftButton, {},
+                           f.window->table()->visualRect(cell).center());
         auto *editor = f.child<QPlainTextEdit>("Text12");
         QTest::qWait(QApplication::doubleClickInterval() + 200);
         QCOMPARE(f.window->table()->horizontalScrollBar()->value(), 0);
@@ -266,9 +270,9 @@ private slots:
         QCOMPARE(editor->height(), vorka::twips(720));
         QCOMPARE(height, vorka::twips(440));
 
-        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::keyClick(editor, Qt::Key_Return, Qt::ShiftModifier);
         QTest::keyClicks(editor, "Third");
-        QTest::keyClick(editor, Qt::Key_Escape);
+        QTest::keyClick(editor, Qt::Key_Return);
         QVERIFY(!editor->isVisible());
         QVERIFY(f.window->table()->hasFocus());
         QCOMPARE(f.cell(3, Column::Text), QStringLiteral("First line 3\r\nSecond line 3\r\nThird"));
@@ -281,7 +285,7 @@ private slots:
     {
         WindowFixture f;
         open(f);
-        clickCell(f, 1, Column::Text);
+        editCell(f, 1, Column::Text);
         auto *editor = f.child<QPlainTextEdit>("Text12");
         QCOMPARE(editor->height(), vorka::twips(345));
         QTest::keyClicks(editor, " more");
@@ -290,7 +294,7 @@ private slots:
         QCOMPARE(f.cell(1, Column::Text), QStringLiteral("Subtitle 1"" more"));
 
         // Still open when "Save .srt" is clicked: the file holds it.
-        clickCell(f, 2, Column::Text);
+        editCell(f, 2, Column::Text);
         QVERIFY(editor->isVisible());
         QTest::keyClicks(editor, " typed");
         const QString saved = f.path("saved.srt");
@@ -317,7 +321,7 @@ private slots:
         QCOMPARE(f.window->model().data(f.window->model().indexOf(2, Column::Text)).toString(), QStringLiteral("Short"));
         QCOMPARE(f.cell(1, Column::Text).size(), longText.size());
 
-        clickCell(f, 1, Column::Text);
+        editCell(f, 1, Column::Text);
         auto *editor = f.child<QPlainTextEdit>("Text12");
         QVERIFY(editor->isVisible());
         QCOMPARE(editor->toPlainText().size(), longText.size());

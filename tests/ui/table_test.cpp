@@ -135,30 +135,29 @@ private slots:
         QVERIFY(!f.child("Picture1")->isVisible());
         QVERIFY(!f.child("Text12")->isVisible());
 
-        // A time: the hours take what is typed, Tab goes on to the minutes, Escape writes.
+        // A time: the hours take what is typed, a full field hands on to the next, Tab writes
+        // and moves to the text.
         this->key(f, Qt::Key_Right);
         this->key(f, Qt::Key_Right);
         press(f);
         QVERIFY(f.child("Picture1")->isVisible());
         QCOMPARE(QApplication::focusWidget(), f.child("TxH"));
-        QTest::keyClicks(QApplication::focusWidget(), "1");
-        this->key(f, Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), "01");
         QCOMPARE(QApplication::focusWidget(), f.child("TxM"));
-        QTest::keyClicks(QApplication::focusWidget(), "2");
-        this->key(f, Qt::Key_Escape);
+        QTest::keyClicks(QApplication::focusWidget(), "02");
+        this->key(f, Qt::Key_Tab);
         QVERIFY(!f.child("Picture1")->isVisible());
         QCOMPARE(f.cell(2, Column::End), QStringLiteral("01:02:08,000"));
         QVERIFY(f.window->table()->hasFocus());
 
-        // The text: the whole text with the caret at its end; Enter there is a new line.
-        this->key(f, Qt::Key_Right);
+        // The text: the whole text with the caret at its end; Shift+Enter there is a new line.
         press(f);
         auto *editor = f.child<QPlainTextEdit>("Text12");
         QVERIFY(editor->isVisible());
         QVERIFY(editor->hasFocus());
-        this->key(f, Qt::Key_Return);
+        this->key(f, Qt::Key_Return, Qt::ShiftModifier);
         QTest::keyClicks(editor, "more");
-        this->key(f, Qt::Key_Escape);
+        this->key(f, Qt::Key_Tab);
         QCOMPARE(f.cell(2, Column::Text), QStringLiteral("Subtitle 2\r\nmore"));
         QCOMPARE(f.window->undoStack().count(), 2);
         // The keys open editors only: the slider stayed on the row.

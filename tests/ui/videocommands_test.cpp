@@ -231,12 +231,12 @@ private slots:
         QCOMPARE(f.player.speed(), 1.0);
     }
 
-    void aDoubleClickOnARowSeeksToItsStart()
+    void aDoubleClickOnANumberSeeksToItsStart()
     {
         WindowFixture f;
         open(f);
         vorka::SubtitleTableView *table = f.window->table();
-        emit table->doubleClicked(f.window->model().indexOf(3, Column::Text));
+        emit table->doubleClicked(f.window->model().indexOf(3, Column::Number));
         QCOMPARE(f.player.position().count(), 9'000);
     }
 };
