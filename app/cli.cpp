@@ -5,8 +5,10 @@
 
 #include "core/encoding.h"
 #include "core/formatregistry.h"
+#include "core/interruptedsave.h"
 #include "app/cli_autosync.h"
 #include "app/cli_info.h"
+#include "app/cli_quality.h"
 #include "app/cli_sync.h"
 #include "app/cli_timing.h"
 
@@ -21,6 +23,8 @@ const char *const kUsage =
     "  check FILE            Read FILE and report what was found: the number of subtitles, the\n"
     "                        encoding, and every line the reader had to repair or leave out.\n"
     "  copy IN -o OUT        Read IN and write it to OUT as the editor would save it.\n"
+    "  restore FILE          Put back the text from before a save of FILE that was interrupted\n"
+    "                        (kept beside it as FILE.vorka-backup), and remove that copy.\n"
     "\n"
     "  --force               Write the result even when the reader left subtitles out of the\n"
     "                        input or found none (without it nothing is written then).\n"
@@ -30,6 +34,8 @@ const char *const kUsage =
     "                        the encoding the input was read in; needed when the result holds a\n"
     "                        character that encoding cannot hold, which is refused otherwise.\n"
     "\n"
+    "  --                    Everything after it is a file name, even when it begins with -.\n"
+    "\n"
     "Every command shows on standard error what the reader repaired or left out.\n"
     "Exit status: 0 done, 1 a file could not be read or written, 2 the command line is wrong,\n"
     "3 the command refused or had nothing to do (nothing was written).\n";
@@ -38,7 +44,7 @@ const char *const kUsage =
 constexpr std::size_t kLinesNamed = 5;
 
 const std::set<std::string> kValued = {"-o",       "--by", "--at", "--range", "--find",  "--with",      "--encoding", "--output-encoding",
-                                       "--point", "--from", "--to", "--video", "--reference", "--max-offset"};
+                                       "--point", "--from", "--to", "--video", "--reference", "--max-offset", "--preset", "--rules"};
 const std::set<std::string> kFlags = {"--force", "--json", "--no-breaks", "--no-cache"};
 // Options that may be given more than once; their values are in Arguments::optionList.
 const std::set<std::string> kRepeatable = {"--point"};
@@ -88,6 +94,29 @@ int check(const Arguments &arguments, std::ostream &out, std::ostream &err)
     out << document.subtitleCount() << " subtitles\n";
     out << "encoding: " << document.encoding().name << (document.encoding().bom ? " with BOM" : "") << '\n';
     printNotes(*read, out, "");
+    if (const auto backup = interruptedSaveBackup(arguments.inputs.front()))
+        out << "a save was interrupted; the text from before it is in " << *backup << '\n';
+    return Success;
+}
+
+int restore(const Arguments &arguments, std::ostream &out, std::ostream &err)
+{
+    if (const auto problem = unacceptedOption(arguments, {}))
+        return usageError(err, *problem);
+    if (arguments.inputs.size() != 1)
+        return usageError(err, "restore takes one file");
+    const std::string &fileName = arguments.inputs.front();
+    const auto backup = interruptedSaveBackup(fileName);
+    if (!backup) {
+        err << "vorka-srt-cli: " << fileName << ": no interrupted save to restore\n";
+        return NothingDone;
+    }
+    const auto restored = restoreInterruptedSave(fileName);
+    if (!restored) {
+        err << "vorka-srt-cli: " << fileName << ": cannot restore: " << restored.error() << '\n';
+        return FileError;
+    }
+    out << "restored " << fileName << " from " << *backup << '\n';
     return Success;
 }
 
@@ -138,8 +167,18 @@ std::optional<int> readInput(const std::string &fileName, const Arguments &argum
     result = std::move(*read);
     const std::string prefix = "vorka-srt-cli: " + fileName + ": ";
     printNotes(result, err, prefix);
+    // A save killed while rewriting the file in place may have left it part new, part old.
+    const auto backup = interruptedSaveBackup(fileName);
+    if (backup) {
+        err << prefix << "a save of this file was interrupted; the text from before it is in " << *backup
+            << " (vorka-srt-cli restore " << fileName << " puts it back)\n";
+    }
     if (refuse == Refuse::Never || arguments.has("--force"))
         return std::nullopt;
+    if (backup) {
+        err << prefix << "nothing was written (--force works from the file as it is)\n";
+        return NothingDone;
+    }
     std::vector<long long> leftOut;
     for (const ReadNote &note : result.notes) {
         if (note.kind == ReadNote::Kind::SkippedBlock)
@@ -222,9 +261,14 @@ bool parseArguments(int argc, const char *const *argv, Arguments &arguments, std
         return false;
     }
     arguments.command = argv[1];
+    bool optionsEnded = false;
     for (int k = 2; k < argc; ++k) {
         const std::string word = argv[k];
-        if (word.size() > 1 && word[0] == '-') {
+        if (word == "--" && !optionsEnded) {
+            optionsEnded = true;
+            continue;
+        }
+        if (!optionsEnded && word.size() > 1 && word[0] == '-') {
             const bool valued = takesValue(word);
             if (!valued && !isFlag(word)) {
                 error = "unknown option " + word;
@@ -261,12 +305,12 @@ bool parseArguments(int argc, const char *const *argv, Arguments &arguments, std
 int run(int argc, const char *const *argv, std::ostream &out, std::ostream &err)
 {
     if (argc >= 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h" || std::string(argv[1]) == "help")) {
-        out << kUsage << '\n' << kInfoUsage << '\n' << kTimingUsage << '\n' << kSyncUsage << '\n' << kAutosyncUsage;
+        out << kUsage << '\n' << kInfoUsage << kQualityUsage << '\n' << kTimingUsage << '\n' << kSyncUsage << '\n' << kAutosyncUsage;
         return Success;
     }
-    for (int k = 2; k < argc; ++k) {
+    for (int k = 2; k < argc && std::string(argv[k]) != "--"; ++k) {
         if (std::string(argv[k]) == "--help") {
-            out << kUsage << '\n' << kInfoUsage << '\n' << kTimingUsage << '\n' << kSyncUsage << '\n' << kAutosyncUsage;
+            out << kUsage << '\n' << kInfoUsage << kQualityUsage << '\n' << kTimingUsage << '\n' << kSyncUsage << '\n' << kAutosyncUsage;
             return Success;
         }
     }
@@ -279,9 +323,11 @@ int run(int argc, const char *const *argv, std::ostream &out, std::ostream &err)
     std::map<std::string, Command> commands = {
         {"check", check},
         {"copy", copy},
+        {"restore", restore},
     };
     addTimingCommands(commands);
     addInfoCommand(commands);
+    addQualityCommands(commands);
     addSyncCommands(commands);
     addAutosyncCommand(commands);
     const auto command = commands.find(arguments.command);

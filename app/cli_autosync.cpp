@@ -21,10 +21,15 @@ const char *const kAutosyncUsage =
     "  autosync --reference RIGHT.srt FILE Retime FILE to another subtitle file that is already\n"
     "                        right for the film (its subtitles stand in for the speech).\n"
     "  --no-breaks           One offset and rate for the whole list.\n"
-    "  --max-offset SECONDS  How far a break may move subtitles from the overall fit (60).\n"
+    "  --max-offset SECONDS  How far a break may move subtitles from the overall fit (by default\n"
+    "                        anywhere in the film).\n"
     "  -o OUTPUT.srt         Write the result there instead of to standard output.\n"
-    "  The segments found and the score (the share of subtitle time over speech before and after)\n"
-    "  go to standard error. Exit 3 and nothing written when no trustworthy fit was found.\n"
+    "  The segments found, the score (the share of subtitle time over speech before and after) and\n"
+    "  the evidence go to standard error. Exit 3 and nothing written when the fit is not trusted:\n"
+    "  a subtitle would start before the film or out of order, another fit is about as good (the\n"
+    "  film's speech repeats), a break lies at the edge of --max-offset, the fit hardly beats the\n"
+    "  film played backwards, or most parts of the subtitles fit better elsewhere.\n"
+    "  --force               Also apply a fit that is not trusted, after saying why.\n"
     "  --no-cache            Decode the film afresh; neither read nor keep its speech in the cache.\n"
     "  The speech found in a film is kept under $XDG_CACHE_HOME/vorka-srt (or ~/.cache/vorka-srt);\n"
     "  a damaged entry there is noted, dropped and found again.\n"
@@ -68,6 +73,13 @@ void report(const sync::SyncResult &result, std::ostream &err)
     }
     err << "score: " << percent(result.scoreBefore) << "% of subtitle time over speech before, " << percent(result.scoreAfter)
         << "% after; the fit beats chance by " << percent(result.margin) << "%\n";
+    const sync::SyncEvidence &evidence = result.evidence;
+    err << "evidence: " << evidence.agreeingBlocks << " of " << evidence.blocks
+        << " parts of the subtitles fit best where the fit puts them; the next best fit (" << seconds(evidence.rivalShift)
+        << " away) earns " << percent(evidence.rivalShare) << "% as much; " << evidence.linesBeforeStart
+        << " subtitle(s) before the film, " << evidence.linesPastEnd << " past its end\n";
+    if (!result.trustworthy && !result.refusal.empty())
+        err << "refused: " << result.refusal << '\n';
 }
 
 std::optional<double> parseSeconds(const std::string &text)
@@ -155,9 +167,13 @@ int autosync(const Arguments &arguments, std::ostream &out, std::ostream &err)
     const sync::SyncResult &result = outcome.result;
     report(result, err);
     if (!result.trustworthy) {
-        err << "vorka-srt-cli: no trustworthy fit between " << input << " and the speech in " << source
-            << "; nothing was written\n";
-        return NothingDone;
+        if (!arguments.has("--force") || result.segments.empty()) {
+            err << "vorka-srt-cli: no trustworthy fit between " << input << " and the speech in " << source
+                << "; nothing was written\n";
+            return NothingDone;
+        }
+        err << "vorka-srt-cli: the fit between " << input << " and the speech in " << source
+            << " is not trusted; applied all the same (--force)\n";
     }
     if (const auto problem = sync::applySegments(document, result.segments)) {
         err << "vorka-srt-cli: " << input << ": " << *problem << '\n';

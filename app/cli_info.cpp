@@ -50,24 +50,6 @@ std::string oneDecimal(double value)
     return text;
 }
 
-std::string jsonString(const std::string &text)
-{
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
 int info(const Arguments &arguments, std::ostream &out, std::ostream &err)
 {
     if (const auto problem = unacceptedOption(arguments, {"--encoding", "--json"}))
@@ -113,6 +95,24 @@ int info(const Arguments &arguments, std::ostream &out, std::ostream &err)
 }
 
 } // namespace
+
+std::string jsonString(const std::string &text)
+{
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
 
 void addInfoCommand(std::map<std::string, Command> &commands)
 {

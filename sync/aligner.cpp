@@ -1,43 +1,74 @@
 #include "sync/aligner.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <future>
 #include <limits>
 
+#include "sync/blockfit.h"
+#include "sync/boundaries.h"
 #include "sync/globalfit.h"
 #include "sync/speechtrack.h"
+#include "sync/verdict.h"
 
 namespace vorka::sync {
 
 namespace {
 
 constexpr std::size_t kRatesWithBreaks = 3;
+constexpr std::size_t kPeaksPerBlock = 3;
+// Around each run's own best placements the breaks may settle this far either way: a whole
+// segment's best lies a few steps from those of its runs.
+constexpr std::int64_t kCandidateFrames = 15;
+// Every offset this near the overall fit is a candidate too: a break of a few seconds moves
+// too few subtitles to stand out in a run's own fit.
+constexpr std::int64_t kNearFrames = 60 * 100;
 
-struct Overlap {
-    std::int64_t speech = 0;
-    std::int64_t total = 0;
-    double share() const { return total > 0 ? static_cast<double>(speech) / static_cast<double>(total) : 0.0; }
+// The best placement of the subtitles over one track, what it earned, and the runs of
+// subtitles fitted on their own that it was made from.
+struct Search {
+    BreakFit fit;
+    std::vector<BlockFit> blocks;
+    Milliseconds global{0};
 };
 
-Overlap overlapOf(const SpeechTrack &track, const std::vector<TimeSpan> &subtitles, int first, int last, const Ratio &rate,
-                  Milliseconds offset)
+std::vector<std::int64_t> candidatesFrom(const std::vector<BlockFit> &blocks, std::int64_t globalFrames, std::int64_t radiusFrames)
 {
-    Overlap overlap;
-    for (int i = first; i <= last; ++i) {
-        const FrameSpan span = mapToFrames(subtitles[static_cast<std::size_t>(i)], rate, offset);
-        // Time past either end of the film says nothing either way: a film cut short, or
-        // subtitles for a longer version, must not make a good fit look poor.
-        overlap.speech += track.speechFrames(span.first, span.end);
-        overlap.total += std::max<std::int64_t>(0, std::min(span.end, track.frames()) - std::max<std::int64_t>(span.first, 0));
+    std::vector<std::int64_t> centres = {globalFrames};
+    for (const BlockFit &block : blocks)
+        centres.insert(centres.end(), block.offsetFrames.begin(), block.offsetFrames.end());
+    std::vector<std::int64_t> candidates;
+    for (std::int64_t step = -std::min(kNearFrames, radiusFrames); step <= std::min(kNearFrames, radiusFrames); ++step)
+        candidates.push_back(globalFrames + step);
+    for (const std::int64_t centre : centres) {
+        for (std::int64_t step = -kCandidateFrames; step <= kCandidateFrames; ++step) {
+            if (std::abs(centre + step - globalFrames) <= radiusFrames)
+                candidates.push_back(centre + step);
+        }
     }
-    return overlap;
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    return candidates;
 }
 
-// The best placement of the subtitles over one track and what it earned.
-BreakFit bestFit(const SpeechTrack &track, const std::vector<TimeSpan> &subtitles, const AlignOptions &options, std::size_t ratesWithBreaks)
+// The evidence the fit's subtitles earn from the speech alone, without the costs of breaks or
+// of subtitles outside the film: what chance is measured against.
+std::int64_t speechEvidence(const SpeechTrack &track, const std::vector<TimeSpan> &subtitles, const std::vector<SyncSegment> &segments)
+{
+    std::int64_t sum = 0;
+    for (const SyncSegment &segment : segments) {
+        for (int i = segment.first; i <= segment.last; ++i) {
+            const FrameSpan span = mapToFrames(subtitles[static_cast<std::size_t>(i)], segment.rate, segment.offset);
+            sum += span.first < 0 || span.first >= track.frames() ? 0 : subtitleEvidence(track, span);
+        }
+    }
+    return sum;
+}
+
+Search bestFit(const SpeechTrack &track, const std::vector<TimeSpan> &subtitles, const AlignOptions &options, std::size_t ratesWithBreaks)
 {
     const std::vector<GlobalFit> fits = fitGlobal(track, subtitles, options.rates, options.cancel);
-    BreakFit best;
+    Search best;
     if (fits.empty())
         return best;
     if (!options.allowBreaks) {
@@ -45,17 +76,25 @@ BreakFit bestFit(const SpeechTrack &track, const std::vector<TimeSpan> &subtitle
         whole.last = static_cast<int>(subtitles.size()) - 1;
         whole.offset = fits.front().offset;
         whole.rate = fits.front().rate;
-        best.segments.push_back(whole);
-        best.objective = fits.front().evidence;
+        best.fit.segments.push_back(whole);
+        best.fit.objective = fits.front().evidence;
+        best.blocks = fitBlocks(track, subtitles, whole.rate, 1, options.cancel);
+        best.global = whole.offset;
         return best;
     }
     // With breaks, the rate whose single fit wins can lose to one that fits every run between
     // breaks; the best few rates each get their own search.
-    best.objective = std::numeric_limits<std::int64_t>::min();
+    best.fit.objective = std::numeric_limits<std::int64_t>::min();
+    const std::int64_t radius = options.breaks.searchRadius.count() / kFrameMs;
     for (std::size_t k = 0; k < std::min(fits.size(), ratesWithBreaks); ++k) {
-        BreakFit fit = fitWithBreaks(track, subtitles, fits[k].rate, fits[k].offset, options.breaks, options.cancel);
-        if (fit.objective > best.objective)
-            best = std::move(fit);
+        std::vector<BlockFit> blocks = fitBlocks(track, subtitles, fits[k].rate, kPeaksPerBlock, options.cancel);
+        const std::int64_t global = fits[k].offset.count() / kFrameMs;
+        BreakFit fit = fitWithBreaks(track, subtitles, fits[k].rate, candidatesFrom(blocks, global, radius), options.breaks, options.cancel);
+        if (fit.objective > best.fit.objective) {
+            best.fit = std::move(fit);
+            best.blocks = std::move(blocks);
+            best.global = fits[k].offset;
+        }
     }
     return best;
 }
@@ -74,7 +113,7 @@ SyncResult alignSubtitles(const SpeechActivity &activity, const std::vector<Time
         return result;
     const SpeechTrack track(activity);
     const int last = static_cast<int>(subtitles.size()) - 1;
-    result.scoreBefore = overlapOf(track, subtitles, 0, last, Ratio{}, Milliseconds{0}).share();
+    result.scoreBefore = speechShareUnder(track, subtitles, 0, last, Ratio{}, Milliseconds{0});
 
     // What the same search earns by chance: the film played backwards has speech of the same
     // amount and rhythm, but nothing in it belongs to these subtitles. A real fit earns well
@@ -83,28 +122,20 @@ SyncResult alignSubtitles(const SpeechActivity &activity, const std::vector<Time
     auto chanceSearch = std::async(std::launch::async, [&activity, &subtitles, &options] {
         SpeechActivity reversed = activity;
         std::reverse(reversed.level.begin(), reversed.level.end());
-        return bestFit(SpeechTrack(reversed), subtitles, options, 1);
+        const SpeechTrack backwards(reversed);
+        return speechEvidence(backwards, subtitles, bestFit(backwards, subtitles, options, 1).fit.segments);
     });
-    BreakFit fit = bestFit(track, subtitles, options, kRatesWithBreaks);
-    const BreakFit chance = chanceSearch.get();
+    Search search = bestFit(track, subtitles, options, kRatesWithBreaks);
+    const std::int64_t chance = chanceSearch.get();
     if (cancelled()) {
         result.cancelled = true;
         return result;
     }
-    result.segments = std::move(fit.segments);
-    if (fit.objective > 0)
-        result.margin = std::max(0.0, 1.0 - static_cast<double>(std::max<std::int64_t>(chance.objective, 0)) / static_cast<double>(fit.objective));
-
-    Overlap after;
-    for (SyncSegment &segment : result.segments) {
-        const Overlap part = overlapOf(track, subtitles, segment.first, segment.last, segment.rate, segment.offset);
-        segment.confidence = part.share();
-        after.speech += part.speech;
-        after.total += part.total;
-    }
-    result.scoreAfter = after.share();
-    result.trustworthy = result.margin >= options.minMargin && result.scoreAfter >= options.minScoreAfter
-        && result.scoreAfter - activity.speechShare() >= options.minLift;
+    result.segments = std::move(search.fit.segments);
+    settleBoundaries(track, subtitles, result.segments);
+    if (const std::int64_t earned = speechEvidence(track, subtitles, result.segments); earned > 0)
+        result.margin = std::max(0.0, 1.0 - static_cast<double>(std::max<std::int64_t>(chance, 0)) / static_cast<double>(earned));
+    judge(result, track, subtitles, search.blocks, search.global, options);
     return result;
 }
 

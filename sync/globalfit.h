@@ -22,6 +22,9 @@ struct GlobalFit {
 std::vector<GlobalFit> fitGlobal(const SpeechTrack &track, const std::vector<TimeSpan> &subtitles, const std::vector<Ratio> &rates,
                                  const std::atomic<bool> *cancel = nullptr);
 
+// The best fit at rate within 80 ms of offsetFrames, at 10 ms steps.
+GlobalFit refineFit(const SpeechTrack &track, const std::vector<TimeSpan> &subtitles, const Ratio &rate, std::int64_t offsetFrames);
+
 // Sum of subtitleEvidence of all subtitles under one rate and offset.
 std::int64_t totalEvidence(const SpeechTrack &track, const std::vector<TimeSpan> &subtitles, const Ratio &rate, Milliseconds offset);
 

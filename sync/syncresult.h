@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/timecode.h"
@@ -27,6 +28,19 @@ struct SyncSegment {
     double confidence = 0.0; // share of these subtitles' time that now lies over speech, 0..1
 };
 
+// What a fit rests on, for a person to weigh.
+struct SyncEvidence {
+    int blocks = 0;         // runs of neighbouring subtitles, each fitted over the whole film on its own
+    int agreeingBlocks = 0; // those the fit puts where they fit best on their own, or as well
+    int linesBeforeStart = 0;
+    int linesPastEnd = 0;
+    // The best other fit, the subtitles moved together at least 2 s from where this one puts
+    // them and no more of them outside the film: its evidence as a share of this fit's, and
+    // how far it lies. Near 1 when the film's speech repeats.
+    double rivalShare = 0.0;
+    Milliseconds rivalShift{0};
+};
+
 struct SyncResult {
     std::vector<SyncSegment> segments;
     double scoreBefore = 0.0; // share of all subtitle time over speech as the file stood
@@ -35,12 +49,15 @@ struct SyncResult {
     // search finds in the film played backwards. Near 0 when speech and subtitles have nothing
     // in common.
     double margin = 0.0;
+    SyncEvidence evidence;
     bool trustworthy = false;
+    std::string refusal; // why the fit is not trusted, in words; empty when it is
     bool cancelled = false; // stopped on request before the search was done: nothing else holds
 };
 
 // The rates a subtitle file may have been timed at against this film: the same, and the usual
-// conversions between 23.976, 24, 25 and 30 frames per second.
+// conversions between 23.976, 24, 25 and 30 frames per second, and between 24 and 23.976 or
+// 30 and 29.97.
 const std::vector<Ratio> &usualRates();
 
 } // namespace vorka::sync

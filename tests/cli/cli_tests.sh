@@ -444,6 +444,59 @@ for command in sync fps; do
     expect_contains "$work/out" "  $command --" "help names $command"
 done
 
+# ---- saves that queue and survive a kill ----------------------------------------------------------
+
+# "--" ends the options: a file whose name begins with a minus
+cp "$fixtures/basic.srt" "$work/-lead.srt"
+(cd "$work" && expect_exit 0 "a file name after --" -- "$cli" check -- -lead.srt) || fail "check -- -lead.srt"
+expect_exit 2 "an option after -- is a file name" -- "$cli" check "$fixtures/basic.srt" -- --force
+
+# A copy onto a hard-linked file killed while it rewrites it in place (the file size limit
+# ends it at 100 KiB of the new text): the old text waits beside it, is named, and comes back.
+for k in $(seq 1 3000); do printf '%d\r\n00:00:01,000 --> 00:00:02,000\r\nline %d of the new text\r\n\r\n' "$k" "$k"; done >"$work/big.srt"
+printf '1\r\n00:00:01,000 --> 00:00:02,000\r\nold text\r\n\r\n' >"$work/linked.srt"
+ln "$work/linked.srt" "$work/twin.srt"
+cp "$work/linked.srt" "$work/linked-old.srt"
+(ulimit -f 100; exec "$cli" copy "$work/big.srt" -o "$work/linked.srt") 2>/dev/null
+[ "$?" -gt 128 ] || fail "the copy under a file size limit was not ended by it"
+cmp -s "$work/linked.srt.vorka-backup" "$work/linked-old.srt" || fail "no copy of the old text beside a killed save"
+expect_exit 0 "check after a killed save" -- "$cli" check "$work/linked.srt"
+expect_contains "$work/out" "a save was interrupted; the text from before it is in $work/linked.srt.vorka-backup" "check names the copy"
+expect_exit 3 "a command reading a file whose save was killed" -- "$cli" copy "$work/linked.srt" -o "$work/from-killed.srt"
+expect_contains "$work/err" "vorka-srt-cli restore $work/linked.srt puts it back" "the refusal says how to restore"
+[ ! -e "$work/from-killed.srt" ] || fail "a file whose save was killed was copied without --force"
+cp "$work/linked.srt" "$work/killed.srt"
+expect_exit 1 "a save in place while the copy waits" -- "$cli" copy "$fixtures/basic.srt" -o "$work/linked.srt"
+expect_contains "$work/err" "$work/linked.srt.vorka-backup" "the refused save names the copy"
+cmp -s "$work/linked.srt" "$work/killed.srt" || fail "a refused save changed the file"
+expect_exit 0 "restore" -- "$cli" restore "$work/linked.srt"
+cmp -s "$work/linked.srt" "$work/linked-old.srt" || fail "restore did not bring the old text back"
+cmp -s "$work/twin.srt" "$work/linked-old.srt" || fail "restore did not reach the other hard link"
+[ ! -e "$work/linked.srt.vorka-backup" ] || fail "restore left the copy"
+expect_exit 3 "restore with nothing to restore" -- "$cli" restore "$work/linked.srt"
+
+# ---- lint ---------------------------------------------------------------------------------------
+
+srt "$work/lint.srt" "00:00:01,000 00:00:01,300 Hi" "00:00:02,000 00:00:04,500 Hello" \
+    "00:00:04,000 00:00:06,000 There"
+expect_exit 3 "lint finds what breaks the rules" -- "$cli" lint "$work/lint.srt"
+expect_contains "$work/out" "subtitle 1: too-short: shown 0.300 s, under 0.700 s" "lint too short"
+expect_contains "$work/out" "subtitle 2: overlap: ends 0.500 s after the next one starts" "lint overlap"
+expect_contains "$work/out" "2 findings in 3 subtitles" "lint summary"
+expect_exit 3 "lint as JSON" -- "$cli" lint --json "$work/lint.srt"
+expect_contains "$work/out" '{"subtitle": 1, "rule": "too-short", "figure": 300, "limit": 700' "lint JSON finding"
+expect_exit 0 "a clean file under the lenient preset" -- "$cli" lint --preset lenient "$fixtures/basic.srt"
+expect_contains "$work/out" "0 findings in 3 subtitles" "lint clean"
+printf 'preset = lenient\nminimum-duration-ms = 2000\n' >"$work/house.rules"
+expect_exit 3 "a rules file's limit over its preset" -- "$cli" lint --rules "$work/house.rules" "$fixtures/basic.srt"
+expect_contains "$work/out" "under 2.000 s" "lint rules file"
+printf 'max-cps = 17\n' >"$work/bad.rules"
+expect_exit 1 "a bad rules file" -- "$cli" lint --rules "$work/bad.rules" "$fixtures/basic.srt"
+expect_contains "$work/err" "line 1: unknown key \"max-cps\"" "bad rules file named"
+expect_exit 1 "a missing rules file" -- "$cli" lint --rules "$work/none.rules" "$fixtures/basic.srt"
+expect_exit 2 "an unknown preset" -- "$cli" lint --preset cinema "$fixtures/basic.srt"
+expect_exit 2 "a preset and a rules file" -- "$cli" lint --preset lenient --rules "$work/house.rules" "$fixtures/basic.srt"
+
 # ---- end ----------------------------------------------------------------------------------------
 echo "$((checks - failures)) passed, $failures failed"
 [ "$failures" -eq 0 ]

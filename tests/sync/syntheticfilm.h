@@ -16,10 +16,18 @@ struct SyntheticFilm {
     SpeechActivity activity;
 };
 
-inline SyntheticFilm makeSyntheticFilm(unsigned seed, Milliseconds length)
+// How fast the lines come: voices and the gaps between them in ms. The usual pace has speech in
+// about 60% of the film; a dense one with short gaps near 75%.
+struct Pace {
+    std::int64_t shortestVoice = 1000, longestVoice = 3000;
+    std::int64_t shortestGap = 400, longestGap = 2000;
+};
+
+inline SyntheticFilm makeSyntheticFilm(unsigned seed, Milliseconds length, Pace pace = {})
 {
     std::mt19937 random(seed);
-    std::uniform_int_distribution<std::int64_t> voice(1000, 3000), gap(400, 2000), tail(200, 800), longGap(4000, 9000);
+    std::uniform_int_distribution<std::int64_t> voice(pace.shortestVoice, pace.longestVoice), gap(pace.shortestGap, pace.longestGap),
+        tail(200, 800), longGap(4000, 9000);
     std::uniform_int_distribution<int> percent(0, 99);
     SyntheticFilm film;
     std::int64_t at = 1500;
@@ -42,6 +50,22 @@ inline SyntheticFilm makeSyntheticFilm(unsigned seed, Milliseconds length)
             std::fill_n(film.activity.level.begin() + static_cast<std::ptrdiff_t>(frame), 5, film.activity.level[frame] ? 0 : 100);
     }
     return film;
+}
+
+// Appends a piece of film after the end of whole: its speech, and its voices and subtitles
+// unless it is an insert the subtitles know nothing of (an advertisement, a scene cut from
+// their version).
+inline void appendFilm(SyntheticFilm &whole, const SyntheticFilm &piece, bool subtitled)
+{
+    const std::int64_t at = whole.activity.duration().count();
+    const auto moved = [at](TimeSpan span) { return TimeSpan{Milliseconds::clamped(span.start.count() + at), Milliseconds::clamped(span.end.count() + at)}; };
+    if (subtitled) {
+        for (std::size_t k = 0; k < piece.subtitles.size(); ++k) {
+            whole.voices.push_back(moved(piece.voices[k]));
+            whole.subtitles.push_back(moved(piece.subtitles[k]));
+        }
+    }
+    whole.activity.level.insert(whole.activity.level.end(), piece.activity.level.begin(), piece.activity.level.end());
 }
 
 } // namespace vorka::sync::testing
