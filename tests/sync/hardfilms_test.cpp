@@ -54,7 +54,11 @@ Case withInserts(const std::vector<double> &dialogueMinutes, const std::vector<d
             made.truth.push_back(film.subtitles[i].start);
         }
         if (k < insertMinutes.size()) {
-            appendFilm(film, makeSyntheticFilm(40 + static_cast<unsigned>(k), minutes(insertMinutes[k])), false);
+            // Its speech starts later than a piece's would: two first lines on the same
+            // spot would be a coincidence no evidence can tell apart.
+            Pace insert;
+            insert.firstVoice = 3700;
+            appendFilm(film, makeSyntheticFilm(40 + static_cast<unsigned>(k), minutes(insertMinutes[k]), insert), false);
             skipped += minutes(insertMinutes[k]).count();
         }
     }
