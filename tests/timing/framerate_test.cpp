@@ -87,6 +87,6 @@ TEST(FrameRate, changesTheRangeOrRefusesItAsAWhole)
         const Ran outcome = run(ChangeFrameRate(document, c.range, rate(c.from), rate(c.to)), document);
         EXPECT_EQ(outcome.kind(), c.kind) << c.name << ": " << outcome.message();
         EXPECT_EQ(outcome.message(), c.message) << c.name;
-        EXPECT_EQ(timesOf(document), c.expected) << c.name;
+        EXPECT_EQ(spansOf(document), spans(c.expected)) << c.name;
     }
 }
