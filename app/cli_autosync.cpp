@@ -7,6 +7,7 @@
 #include <set>
 
 #include "core/readresult.h"
+#include "core/timecode.h"
 #include "platform/audio/autosync.h"
 #include "platform/audio/cachefolder.h"
 #include "sync/documentsync.h"
@@ -115,7 +116,7 @@ int autosync(const Arguments &arguments, std::ostream &out, std::ostream &err)
         const auto value = parseSeconds(limit->second);
         if (!value)
             return usageProblem(err, "--max-offset takes seconds above 0 and up to 3600, not " + limit->second);
-        options.breaks.searchRadius = Milliseconds::clamped(std::llround(*value * 1000.0));
+        options.breaks.searchRadius = secondsToMilliseconds(*value);
     }
 
     const std::string &input = arguments.inputs.front();

@@ -1,9 +1,7 @@
 #include "core/timecode.h"
 
 #include <algorithm>
-#include <cfenv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 
 namespace vorka {
@@ -22,47 +20,6 @@ std::int64_t floorDiv(std::int64_t a, std::int64_t b)
     if ((a % b != 0) && ((a < 0) != (b < 0)))
         --q;
     return q;
-}
-
-// Player time text split into its whole seconds and its thousandths, rounded half away from
-// zero at the fourth decimal, read digit by digit so no binary fraction creeps in.
-struct PlayerDigits {
-    bool negative = false;
-    std::int64_t whole = 0;
-    std::int64_t thousandths = 0;
-};
-
-PlayerDigits readPlayerDigits(std::string_view text)
-{
-    PlayerDigits digits;
-    std::size_t i = 0;
-    while (i < text.size() && isBlank(text[i]))
-        ++i;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-        digits.negative = text[i] == '-';
-        ++i;
-    }
-    for (; i < text.size() && isDigit(text[i]); ++i) {
-        if (digits.whole < 1'000'000'000'000LL)
-            digits.whole = digits.whole * 10 + (text[i] - '0');
-    }
-    if (i < text.size() && (text[i] == ',' || text[i] == '.')) {
-        ++i;
-        int place = 0;
-        for (; i < text.size() && isDigit(text[i]); ++i, ++place) {
-            if (place < 3)
-                digits.thousandths = digits.thousandths * 10 + (text[i] - '0');
-            else if (place == 3 && text[i] >= '5')
-                digits.thousandths += 1;
-        }
-        for (; place < 3; ++place)
-            digits.thousandths *= 10;
-        if (digits.thousandths >= 1000) {
-            digits.whole += 1;
-            digits.thousandths -= 1000;
-        }
-    }
-    return digits;
 }
 
 } // namespace
@@ -124,98 +81,18 @@ std::string ConvertMillisecondsToTime(Milliseconds time, bool includeHours)
     return text;
 }
 
-TimeResult<Milliseconds> ConvertTimeToMilliseconds(std::string_view timeString, bool includeHours)
+Milliseconds roundToMilliseconds(double milliseconds)
 {
-    if (timeString.empty())
+    if (std::isnan(milliseconds))
         return Milliseconds(0);
-
-    std::int64_t fields[4] = {-1, -1, -1, -1}; // hours, minutes, seconds, hundredths
-    int next = includeHours ? 0 : 1;
-    std::string fieldText;
-    for (std::size_t i = 0; i < timeString.size() && next < 4; ++i) {
-        const char c = timeString[i];
-        bool ends = c == ':';
-        if (!ends) {
-            fieldText.push_back(c);
-            ends = i + 1 == timeString.size();
-        }
-        if (!ends)
-            continue;
-        const double value = numericValue(fieldText);
-        if (!(std::fabs(value) <= static_cast<double>(kInt32Max)))
-            return unexpected(TimeError::Overflow);
-        fields[next++] = roundHalfEven(value);
-        fieldText.clear();
-    }
-    if (fields[0] == -1)
-        fields[0] = 0;
-    const std::int64_t total = fields[2] * 1000 + fields[3] * 10 + fields[1] * 60000 + fields[0] * 3600000;
-    if (total > kInt32Max || total < kInt32Min)
-        return unexpected(TimeError::Overflow);
-    return Milliseconds::clamped(total);
+    const double held = std::clamp(milliseconds, static_cast<double>(kInt32Min), static_cast<double>(kInt32Max));
+    // llround takes halves away from zero whatever the rounding mode.
+    return Milliseconds::clamped(std::llround(held));
 }
 
-namespace {
-
-TimeResult<std::int64_t> gridMilliseconds(std::string_view gridTime)
+Milliseconds secondsToMilliseconds(double seconds)
 {
-    const std::size_t comma = gridTime.find(',');
-    if (comma == std::string_view::npos)
-        return unexpected(TimeError::MissingComma);
-    const auto a = ConvertTimeToMilliseconds(gridTime.substr(0, comma), true);
-    if (!a)
-        return unexpected(a.error());
-    const std::string_view last = gridTime.size() >= 3 ? gridTime.substr(gridTime.size() - 3) : gridTime;
-    const std::int64_t m = static_cast<std::int64_t>(numericValue(last));
-    return a->count() + m + 10;
-}
-
-} // namespace
-
-TimeResult<std::string> KonvG2Msec(std::string_view gridTime)
-{
-    const auto total = gridMilliseconds(gridTime);
-    if (!total)
-        return unexpected(total.error());
-    return std::to_string(*total);
-}
-
-TimeResult<std::string> KonvG2PTime(std::string_view gridTime)
-{
-    const auto total = gridMilliseconds(gridTime);
-    if (!total)
-        return unexpected(total.error());
-    return formatPlayerTime(*total);
-}
-
-std::int64_t parsePlayerTime(std::string_view text)
-{
-    const PlayerDigits digits = readPlayerDigits(text);
-    // Whole seconds (signed) times 1000 plus the three decimals, as the conversions have always
-    // combined them.
-    const std::int64_t whole = digits.negative ? -digits.whole : digits.whole;
-    return whole * 1000 + digits.thousandths;
-}
-
-std::string formatPlayerTime(std::int64_t milliseconds)
-{
-    const std::int64_t magnitude = milliseconds < 0 ? -milliseconds : milliseconds;
-    std::string text = milliseconds < 0 ? "-" : "";
-    if (magnitude >= 1000)
-        text += std::to_string(magnitude / 1000);
-    text += ',';
-    text += PadString(magnitude % 1000, 3, 0, "0");
-    return text;
-}
-
-std::string KonvP2Msec(std::string_view playerTime)
-{
-    return std::to_string(parsePlayerTime(playerTime));
-}
-
-std::string KonvP2GTime(std::string_view playerTime)
-{
-    return ConvertMillisecondsToTime(Milliseconds::clamped(parsePlayerTime(playerTime)), true);
+    return roundToMilliseconds(seconds * 1000.0);
 }
 
 TimeResult<Milliseconds> scanTimeCode(std::string_view text, std::size_t &at, TimeCodeSyntax syntax, bool *asWritten)
@@ -334,7 +211,7 @@ std::string formatTimeCode(Milliseconds time)
     return text;
 }
 
-int parseOffsetField(std::string_view text, OffsetFieldRule rule)
+int parseTimeField(std::string_view text, TimeFieldRule rule)
 {
     while (!text.empty() && isBlank(text.front()))
         text.remove_prefix(1);
@@ -352,7 +229,7 @@ int parseOffsetField(std::string_view text, OffsetFieldRule rule)
     return static_cast<int>(value);
 }
 
-std::string formatOffsetField(int value, OffsetFieldRule rule)
+std::string formatTimeField(int value, TimeFieldRule rule)
 {
     return PadString(value, rule.width, 0, "0");
 }
@@ -360,17 +237,10 @@ std::string formatOffsetField(int value, OffsetFieldRule rule)
 Milliseconds offsetFromFields(const std::array<std::string, 4> &fields)
 {
     // At most 23:59:59,999, well inside the range.
-    return Milliseconds(static_cast<Milliseconds::rep>(std::int64_t{parseOffsetField(fields[0], kOffsetFields[0])} * 3'600'000 +
-                                                       std::int64_t{parseOffsetField(fields[1], kOffsetFields[1])} * 60'000 +
-                                                       std::int64_t{parseOffsetField(fields[2], kOffsetFields[2])} * 1000 +
-                                                       parseOffsetField(fields[3], kOffsetFields[3])));
-}
-
-std::array<std::string, 4> offsetFieldTexts(Milliseconds duration)
-{
-    const std::int64_t total = std::max<std::int64_t>(duration.count(), 0);
-    return {PadString(total / 3600000, 2, 0, "0"), PadString(total / 60000 % 60, 2, 0, "0"),
-            PadString(total / 1000 % 60, 2, 0, "0"), PadString(total % 1000, 3, 0, "0")};
+    return Milliseconds(static_cast<Milliseconds::rep>(std::int64_t{parseTimeField(fields[0], kOffsetFields[0])} * 3'600'000 +
+                                                       std::int64_t{parseTimeField(fields[1], kOffsetFields[1])} * 60'000 +
+                                                       std::int64_t{parseTimeField(fields[2], kOffsetFields[2])} * 1000 +
+                                                       parseTimeField(fields[3], kOffsetFields[3])));
 }
 
 } // namespace vorka

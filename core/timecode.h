@@ -94,52 +94,36 @@ std::string formatTimeCode(Milliseconds time);
 // The same, appended to out without temporaries (the writer formats millions of them).
 void appendTimeCode(std::string &out, Milliseconds time);
 
-// Time code of a time rounded to hundredths (5 ms upward); hours grow past two digits from 100
-// hours on and take the floor for negative times. Without hours, the minutes take them in.
+// Time code of a time rounded to hundredths (5 ms upward), as the time labels under the video
+// show it; hours grow past two digits from 100 hours on and take the floor for negative times.
+// Without hours, the minutes take them in. Never used to store a time.
 std::string ConvertMillisecondsToTime(Milliseconds time, bool includeHours = true);
 
-// The legacy field walker: fields split at ':', each worth its numeric value; the fourth field is
-// hundredths and an absent field counts -1. Kept exact because the player-time texts rely on it.
-TimeResult<Milliseconds> ConvertTimeToMilliseconds(std::string_view timeString, bool includeHours = true);
+// ---- A computed number as a time
 
-// Time code to milliseconds as a decimal text ("61050").
-TimeResult<std::string> KonvG2Msec(std::string_view gridTime);
-// Time code to player time as text with a decimal comma and three decimals ("61,050", ",500").
-TimeResult<std::string> KonvG2PTime(std::string_view gridTime);
+// The nearest whole millisecond, halves away from zero, held to the range of a time (not a
+// number gives 0). The one way a number computed in floating point becomes a time.
+Milliseconds roundToMilliseconds(double milliseconds);
+// The same for a number of seconds (a player's position, a duration typed in seconds).
+Milliseconds secondsToMilliseconds(double seconds);
 
-// ---- Player time as text: seconds with a decimal comma ("61,050")
+// ---- The fields a person types a time into: hours, minutes, seconds, milliseconds
 
-// Whole seconds and three decimals, the fourth decimal rounding half away from zero; "," or "."
-// as the decimal point, never the locale's. The one reader of player-time texts.
-std::int64_t parsePlayerTime(std::string_view text);
-// Seconds with a decimal comma and three decimals, no digit before the comma below a second
-// (",500"). The one writer of player-time texts.
-std::string formatPlayerTime(std::int64_t milliseconds);
-
-// Player time as text ("61,05") to milliseconds as a decimal text ("61050").
-std::string KonvP2Msec(std::string_view playerTime);
-// Player time as text to a time code (at hundredths).
-std::string KonvP2GTime(std::string_view playerTime);
-
-// ---- The four offset fields: hours, minutes, seconds, milliseconds
-
-struct OffsetFieldRule {
+struct TimeFieldRule {
     int maximum;
     int width;
 };
-inline constexpr std::array<OffsetFieldRule, 4> kOffsetFields{{{23, 2}, {59, 2}, {59, 2}, {999, 3}}};
+inline constexpr std::array<TimeFieldRule, 4> kOffsetFields{{{23, 2}, {59, 2}, {59, 2}, {999, 3}}};
 
-// The value of one field as it counts once the field is left: its digits (a field only ever
-// holds digits), 0 when empty or above the field's maximum. The one reader of offset fields.
-int parseOffsetField(std::string_view text, OffsetFieldRule rule);
-// The text a field shows for value: at the field's width with leading zeros ("05", "007").
-// The one writer of offset fields.
-std::string formatOffsetField(int value, OffsetFieldRule rule);
+// The value of one field as it counts once the field is left: its digits (surrounding blanks
+// allowed), 0 when empty, above the field's maximum or holding anything but digits. The one
+// reader of a typed time field.
+int parseTimeField(std::string_view text, TimeFieldRule rule);
+// The text a field shows for value: at least the field's width, with leading zeros ("05",
+// "007"). The one writer of a time field.
+std::string formatTimeField(int value, TimeFieldRule rule);
 
-// H x 3 600 000 + M x 60 000 + S x 1000 + mS of the four fields' texts.
+// H x 3 600 000 + M x 60 000 + S x 1000 + mS of the four offset fields' texts.
 Milliseconds offsetFromFields(const std::array<std::string, 4> &fields);
-// The four texts that show a duration, hours in as many digits as they need (a field that
-// cannot hold them reads 0 once it is left).
-std::array<std::string, 4> offsetFieldTexts(Milliseconds duration);
 
 } // namespace vorka

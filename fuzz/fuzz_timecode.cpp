@@ -1,9 +1,10 @@
 // Any text into every reader of a time. None may crash or misbehave, and every time that comes
-// out must survive the trip through the time-code writer and the table-cell reader.
+// out must survive the trip through the time-code writers and the table-cell reader.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -34,37 +35,28 @@ bool isCanonicalTimeCode(std::string_view text)
     return true;
 }
 
-// A number that a reader gave back as decimal text.
-bool readDecimal(const std::string &text, std::int64_t &value)
-{
-    if (text.empty())
-        return false;
-    char *end = nullptr;
-    value = std::strtoll(text.c_str(), &end, 10);
-    return *end == '\0';
-}
-
-// Writing a time and reading it back must give it to the hundredth the writer keeps. The reader
-// takes no sign and nothing above the 32-bit range, so only times it can hold are checked.
+// A time the reader gave must come back exactly from the exact writer, and to the nearest ten
+// milliseconds from the caption writer.
 void checkRoundTrip(std::string_view input, const char *reader, std::int64_t timeMs)
 {
-    if (timeMs < 0 || timeMs > kInt32Max - 5)
-        return;
-    const std::string code = vorka::ConvertMillisecondsToTime(*vorka::Milliseconds::checked(timeMs));
-    const auto back = vorka::parseTimeCode(code);
-    if (!back)
-        fail(reader, input, std::to_string(timeMs) + " ms written as " + code + " is not read back: " +
-                                vorka::timeErrorString(back.error()));
-    const std::int64_t difference = back->count() - timeMs;
-    if (difference < -5 || difference > 5)
-        fail(reader, input, std::to_string(timeMs) + " ms written as " + code + " reads back as " +
-                                std::to_string(back->count()) + " ms");
-
-    // The reader's own form keeps every millisecond.
+    if (timeMs < 0 || timeMs > kInt32Max)
+        fail(reader, input, "gave a time outside its range: " + std::to_string(timeMs));
     const std::string exact = vorka::formatTimeCode(*vorka::Milliseconds::checked(timeMs));
     const auto exactBack = vorka::parseTimeCode(exact);
     if (!exactBack || exactBack->count() != timeMs)
         fail(reader, input, std::to_string(timeMs) + " ms written as " + exact + " does not read back exactly");
+
+    if (timeMs > kInt32Max - 5)
+        return; // the caption of these passes the largest time
+    const std::string caption = vorka::ConvertMillisecondsToTime(*vorka::Milliseconds::checked(timeMs));
+    const auto back = vorka::parseTimeCode(caption);
+    if (!back)
+        fail(reader, input, std::to_string(timeMs) + " ms written as " + caption + " is not read back: " +
+                                vorka::timeErrorString(back.error()));
+    const std::int64_t difference = back->count() - timeMs;
+    if (difference < -5 || difference > 5)
+        fail(reader, input, std::to_string(timeMs) + " ms written as " + caption + " reads back as " +
+                                std::to_string(back->count()) + " ms");
 }
 
 } // namespace
@@ -73,66 +65,51 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     const std::string_view text(reinterpret_cast<const char *>(data), size);
 
-    for (const bool includeHours : {true, false}) {
-        if (const auto ms = vorka::ConvertTimeToMilliseconds(text, includeHours))
-            checkRoundTrip(text, "ConvertTimeToMilliseconds", ms->count());
-    }
-
     const auto cell = vorka::parseTimeCode(text);
     if (cell) {
-        if (cell->count() < 0 || cell->count() > kInt32Max)
-            fail("parseTimeCode gave a time outside its range", text, std::to_string(cell->count()));
         checkRoundTrip(text, "parseTimeCode", cell->count());
-    }
-
-    const auto gridMs = vorka::KonvG2Msec(text);
-    const auto gridPlayer = vorka::KonvG2PTime(text);
-    if (gridMs.hasValue() != gridPlayer.hasValue())
-        fail("KonvG2Msec and KonvG2PTime disagree on failing", text, "");
-    if (gridMs) {
-        std::int64_t ms = 0;
-        if (!readDecimal(*gridMs, ms))
-            fail("KonvG2Msec gave no decimal number", text, *gridMs);
-        checkRoundTrip(text, "KonvG2Msec", ms);
-        // The player-time text of a time must give the same milliseconds back.
-        if (ms >= 0) {
-            const std::string viaPlayer = vorka::KonvP2Msec(*gridPlayer);
-            if (viaPlayer != *gridMs)
-                fail("KonvG2PTime then KonvP2Msec lost the time", text, *gridPlayer + " -> " + viaPlayer + ", expected " + *gridMs);
+        // A plain time code is HH * 3 600 000 + MM * 60 000 + SS * 1000 + mmm.
+        if (isCanonicalTimeCode(text)) {
+            auto two = [&](std::size_t at) { return (text[at] - '0') * 10 + (text[at + 1] - '0'); };
+            const std::int64_t expected =
+                two(0) * 3600000LL + two(3) * 60000LL + two(6) * 1000LL + (text[9] - '0') * 100 + two(10);
+            if (cell->count() != expected)
+                fail("parseTimeCode misread a plain time code", text, std::to_string(cell->count()));
         }
-        // A plain time code means one time to every reader.
-        if (cell && isCanonicalTimeCode(text) && cell->count() != ms)
-            fail("parseTimeCode and KonvG2Msec disagree", text, std::to_string(cell->count()) + " vs " + *gridMs);
     }
 
-    std::int64_t playerMs = 0;
-    const std::string fromPlayer = vorka::KonvP2Msec(text);
-    if (!readDecimal(fromPlayer, playerMs))
-        fail("KonvP2Msec gave no decimal number", text, fromPlayer);
-    checkRoundTrip(text, "KonvP2Msec", playerMs);
-    const std::string playerCode = vorka::KonvP2GTime(text);
-    if (playerCode.size() < 12)
-        fail("KonvP2GTime gave a short time code", text, playerCode);
-
-    // A player time a video can have, written back, reads as the same milliseconds (below zero the
-    // classic combination of signed seconds and unsigned decimals does not round-trip, and the
-    // reader stops taking digits far beyond any time).
-    if (playerMs >= 0 && playerMs <= kInt32Max) {
-        const std::string again = vorka::formatPlayerTime(playerMs);
-        if (vorka::parsePlayerTime(again) != playerMs)
-            fail("formatPlayerTime does not give the player time back", text, again + " vs " + fromPlayer + " ms");
+    // A time line's scanner, from every place a time could start.
+    for (std::size_t at = 0; at < text.size() && at < 64; ++at) {
+        std::size_t end = at;
+        const auto scanned = vorka::scanTimeCode(text, end, vorka::TimeCodeSyntax::TimeLine);
+        if (scanned) {
+            if (end <= at || end > text.size())
+                fail("scanTimeCode moved to a place outside the text", text, std::to_string(end));
+            checkRoundTrip(text, "scanTimeCode", scanned->count());
+        } else if (end != at) {
+            fail("scanTimeCode moved although it read nothing", text, std::to_string(end));
+        }
     }
 
-    // The offset fields read back what they write.
-    for (const vorka::OffsetFieldRule rule : vorka::kOffsetFields) {
-        const int value = vorka::parseOffsetField(text, rule);
+    // The typed time fields read back what they write.
+    for (const vorka::TimeFieldRule rule : {vorka::kOffsetFields[0], vorka::kOffsetFields[1], vorka::kOffsetFields[3],
+                                            vorka::TimeFieldRule{596, 2}}) {
+        const int value = vorka::parseTimeField(text, rule);
         if (value < 0 || value > rule.maximum)
-            fail("an offset field read a value outside its limits", text, std::to_string(value));
-        if (vorka::parseOffsetField(vorka::formatOffsetField(value, rule), rule) != value)
-            fail("an offset field does not read back what it writes", text, std::to_string(value));
+            fail("a time field read a value outside its limits", text, std::to_string(value));
+        if (vorka::parseTimeField(vorka::formatTimeField(value, rule), rule) != value)
+            fail("a time field does not read back what it writes", text, std::to_string(value));
     }
 
-    volatile double value = vorka::numericValue(text);
-    (void)value;
+    // Any eight bytes as a computed number: the one rounding stays inside the range of a time.
+    if (size >= sizeof(double)) {
+        double number;
+        std::memcpy(&number, data, sizeof number);
+        const std::int64_t rounded = vorka::roundToMilliseconds(number).count();
+        if (rounded < vorka::Milliseconds::kMinCount || rounded > kInt32Max)
+            fail("roundToMilliseconds left the range of a time", text, std::to_string(rounded));
+        if (number >= -1e9 && number <= 1e9 && (rounded - number > 0.5 || number - rounded > 0.5))
+            fail("roundToMilliseconds is not the nearest millisecond", text, std::to_string(rounded));
+    }
     return 0;
 }

@@ -26,13 +26,6 @@ constexpr double kLateSeek = 0.1;
 // up to 5 ms before the time it is given; half a millisecond more keeps the frame before out.
 constexpr double kSeekMargin = 0.0055;
 
-Milliseconds toMilliseconds(double seconds)
-{
-    // Positions fit 32 bits of milliseconds; mpv's doubles are clamped to them.
-    const double ms = std::clamp(seconds * 1000.0, -2147483648.0, 2147483647.0);
-    return Milliseconds{static_cast<std::int32_t>(std::lround(ms))};
-}
-
 double toSeconds(Milliseconds time)
 {
     return static_cast<double>(time.count()) / 1000.0;
@@ -45,13 +38,13 @@ Milliseconds MpvPlayer::position() const
     if (m_fileName.isEmpty())
         return Milliseconds{0};
     if (m_seekTarget)
-        return toMilliseconds(*m_seekTarget);
+        return secondsToMilliseconds(*m_seekTarget);
     if (!m_fileLoaded)
-        return toMilliseconds(m_lastPosition);
+        return secondsToMilliseconds(m_lastPosition);
     double seconds = 0.0;
     if (mpv_get_property(m_mpv, "time-pos", MPV_FORMAT_DOUBLE, &seconds) < 0)
-        return toMilliseconds(m_lastPosition);
-    return toMilliseconds(seconds);
+        return secondsToMilliseconds(m_lastPosition);
+    return secondsToMilliseconds(seconds);
 }
 
 bool MpvPlayer::setPosition(Milliseconds position)
@@ -148,7 +141,7 @@ void MpvPlayer::finishSeek()
         if (m_state == PlayState::Playing)
             setPaused(false);
     }
-    emit seekFinished(toMilliseconds(m_lastPosition));
+    emit seekFinished(secondsToMilliseconds(m_lastPosition));
 }
 
 } // namespace vorka

@@ -16,7 +16,7 @@ FrameStep stepFrames(Milliseconds position, double fps, int frames)
     FrameStep step;
     step.frame = std::max<std::int64_t>(0, frameAt(position, fps) + frames);
     const double startMs = static_cast<double>(step.frame) * 1000.0 / fps;
-    step.start = Milliseconds::clamped(std::llround(startMs));
+    step.start = roundToMilliseconds(startMs);
     step.seekTarget = Milliseconds::clamped(static_cast<std::int64_t>(std::ceil(startMs - 1e-9)));
     return step;
 }

@@ -18,12 +18,12 @@ OffsetField::OffsetField(QLineEdit *field, int maximum, int width)
 
 int OffsetField::value() const
 {
-    return parseOffsetField(m_field->text().toStdString(), {m_maximum, m_width});
+    return parseTimeField(m_field->text().toStdString(), {m_maximum, m_width});
 }
 
 void OffsetField::normalize()
 {
-    const QString text = QString::fromStdString(formatOffsetField(value(), {m_maximum, m_width}));
+    const QString text = QString::fromStdString(formatTimeField(value(), {m_maximum, m_width}));
     if (m_field->text() != text)
         m_field->setText(text);
 }

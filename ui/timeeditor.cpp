@@ -25,13 +25,12 @@ struct FieldRule {
 constexpr std::array<FieldRule, 4> kFields{{{"TxH", 596, 2}, {"TxM", 59, 2}, {"TxS", 59, 2}, {"TxMs", 999, 3}}};
 constexpr int kHourDigitsMax = 3;
 
-// The value of a field's text as its picture writes it; out of range counts as 0.
+// The value of a field's text as its picture writes it; out of range counts as 0. Read as the
+// offset fields are read.
 QString pictureOf(const QString &text, const FieldRule &rule)
 {
-    double value = numericValue(text.toStdString());
-    if (value < 0 || value > rule.largest)
-        value = 0;
-    return QString::fromStdString(PadString(roundHalfEven(value), rule.digits, 0, "0"));
+    const TimeFieldRule field{rule.largest, rule.digits};
+    return QString::fromStdString(formatTimeField(parseTimeField(text.toStdString(), field), field));
 }
 
 } // namespace

@@ -152,13 +152,13 @@ void VideoPreview::seekToRow(int row)
     if (!document.contains(row))
         return;
     const Milliseconds start = document.subtitle(row).start;
-    m_seekTime = QString::fromStdString(formatPlayerTime(start.count()));
+    m_seekTime = start;
     m_player.setPosition(start);
 }
 
 void VideoPreview::seekTo(Milliseconds position)
 {
-    m_seekTime = QString::fromStdString(formatPlayerTime(position.count()));
+    m_seekTime = position;
     m_player.setPosition(position);
 }
 

@@ -59,8 +59,8 @@ public:
     void stopPlayer();
     // Moves the video to a row's start and remembers it as SeekTime.
     void seekToRow(int row);
-    // The player time the video was last moved to, with a decimal comma ("36,000").
-    QString seekTime() const { return m_seekTime; }
+    // The time the video was last moved to (SeekTime).
+    Milliseconds seekTime() const { return m_seekTime; }
     // Moves the video to a time, and by a step from where it is (landing as the jumps do).
     void seekTo(Milliseconds position);
     void step(std::int64_t offsetMs) { jump(offsetMs); }
@@ -121,7 +121,7 @@ private:
     QLabel *m_videoTimeLabel;
     QTimer *m_timer1 = nullptr;
     QTimer *m_timer2 = nullptr;
-    QString m_seekTime;
+    Milliseconds m_seekTime;
 
     SubtitleIndex m_index;
     bool m_indexStale = true;

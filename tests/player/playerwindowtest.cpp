@@ -119,7 +119,7 @@ private slots:
         QVERIFY(w.control("Command16")->isVisible());
         QVERIFY(w.control("Command18")->isVisible());
         QVERIFY(w.window->findChild<QTimer *>(QStringLiteral("Timer1"))->isActive());
-        QCOMPARE(w.window->preview().seekTime(), QStringLiteral("2,170"));
+        QCOMPARE(w.window->preview().seekTime(), vorka::Milliseconds{2170});
         // The first subtitle's start lies between two frames (2.16 and 2.20 s; the MPEG program
         // stream's frames are 10 ms later): the picture is the frame on show at 2.17 s, and the
         // player gives that frame's time.
@@ -358,13 +358,12 @@ private slots:
             QSKIP("needs a display with OpenGL");
         QVERIFY2(QByteArray(std::setlocale(LC_CTYPE, nullptr)).startsWith(expected),
                  "the locale is not installed: scripts/install-deps.sh generates it");
-        QCOMPARE(vorka::numericValue("2.5 s"), 2.5);
         PlayerWindow w({QStringLiteral("mp4")}, MpvPlayer::Output::Picture);
         QVERIFY2(w.player.isValid(), qPrintable(w.player.failureReason()));
         QVERIFY(w.messages.shown().isEmpty());
         QCOMPARE(w.player.fileName(), w.videoPath(QStringLiteral("mp4")));
         QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
-        QCOMPARE(w.window->preview().seekTime(), QStringLiteral("2,170"));
+        QCOMPARE(w.window->preview().seekTime(), vorka::Milliseconds{2170});
         QVERIFY(w.settled());
         QVERIFY(qAbs(seconds(w.player.position()) - 2.17) < kFrame);
         QTRY_VERIFY(w.label("Label9").startsWith(QStringLiteral("00:00:02,")));

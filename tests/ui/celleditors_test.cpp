@@ -337,7 +337,7 @@ private slots:
         QCOMPARE(f.window->table()->currentRow(), 12);
         QCOMPARE(f.window->table()->selectionModel()->selectedIndexes().size(), f.window->model().columnCount());
         QCOMPARE(f.window->slider()->value(), 12);
-        QCOMPARE(f.window->preview().seekTime(), QStringLiteral("36,000"));
+        QCOMPARE(f.window->preview().seekTime(), vorka::Milliseconds{36000});
         QCOMPARE(f.player.positionsSet().mid(seeks), QList<qint64>{36000});
         QVERIFY(!f.child("Text12")->isVisible());
         QCOMPARE(f.child<QPlainTextEdit>("Text12")->toPlainText(), QString());
@@ -351,7 +351,7 @@ private slots:
         clickCell(f, 7, Column::Number);
         QCOMPARE(f.window->table()->currentRow(), 7);
         QCOMPARE(f.window->slider()->value(), 7);
-        QCOMPARE(f.window->preview().seekTime(), QStringLiteral("21,000"));
+        QCOMPARE(f.window->preview().seekTime(), vorka::Milliseconds{21000});
     }
 
     void aRightClickOpensNoEditor()

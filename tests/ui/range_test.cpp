@@ -194,7 +194,7 @@ private slots:
         QCOMPARE(table->currentRow(), 2);
         QCOMPARE(table->selectionModel()->selectedRows().size(), 1);
         QCOMPARE(f.player.position(), vorka::Milliseconds{6000});
-        QCOMPARE(f.window->preview().seekTime(), QStringLiteral("6,000"));
+        QCOMPARE(f.window->preview().seekTime(), vorka::Milliseconds{6000});
         QCOMPARE(table->topRow(), 1); // a visible row does not scroll the table
 
         // A row below the view becomes the top row.

@@ -90,7 +90,7 @@ private slots:
         key(f, Qt::Key_Down);
         QCOMPARE(current(f), f.window->model().indexOf(6, Column::Start));
         QCOMPARE(f.window->slider()->value(), 6);
-        QCOMPARE(f.window->preview().seekTime(), QStringLiteral("18,000"));
+        QCOMPARE(f.window->preview().seekTime(), vorka::Milliseconds{18000});
         QCOMPARE(f.player.positionsSet().mid(seeks), QList<qint64>{18000});
         QCOMPARE(table->selectionModel()->selectedRows().size(), 1);
 

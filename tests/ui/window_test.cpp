@@ -111,7 +111,7 @@ private slots:
         QVERIFY(!f.child("Command16")->isHidden());
         QVERIFY(!f.child("Command18")->isHidden());
         QCOMPARE(f.window->slider()->value(), 1);
-        QCOMPARE(f.window->preview().seekTime(), QStringLiteral("3,000"));
+        QCOMPARE(f.window->preview().seekTime(), vorka::Milliseconds{3000});
         QCOMPARE(f.player.position(), vorka::Milliseconds{3000});
         QCOMPARE(f.player.playState(), vorka::MediaPlayer::PlayState::Stopped);
     }
