@@ -87,7 +87,11 @@ Search bestFit(const SpeechTrack &track, const std::vector<TimeSpan> &subtitles,
     best.fit.objective = std::numeric_limits<std::int64_t>::min();
     const std::int64_t radius = options.breaks.searchRadius.count() / kFrameMs;
     for (std::size_t k = 0; k < std::min(fits.size(), ratesWithBreaks); ++k) {
-        std::vector<BlockFit> blocks = fitBlocks(track, subtitles, fits[k].rate, kPeaksPerBlock, options.cancel);
+        // A rate whose single fit is poor is not the rate of breaks far apart either; its runs
+        // are not worth their transforms, and the offsets near its fit are searched alone.
+        std::vector<BlockFit> blocks;
+        if (k == 0 || fits[k].evidence >= fits.front().evidence / 2)
+            blocks = fitBlocks(track, subtitles, fits[k].rate, kPeaksPerBlock, options.cancel);
         const std::int64_t global = fits[k].offset.count() / kFrameMs;
         BreakFit fit = fitWithBreaks(track, subtitles, fits[k].rate, candidatesFrom(blocks, global, radius), options.breaks, options.cancel);
         if (fit.objective > best.fit.objective) {
@@ -96,6 +100,9 @@ Search bestFit(const SpeechTrack &track, const std::vector<TimeSpan> &subtitles,
             best.global = fits[k].offset;
         }
     }
+    // The runs weigh the fit found, whatever found it.
+    if (best.blocks.empty() && !best.fit.segments.empty())
+        best.blocks = fitBlocks(track, subtitles, best.fit.segments.front().rate, 1, options.cancel);
     return best;
 }
 
