@@ -447,6 +447,14 @@ expect_times "$work/out" "24 to 25" "00:00:00,960 --> 00:00:01,920" "00:00:02,88
 expect_exit 0 "fps from ntsc-film in a range" -- "$cli" fps --from ntsc-film --to 25 --range 2:2 "$work/four.srt"
 expect_times "$work/out" "ntsc-film to 25 on subtitle 2" "00:00:01,000 --> 00:00:02,000" "00:00:02,877 --> 00:00:03,836" \
     "00:00:05,000 --> 00:00:06,000" "00:00:08,000 --> 00:00:09,000"
+# 23.976 names 24000/1001 exactly; the decimal written out is taken as written, 7 ms off at 2 h
+srt "$work/two-hours.srt" "02:00:00,000 02:00:01,000 late"
+expect_exit 0 "fps from 23.976" -- "$cli" fps --from 23.976 --to 25 "$work/two-hours.srt"
+expect_times "$work/out" "23.976 is 24000/1001" "01:55:05,095 --> 01:55:06,054"
+expect_exit 0 "fps from the decimal 23.9760" -- "$cli" fps --from 23.9760 --to 25 "$work/two-hours.srt"
+expect_times "$work/out" "23.9760 as written" "01:55:05,088 --> 01:55:06,047"
+expect_exit 3 "fps between 29.97 and ntsc" -- "$cli" fps --from 29,97 --to ntsc "$work/four.srt"
+
 srt "$work/long.srt" "00:00:01,000 00:00:02,000 early" "596:00:00,000 596:00:01,000 late"
 expect_exit 3 "fps past the largest time" -- "$cli" fps --from 25 --to 24 "$work/long.srt" -o "$work/refused.srt"
 expect_line "$work/err" "The new start of subtitle 2 would fall past 596:31:23,647, the largest time a subtitle can have; nothing was changed." \
