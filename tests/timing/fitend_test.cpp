@@ -44,12 +44,12 @@ TEST(FitEnd, convergesInTwoShrinksFromOneHourToFiftyEightMinutes)
     const Ran outcome = run(FitEndToVideo(document, video.source()), document);
     EXPECT_TRUE(outcome.isApplied());
     EXPECT_EQ(textsOf(outcome), std::vector<std::string>{kFitEndReached});
-    // 0.9677 leaves 00:58:03,720 (3720 ms off), then 0.9989 leaves 00:57:59,890.
+    // 0.9677 leaves 00:58:03,720 (3720 ms off), then 0.9989 leaves 00:57:59,888 (3479887.908).
     EXPECT_EQ(video.reads, 4);
-    EXPECT_EQ(formatTimeCode(document.subtitle(2).start), "00:57:59,890");
+    EXPECT_EQ(formatTimeCode(document.subtitle(2).start), "00:57:59,888");
     // The whole list is scaled, the first row as well: 1800000 * 0.9677 = 1741860, then
-    // 1741860 * 0.9989 = 1739943.95, written to hundredths.
-    EXPECT_EQ(formatTimeCode(document.subtitle(1).start), "00:28:59,940");
+    // 1741860 * 0.9989 = 1739943.954, to the nearest millisecond.
+    EXPECT_EQ(formatTimeCode(document.subtitle(1).start), "00:28:59,944");
 }
 
 TEST(FitEnd, oneStretchWhenTheVideoIsLater)

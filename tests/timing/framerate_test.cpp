@@ -74,7 +74,7 @@ TEST(FrameRate, changesTheRangeOrRefusesItAsAWhole)
     };
     const Case cases[] = {
         {"25 to 24 on the first two", {1, 2}, "25", "24", Outcome::Kind::Applied,
-         {{"00:00:26,040", "00:00:27,080"}, {"00:00:52,080", "00:00:54,170"}, times[2]}, ""},
+         {{"00:00:26,042", "00:00:27,083"}, {"00:00:52,083", "00:00:54,167"}, times[2]}, ""},
         {"24 to 25 on all", {1, 3}, "24", "25", Outcome::Kind::Applied,
          {{"00:00:24,000", "00:00:24,960"}, {"00:00:48,000", "00:00:49,920"}, {"572:09:36,000", "572:09:36,960"}}, ""},
         {"25 to 24 past the limit", {1, 3}, "25", "24", Outcome::Kind::Refused, times,

@@ -188,13 +188,7 @@ TEST(PointSync, refusesAsAWholeNamingTheFirstSubtitleThatFails)
          {1, 3},
          {{3, Milliseconds{2147483647 - 999}}},
          "The new end of subtitle 3 would fall past 596:31:23,647, the largest time a subtitle can have; nothing was changed."},
-        // Times are stored at hundredths: the largest end that can be stored is 596:31:23,640, and
-        // one that would round up to 596:31:23,650 is past the limit too.
-        {"an end on the largest stored time", {1, 3}, {{3, Milliseconds{2147483640 - 1000}}}, nullptr},
-        {"an end that hundredths carry past the limit",
-         {1, 3},
-         {{3, Milliseconds{2147483645 - 1000}}},
-         "The new end of subtitle 3 would fall past 596:31:23,647, the largest time a subtitle can have; nothing was changed."},
+        {"an end on the largest time", {1, 3}, {{3, Milliseconds{2147483647 - 1000}}}, nullptr},
         {"points that fold", {1, 3}, {{1, 4000_ms}, {3, 3000_ms}}, "Subtitle 1 starts before subtitle 3, so its new start must come before the new start of subtitle 3 too."},
         {"one subtitle twice", {1, 3}, {{2, 4000_ms}, {2, 3000_ms}}, "Subtitle 2 is named in two points; give each subtitle one new start."},
         {"no points", {1, 3}, {}, "Name at least one subtitle and the time it should start at."},

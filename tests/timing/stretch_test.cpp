@@ -59,8 +59,8 @@ TEST(Stretch, worksTheExampleToTheMillisecond)
 {
     SubtitleDocument document = makeDocument({{"00:05:00,000", "00:05:02,000"}, {"00:10:00,000", "00:10:02,000"}});
     ASSERT_TRUE(run(StretchRange(document, {1, 2}, 1000_ms), document).isApplied());
-    // 300510, 302513, 601020 and 603023 ms, each written to hundredths.
-    EXPECT_EQ(timesOf(document), (std::vector<TimePair>{{"00:05:00,510", "00:05:02,510"}, {"00:10:01,020", "00:10:03,020"}}));
+    // 300510, 302513 (302513.4), 601020 and 603023 (603023.4) ms.
+    EXPECT_EQ(timesOf(document), (std::vector<TimePair>{{"00:05:00,510", "00:05:02,513"}, {"00:10:01,020", "00:10:03,023"}}));
 }
 
 TEST(Stretch, refusesAFactorThatRoundsToOne)
@@ -94,14 +94,13 @@ TEST(Stretch, refusesAFactorThatRoundsToOne)
 
 TEST(Stretch, movesEveryRowInProportionAndRoundsHalvesToEven)
 {
-    // Factor 1.0001: 45000 ms becomes 45004.5, kept at 45004 (even), so it is written 45,000;
-    // rounding the half upward would have written 45,010.
+    // Factor 1.0001: 45000 ms becomes 45004.5, kept at 45004 (the even neighbour), not 45005.
     SubtitleDocument document = makeDocument({{"00:00:10,000", "00:00:45,000"},
                                               {"00:01:40,000", "00:01:41,000"},
                                               {"00:02:00,000", "00:02:01,000"}});
     ASSERT_TRUE(run(StretchRange(document, {1, 2}, 6_ms), document).isApplied());
     EXPECT_EQ(timesOf(document),
-              (std::vector<TimePair>{{"00:00:10,000", "00:00:45,000"}, {"00:01:40,010", "00:01:41,010"}, {"00:02:00,000", "00:02:01,000"}}));
+              (std::vector<TimePair>{{"00:00:10,001", "00:00:45,004"}, {"00:01:40,010", "00:01:41,010"}, {"00:02:00,000", "00:02:01,000"}}));
 }
 
 TEST(Stretch, lastStartAtZero)
