@@ -145,7 +145,7 @@ TEST(PointSync, repairsADriftThatChangesAtAReelChangeExactly)
         repaired.emplace_back(timeCode(trueTime(k, false)), timeCode(trueTime(k, true)));
     }
     SubtitleDocument document = makeDocument(broken);
-    ASSERT_NE(timesOf(document), repaired);
+    ASSERT_NE(spansOf(document), spans(repaired));
 
     // Subtitle 1 lies before the first point and 13 and 14 after the last: the nearest
     // segment's line carries them.
@@ -154,7 +154,7 @@ TEST(PointSync, repairsADriftThatChangesAtAReelChangeExactly)
                                             {reel, *Milliseconds::checked(trueTime(reel, false))}};
     const Ran outcome = run(SyncToPoints(document, SubtitleRange::whole(document), points), document);
     ASSERT_TRUE(outcome.isApplied()) << outcome.message();
-    EXPECT_EQ(timesOf(document), repaired);
+    EXPECT_EQ(spansOf(document), spans(repaired));
 }
 
 TEST(PointSync, changesOnlyTheRangeAndAcceptsPointsOutsideIt)
@@ -164,10 +164,10 @@ TEST(PointSync, changesOnlyTheRangeAndAcceptsPointsOutsideIt)
     // Subtitle 1 stays and subtitle 4 moves 2 s later, so every distance from 1 s grows by a
     // quarter: 3 s becomes 3.5 s and 5 s becomes 6 s.
     ASSERT_TRUE(run(SyncToPoints(document, {2, 3}, {{1, 1000_ms}, {4, 11000_ms}}), document).isApplied());
-    EXPECT_EQ(timesOf(document), (std::vector<TimePair>{{"00:00:01,000", "00:00:02,000"},
-                                                        {"00:00:03,500", "00:00:04,750"},
-                                                        {"00:00:06,000", "00:00:07,250"},
-                                                        {"00:00:09,000", "00:00:10,000"}}));
+    EXPECT_EQ(spansOf(document), spans({{"00:00:01,000", "00:00:02,000"},
+                                        {"00:00:03,500", "00:00:04,750"},
+                                        {"00:00:06,000", "00:00:07,250"},
+                                        {"00:00:09,000", "00:00:10,000"}}));
     EXPECT_EQ(document.subtitle(2).text, "text 2");
 }
 
@@ -203,7 +203,7 @@ TEST(PointSync, refusesAsAWholeNamingTheFirstSubtitleThatFails)
         }
         EXPECT_TRUE(outcome.isRefused()) << c.name;
         EXPECT_EQ(outcome.message(), c.refusal) << c.name;
-        EXPECT_EQ(timesOf(document), times) << c.name;
+        EXPECT_EQ(spansOf(document), spans(times)) << c.name;
     }
 }
 

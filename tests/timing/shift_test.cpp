@@ -34,8 +34,19 @@ TEST(Shift, movesStartAndEndOfEachRowIndependently)
         const Ran outcome = c.later ? run(ShiftLater(document, {1, 1}, c.offset), document) : run(ShiftEarlier(document, {1, 1}, c.offset), document);
         EXPECT_TRUE(outcome.isApplied()) << c.name;
         EXPECT_TRUE(outcome.messages().empty()) << c.name;
-        EXPECT_EQ(timesOf(document).front(), c.after) << c.name;
+        EXPECT_EQ(spansOf(document).front(), span(c.after)) << c.name;
     }
+}
+
+TEST(Shift, earlierStopsEachTimeAtZeroAndLaterMovesOnFromThere)
+{
+    // 1.0-2.0 s earlier by 1.5 s: the start stops at 0 on its own, the end goes to 0.5 s. Later by
+    // 1.5 s then moves both from there, so the subtitle comes back half a second shorter.
+    SubtitleDocument document = makeDocument({{"00:00:01,000", "00:00:02,000"}});
+    ASSERT_TRUE(run(ShiftEarlier(document, {1, 1}, 1500_ms), document).isApplied());
+    EXPECT_EQ(spansOf(document).front(), (TimeSpan{0_ms, 500_ms}));
+    ASSERT_TRUE(run(ShiftLater(document, {1, 1}, 1500_ms), document).isApplied());
+    EXPECT_EQ(spansOf(document).front(), (TimeSpan{1500_ms, 2000_ms}));
 }
 
 TEST(Shift, touchesOnlyTheTimesOfTheRange)
