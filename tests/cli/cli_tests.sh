@@ -132,6 +132,15 @@ expect_times "$work/earlier.srt" "shift earlier stops at zero" "00:00:00,000 -->
     "00:00:05,000 --> 00:00:06,000" "00:00:08,000 --> 00:00:09,000"
 expect_contains "$work/earlier.srt" "three" "shift keeps the texts"
 
+# a shift moves every time by exactly its amount, so there and back gives a saved file's bytes
+srt "$work/odd-typed.srt" "00:00:04,853 00:00:06,001 one" "00:00:07,999 00:00:09,004 two" "01:59:58,507 02:00:01,995 three"
+expect_exit 0 "save a file with odd milliseconds" -- "$cli" copy "$work/odd-typed.srt" -o "$work/odd.srt"
+expect_exit 0 "shift by 2.5 s" -- "$cli" shift --by 00:00:02,500 "$work/odd.srt" -o "$work/odd-later.srt"
+expect_times "$work/odd-later.srt" "shift keeps the millisecond" "00:00:07,353 --> 00:00:08,501" \
+    "00:00:10,499 --> 00:00:11,504" "02:00:01,007 --> 02:00:04,495"
+expect_exit 0 "shift back by 2.5 s" -- "$cli" shift --by -00:00:02,500 "$work/odd-later.srt" -o "$work/odd-back.srt"
+cmp -s "$work/odd.srt" "$work/odd-back.srt" || fail "a shift by 2.5 s and back changed the file"
+
 expect_exit 3 "zero offset" -- "$cli" shift --by 00:00:00,000 "$work/four.srt" -o "$work/zero.srt"
 [ ! -e "$work/zero.srt" ] || fail "a zero offset wrote a file"
 expect_exit 2 "shift without --by" -- "$cli" shift "$work/four.srt"
@@ -154,7 +163,7 @@ expect_times "$work/out" "shrink by 181 ms" "00:29:59,820 --> 00:30:01,820" "00:
 
 expect_exit 0 "fit end to 58 minutes" -- "$cli" fit-end --at 00:58:00,000 "$work/hour.srt"
 expect_line "$work/err" "Subtitle end was set close to selected video position." "fit end message"
-expect_times "$work/out" "fit end" "00:28:59,940 --> 00:29:01,880" "00:57:59,890 --> 00:58:02,790"
+expect_times "$work/out" "fit end" "00:28:59,944 --> 00:29:01,877" "00:57:59,888 --> 00:58:02,788"
 expect_exit 3 "fit end without a video position" -- "$cli" fit-end --at 00:00:00,000 "$work/hour.srt"
 expect_line "$work/err" "Please select video end." "fit end needs a position"
 expect_exit 2 "fit end with a range" -- "$cli" fit-end --at 00:58:00,000 --range 1:1 "$work/hour.srt"
@@ -395,7 +404,7 @@ expect_times "$work/out" "two points double every distance from 1 s" "00:00:01,0
 expect_exit 0 "sync through three points given in any order" -- "$cli" sync "$work/four.srt" --point 4=00:00:08,000 \
     --point 1=00:00:01,000 --point 3=00:00:06,000 -o "$work/three.srt"
 expect_times "$work/three.srt" "three points, the last line going on" "00:00:01,000 --> 00:00:02,250" "00:00:03,500 --> 00:00:04,750" \
-    "00:00:06,000 --> 00:00:06,670" "00:00:08,000 --> 00:00:08,670"
+    "00:00:06,000 --> 00:00:06,667" "00:00:08,000 --> 00:00:08,667"
 
 expect_exit 3 "sync that would start a subtitle before zero" -- "$cli" sync --point 2=00:00:00,500 "$work/four.srt" -o "$work/refused.srt"
 expect_line "$work/err" "The new start of subtitle 1 would fall before 00:00:00,000; nothing was changed." "below zero refusal"
@@ -417,8 +426,16 @@ expect_exit 0 "fps 24 to 25" -- "$cli" fps --from 24 --to 25 "$work/four.srt"
 expect_times "$work/out" "24 to 25" "00:00:00,960 --> 00:00:01,920" "00:00:02,880 --> 00:00:03,840" \
     "00:00:04,800 --> 00:00:05,760" "00:00:07,680 --> 00:00:08,640"
 expect_exit 0 "fps from ntsc-film in a range" -- "$cli" fps --from ntsc-film --to 25 --range 2:2 "$work/four.srt"
-expect_times "$work/out" "ntsc-film to 25 on subtitle 2" "00:00:01,000 --> 00:00:02,000" "00:00:02,880 --> 00:00:03,840" \
+expect_times "$work/out" "ntsc-film to 25 on subtitle 2" "00:00:01,000 --> 00:00:02,000" "00:00:02,877 --> 00:00:03,836" \
     "00:00:05,000 --> 00:00:06,000" "00:00:08,000 --> 00:00:09,000"
+# 23.976 names 24000/1001 exactly; the decimal written out is taken as written, 7 ms off at 2 h
+srt "$work/two-hours.srt" "02:00:00,000 02:00:01,000 late"
+expect_exit 0 "fps from 23.976" -- "$cli" fps --from 23.976 --to 25 "$work/two-hours.srt"
+expect_times "$work/out" "23.976 is 24000/1001" "01:55:05,095 --> 01:55:06,054"
+expect_exit 0 "fps from the decimal 23.9760" -- "$cli" fps --from 23.9760 --to 25 "$work/two-hours.srt"
+expect_times "$work/out" "23.9760 as written" "01:55:05,088 --> 01:55:06,047"
+expect_exit 3 "fps between 29.97 and ntsc" -- "$cli" fps --from 29,97 --to ntsc "$work/four.srt"
+
 srt "$work/long.srt" "00:00:01,000 00:00:02,000 early" "596:00:00,000 596:00:01,000 late"
 expect_exit 3 "fps past the largest time" -- "$cli" fps --from 25 --to 24 "$work/long.srt" -o "$work/refused.srt"
 expect_line "$work/err" "The new start of subtitle 2 would fall past 596:31:23,647, the largest time a subtitle can have; nothing was changed." \

@@ -54,7 +54,11 @@ Case withInserts(const std::vector<double> &dialogueMinutes, const std::vector<d
             made.truth.push_back(film.subtitles[i].start);
         }
         if (k < insertMinutes.size()) {
-            appendFilm(film, makeSyntheticFilm(40 + static_cast<unsigned>(k), minutes(insertMinutes[k])), false);
+            // Its speech starts later than a piece's would: two first lines on the same
+            // spot would be a coincidence no evidence can tell apart.
+            Pace insert;
+            insert.firstVoice = 3700;
+            appendFilm(film, makeSyntheticFilm(40 + static_cast<unsigned>(k), minutes(insertMinutes[k]), insert), false);
             skipped += minutes(insertMinutes[k]).count();
         }
     }
@@ -138,7 +142,7 @@ Case ntscRate(std::int64_t numerator, std::int64_t denominator)
     return made;
 }
 
-enum class Expect { Right, RightOrRefused, Refused };
+enum class Expect { Right, Refused };
 
 struct HardFilm {
     const char *name;
@@ -154,7 +158,7 @@ TEST_P(HardFilms, syncEveryLineRightOrRefuseAndNeverPutALineBeforeTheStartOrOutO
     const Case film = GetParam().make();
     const SyncResult result = alignSubtitles(film.activity, film.subtitles, AlignOptions{});
     const Expect expect = GetParam().expect;
-    if (expect == Expect::Refused || (expect == Expect::RightOrRefused && !result.trustworthy)) {
+    if (expect == Expect::Refused) {
         EXPECT_FALSE(result.trustworthy);
         EXPECT_NE(result.refusal.find(GetParam().refusal), std::string::npos) << result.refusal;
         return;
@@ -192,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HardFilm{"insert_of_10min", [] { return withInserts({3, 3}, {10}, 900); }, Expect::Right},
                       HardFilm{"repeats_under_part_of_it", [] { return repeating(10, 4, 6, -7000); }, Expect::Refused,
                                "two fits are about equally good"},
-                      HardFilm{"repeats_under_all_of_it", [] { return repeating(10, 0, 9, 3000); }, Expect::RightOrRefused},
+                      HardFilm{"repeats_under_all_of_it", [] { return repeating(10, 0, 9, 3000); }, Expect::Right},
                       HardFilm{"dense_dialogue", dense, Expect::Right},
                       HardFilm{"from_23976_to_24", [] { return ntscRate(1001, 1000); }, Expect::Right},
                       HardFilm{"from_24_to_23976", [] { return ntscRate(1000, 1001); }, Expect::Right}),
