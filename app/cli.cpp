@@ -5,6 +5,8 @@
 
 #include "core/encoding.h"
 #include "core/formatregistry.h"
+#include "core/readback.h"
+#include "core/interruptedsave.h"
 #include "app/cli_autosync.h"
 #include "app/cli_info.h"
 #include "app/cli_quality.h"
@@ -22,6 +24,8 @@ const char *const kUsage =
     "  check FILE            Read FILE and report what was found: the number of subtitles, the\n"
     "                        encoding, and every line the reader had to repair or leave out.\n"
     "  copy IN -o OUT        Read IN and write it to OUT as the editor would save it.\n"
+    "  restore FILE          Put back the text from before a save of FILE that was interrupted\n"
+    "                        (kept beside it as FILE.vorka-backup), and remove that copy.\n"
     "\n"
     "  --force               Write the result even when the reader left subtitles out of the\n"
     "                        input or found none (without it nothing is written then).\n"
@@ -30,6 +34,11 @@ const char *const kUsage =
     "  --output-encoding NAME  Write the result in NAME (UTF-8, WINDOWS-1250, ...) instead of\n"
     "                        the encoding the input was read in; needed when the result holds a\n"
     "                        character that encoding cannot hold, which is refused otherwise.\n"
+    "                        An encoding the result would not read back the same in (UTF-7)\n"
+    "                        is refused; UTF-16 and UTF-32 are written little-endian after\n"
+    "                        one byte-order mark.\n"
+    "\n"
+    "  --                    Everything after it is a file name, even when it begins with -.\n"
     "\n"
     "Every command shows on standard error what the reader repaired or left out.\n"
     "Exit status: 0 done, 1 a file could not be read or written, 2 the command line is wrong,\n"
@@ -89,6 +98,29 @@ int check(const Arguments &arguments, std::ostream &out, std::ostream &err)
     out << document.subtitleCount() << " subtitles\n";
     out << "encoding: " << document.encoding().name << (document.encoding().bom ? " with BOM" : "") << '\n';
     printNotes(*read, out, "");
+    if (const auto backup = interruptedSaveBackup(arguments.inputs.front()))
+        out << "a save was interrupted; the text from before it is in " << *backup << '\n';
+    return Success;
+}
+
+int restore(const Arguments &arguments, std::ostream &out, std::ostream &err)
+{
+    if (const auto problem = unacceptedOption(arguments, {}))
+        return usageError(err, *problem);
+    if (arguments.inputs.size() != 1)
+        return usageError(err, "restore takes one file");
+    const std::string &fileName = arguments.inputs.front();
+    const auto backup = interruptedSaveBackup(fileName);
+    if (!backup) {
+        err << "vorka-srt-cli: " << fileName << ": no interrupted save to restore\n";
+        return NothingDone;
+    }
+    const auto restored = restoreInterruptedSave(fileName);
+    if (!restored) {
+        err << "vorka-srt-cli: " << fileName << ": cannot restore: " << restored.error() << '\n';
+        return FileError;
+    }
+    out << "restored " << fileName << " from " << *backup << '\n';
     return Success;
 }
 
@@ -102,6 +134,17 @@ int copy(const Arguments &arguments, std::ostream &out, std::ostream &err)
     if (const auto status = readInput(arguments.inputs.front(), arguments, err, read))
         return *status;
     return writeResult(read.document, arguments, out, err);
+}
+
+// Why the document, in the encoding the user chose for it, would not read back the same.
+std::optional<std::string> encodingProblem(const SubtitleDocument &document, const std::string &fileName)
+{
+    const SubtitleFormat &format = FormatRegistry::standard().forWriting(fileName, document);
+    std::string bytes;
+    std::string error;
+    if (!format.write(document, [&](std::string_view piece) { bytes.append(piece); return true; }, error))
+        return error;
+    return readBackProblem(bytes, document, format);
 }
 
 } // namespace
@@ -139,8 +182,18 @@ std::optional<int> readInput(const std::string &fileName, const Arguments &argum
     result = std::move(*read);
     const std::string prefix = "vorka-srt-cli: " + fileName + ": ";
     printNotes(result, err, prefix);
+    // A save killed while rewriting the file in place may have left it part new, part old.
+    const auto backup = interruptedSaveBackup(fileName);
+    if (backup) {
+        err << prefix << "a save of this file was interrupted; the text from before it is in " << *backup
+            << " (vorka-srt-cli restore " << fileName << " puts it back)\n";
+    }
     if (refuse == Refuse::Never || arguments.has("--force"))
         return std::nullopt;
+    if (backup) {
+        err << prefix << "nothing was written (--force works from the file as it is)\n";
+        return NothingDone;
+    }
     std::vector<long long> leftOut;
     for (const ReadNote &note : result.notes) {
         if (note.kind == ReadNote::Kind::SkippedBlock)
@@ -171,8 +224,7 @@ int writeResult(const SubtitleDocument &original, const Arguments &arguments, st
             return usageError(err, "--output-encoding " + option->second + ": the encoding is not known to this system");
         if (*name != original.encoding().name) {
             converted = original;
-            // A mark tells UTF-16 and UTF-32 readers the byte order; UTF-8 goes without, as most files do.
-            converted.setEncoding({*name, !byteOrderMarkFor(*name).empty() && *name != "UTF-8"});
+            converted.setEncoding(savingEncoding(*name));
             chosen = &converted;
         }
     }
@@ -182,6 +234,14 @@ int writeResult(const SubtitleDocument &original, const Arguments &arguments, st
         return NothingDone;
     }
     const auto target = arguments.options.find("-o");
+    if (chosen == &converted) {
+        const std::string fileName = target == arguments.options.end() ? std::string() : target->second;
+        if (const auto problem = encodingProblem(document, fileName)) {
+            err << "vorka-srt-cli: --output-encoding " << arguments.options.at("--output-encoding") << ": " << *problem
+                << "; nothing was written\n";
+            return NothingDone;
+        }
+    }
     if (target == arguments.options.end()) {
         std::string error;
         const bool written = encodeSubtitles(
@@ -223,9 +283,14 @@ bool parseArguments(int argc, const char *const *argv, Arguments &arguments, std
         return false;
     }
     arguments.command = argv[1];
+    bool optionsEnded = false;
     for (int k = 2; k < argc; ++k) {
         const std::string word = argv[k];
-        if (word.size() > 1 && word[0] == '-') {
+        if (word == "--" && !optionsEnded) {
+            optionsEnded = true;
+            continue;
+        }
+        if (!optionsEnded && word.size() > 1 && word[0] == '-') {
             const bool valued = takesValue(word);
             if (!valued && !isFlag(word)) {
                 error = "unknown option " + word;
@@ -265,7 +330,7 @@ int run(int argc, const char *const *argv, std::ostream &out, std::ostream &err)
         out << kUsage << '\n' << kInfoUsage << kQualityUsage << '\n' << kTimingUsage << '\n' << kSyncUsage << '\n' << kAutosyncUsage;
         return Success;
     }
-    for (int k = 2; k < argc; ++k) {
+    for (int k = 2; k < argc && std::string(argv[k]) != "--"; ++k) {
         if (std::string(argv[k]) == "--help") {
             out << kUsage << '\n' << kInfoUsage << kQualityUsage << '\n' << kTimingUsage << '\n' << kSyncUsage << '\n' << kAutosyncUsage;
             return Success;
@@ -280,6 +345,7 @@ int run(int argc, const char *const *argv, std::ostream &out, std::ostream &err)
     std::map<std::string, Command> commands = {
         {"check", check},
         {"copy", copy},
+        {"restore", restore},
     };
     addTimingCommands(commands);
     addInfoCommand(commands);

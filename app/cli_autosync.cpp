@@ -29,6 +29,7 @@ const char *const kAutosyncUsage =
     "  a subtitle would start before the film or out of order, another fit is about as good (the\n"
     "  film's speech repeats), a break lies at the edge of --max-offset, the fit hardly beats the\n"
     "  film played backwards, or most parts of the subtitles fit better elsewhere.\n"
+    "  --force               Also apply a fit that is not trusted, after saying why.\n"
     "  --no-cache            Decode the film afresh; neither read nor keep its speech in the cache.\n"
     "  The speech found in a film is kept under $XDG_CACHE_HOME/vorka-srt (or ~/.cache/vorka-srt);\n"
     "  a damaged entry there is noted, dropped and found again.\n"
@@ -166,9 +167,13 @@ int autosync(const Arguments &arguments, std::ostream &out, std::ostream &err)
     const sync::SyncResult &result = outcome.result;
     report(result, err);
     if (!result.trustworthy) {
-        err << "vorka-srt-cli: no trustworthy fit between " << input << " and the speech in " << source
-            << "; nothing was written\n";
-        return NothingDone;
+        if (!arguments.has("--force") || result.segments.empty()) {
+            err << "vorka-srt-cli: no trustworthy fit between " << input << " and the speech in " << source
+                << "; nothing was written\n";
+            return NothingDone;
+        }
+        err << "vorka-srt-cli: the fit between " << input << " and the speech in " << source
+            << " is not trusted; applied all the same (--force)\n";
     }
     if (const auto problem = sync::applySegments(document, result.segments)) {
         err << "vorka-srt-cli: " << input << ": " << *problem << '\n';

@@ -21,8 +21,10 @@ const char *const kSyncUsage =
     "                        point the nearest line goes on). The points may lie outside the\n"
     "                        range; only the range changes.\n"
     "  fps --from RATE --to RATE FILE    Retime for a video of another frame rate: each time\n"
-    "                        becomes time x FROM / TO. A RATE is a number (23.976, 24, 25,\n"
-    "                        29.97, 50 ...), ntsc-film (24000/1001) or ntsc (30000/1001).\n"
+    "                        becomes time x FROM / TO. A RATE is a number (24, 25, 50 ...),\n"
+    "                        23.976, 29.97 or 59.94 (exactly 24000/1001, 30000/1001 and\n"
+    "                        60000/1001; any other decimal, 23.9760 say, is taken as written),\n"
+    "                        ntsc-film (24000/1001) or ntsc (30000/1001).\n"
     "\n"
     "Both refuse, and write nothing, when a new time would fall before 00:00:00,000 or past\n"
     "596:31:23,647; the message names the first subtitle that would.\n";

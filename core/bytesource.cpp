@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,6 +39,15 @@ Expected<std::unique_ptr<FileSource>, std::string> FileSource::open(const std::s
     if (!reason.empty()) {
         ::close(fd);
         return unexpected(std::move(reason));
+    }
+    // A save rewriting the file in place holds an exclusive lock on it: read it once that is done.
+    // Where the file system has no locks it is read as it is.
+    while (::flock(fd, LOCK_SH) != 0 && errno == EINTR) {
+    }
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return unexpected(std::string(std::strerror(error)));
     }
     return std::unique_ptr<FileSource>(new FileSource(fd, static_cast<std::uint64_t>(info.st_size)));
 }

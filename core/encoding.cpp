@@ -330,4 +330,16 @@ std::string byteOrderMarkFor(const std::string &encoding)
     return {};
 }
 
+TextEncoding withByteOrder(const TextEncoding &encoding)
+{
+    if (encoding.name == "UTF-16" || encoding.name == "UTF-32")
+        return {encoding.name + "LE", true};
+    return encoding;
+}
+
+TextEncoding savingEncoding(const std::string &name)
+{
+    return withByteOrder({name, !byteOrderMarkFor(name).empty() && name != "UTF-8"});
+}
+
 } // namespace vorka

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/codepageguess.h"
+#include "core/document.h"
 #include "core/expected.h"
 #include "core/utf8.h"
 
@@ -90,5 +91,15 @@ Expected<std::string, std::string> encodeFromUtf8(std::string_view utf8, const s
 
 // The byte-order mark bytes written for an encoding ("" where it has none).
 std::string byteOrderMarkFor(const std::string &encoding);
+
+// The encoding as a file is written in it. "UTF-16" and "UTF-32" name no byte order (and the
+// system's converter would begin every piece it converts with a mark of its own): they are
+// written little-endian after one mark, which is how they read back.
+TextEncoding withByteOrder(const TextEncoding &encoding);
+
+// The encoding a document is saved in when the user names one (as encodingName() gives it): as
+// withByteOrder() makes it, with a mark for the other Unicode forms, which tells readers their
+// byte order; UTF-8 goes without, as most files do.
+TextEncoding savingEncoding(const std::string &name);
 
 } // namespace vorka

@@ -13,13 +13,11 @@ Expected<std::vector<Subtitle>, std::string> joinedSubtitles(const SubtitleDocum
         const Subtitle &source = joined.subtitle(k);
         const auto start = Milliseconds::checked(source.start.count() + offset);
         const auto end = Milliseconds::checked(source.end.count() + offset);
-        const auto roundedStart = start ? roundToHundredths(*start) : std::nullopt;
-        const auto roundedEnd = end ? roundToHundredths(*end) : std::nullopt;
-        if (!roundedStart || !roundedEnd) {
+        if (!start || !end) {
             return unexpected("joined subtitle " + std::to_string(k) + " would end up beyond the largest time a subtitle can have ("
                               + formatTimeCode(Milliseconds::max()) + ")");
         }
-        appended.push_back({*roundedStart, *roundedEnd, source.text});
+        appended.push_back({*start, *end, source.text});
     }
     return appended;
 }

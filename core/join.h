@@ -10,7 +10,7 @@ namespace vorka {
 
 // The subtitles of joined (a document read by LoadJoinSrt) as they are appended after the last
 // subtitle of document: each time moved later by the end time of document's last subtitle (0
-// when it has none) and brought to hundredths. Fails, naming the subtitle, when a moved time
+// when it has none), to the millisecond. Fails, naming the subtitle, when a moved time
 // passes the largest time.
 Expected<std::vector<Subtitle>, std::string> joinedSubtitles(const SubtitleDocument &document, const SubtitleDocument &joined);
 

@@ -1,15 +1,20 @@
 #include "core/safefile.h"
 
 #include <cerrno>
+#include <csignal>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/fileio.h"
+#include "core/interruptedsave.h"
 #include "core/saveguard.h"
+#include "core/savelock.h"
 #include "core/savetarget.h"
 #include "core/temporaryfile.h"
 
@@ -49,50 +54,6 @@ public:
 private:
     int m_fd;
 };
-
-bool writeAll(int fd, std::string_view data, off_t *offset, std::string &error)
-{
-    while (!data.empty()) {
-        const ssize_t written = offset ? ::pwrite(fd, data.data(), data.size(), *offset) : ::write(fd, data.data(), data.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            error = std::strerror(errno);
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(written));
-        if (offset)
-            *offset += written;
-    }
-    return true;
-}
-
-// Copies all of from (read from its start) over to, then cuts to at the copied length.
-bool copyContents(int from, int to, std::string &error)
-{
-    char buffer[1 << 16];
-    off_t offset = 0;
-    for (;;) {
-        const ssize_t got = ::pread(from, buffer, sizeof buffer, offset);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            error = std::strerror(errno);
-            return false;
-        }
-        if (got == 0)
-            break;
-        off_t at = offset;
-        if (!writeAll(to, std::string_view(buffer, static_cast<std::size_t>(got)), &at, error))
-            return false;
-        offset += got;
-    }
-    if (::ftruncate(to, offset) != 0 || ::fsync(to) != 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    return true;
-}
 
 // Runs contents into fd; false with the reason when it or a write failed, or a signal came.
 // Writes at offset (and fenced against a restore by a signal) when one is given.
@@ -159,16 +120,6 @@ mode_t newFileMode()
     return 0666 & ~mask;
 }
 
-void syncFolder(const std::string &folder)
-{
-    // Makes the rename itself durable; file systems that cannot sync a folder lose nothing by it.
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 Expected<bool, std::string> writeStream(const SaveTarget &target, const FileContents &contents)
 {
     // Appending keeps what the shell or a caller already put into a file behind /dev/stdout.
@@ -185,25 +136,53 @@ Expected<bool, std::string> writeStream(const SaveTarget &target, const FileCont
     return true;
 }
 
+// Signals that would restore from the copy wait while it gets its name and the guard learns it:
+// a restore must never remove a copy that an earlier, killed save left under that name.
+class SignalsHeld {
+public:
+    SignalsHeld()
+    {
+        sigset_t held;
+        sigemptyset(&held);
+        for (int signal : {SIGTERM, SIGHUP, SIGINT})
+            sigaddset(&held, signal);
+        ::pthread_sigmask(SIG_BLOCK, &held, &m_previous);
+    }
+    ~SignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &m_previous, nullptr); }
+
+private:
+    sigset_t m_previous;
+};
+
 // Rewrites the file where it is, so every hard link keeps seeing it and its owner stays. The
-// copy beside it holds the old contents until the new ones are on disk: a failure, or a signal,
-// copies them back; a kill leaves the copy for the user.
+// copy beside it ("NAME.vorka-backup", synced with its name before the file is touched) holds
+// the old contents until the new ones are on disk: a failure, or a signal, copies them back; a
+// kill leaves the copy, which the next opening of the file finds.
 Expected<bool, std::string> writeInPlace(const SaveTarget &target, int folderFd, const std::string &folder,
                                          const FileContents &contents, SaveGuard &guard, bool allowUnnamed)
 {
     Descriptor file(::open(target.path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
     if (file.get() < 0)
         return failure(errno);
+    const std::string backupName = backupNameFor(baseNameOf(target.path));
+    const std::string backupPath = (folder == "/" ? "" : folder) + "/" + backupName;
     TemporaryFile backup(folderFd, baseNameOf(target.path), guard);
     if (const int error = backup.create(allowUnnamed))
         return failure(createFailure(folder, error));
     std::string reason;
-    if (!copyContents(file.get(), backup.fd(), reason))
-        return failure(reason);
-    if (const int error = backup.giveName())
-        return failure(error);
-    guard.setRestore(file.get(), backup.fd(), folderFd, backup.name());
-    guard.clearTemporary();
+    if (::flock(backup.fd(), LOCK_EX | LOCK_NB) != 0 || !copyContents(file.get(), backup.fd(), reason))
+        return failure(reason.empty() ? std::strerror(errno) : reason);
+    {
+        const SignalsHeld held;
+        if (const int error = backup.linkAs(backupName)) {
+            if (error == EEXIST)
+                return failure("an earlier save of this file was interrupted; the text from before it is in " + backupPath +
+                               " (restore it or remove it first)");
+            return failure(createFailure(folder, error));
+        }
+        guard.setRestore(file.get(), backup.fd(), folderFd, backupName);
+    }
+    syncFolder(folder);
 
     off_t offset = 0;
     bool written = produce(contents, file.get(), &offset, guard, reason);
@@ -221,15 +200,16 @@ Expected<bool, std::string> writeInPlace(const SaveTarget &target, int folderFd,
         std::string restoreError;
         const bool restored = copyContents(backup.fd(), file.get(), restoreError);
         guard.clearRestore();
-        if (restored)
-            return failure(reason);
-        backup.keep();
-        return failure(reason + "; the old contents are kept in " + folder + "/" + backup.name());
+        if (!restored)
+            return failure(reason + "; the old contents are kept in " + backupPath);
+        ::unlinkat(folderFd, backupName.c_str(), 0);
+        return failure(reason);
     }
     guard.clearRestore();
     if (guard.restoredBySignal())
         return failure(kInterrupted);
-    return true; // the copy is removed as backup goes
+    ::unlinkat(folderFd, backupName.c_str(), 0);
+    return true;
 }
 
 enum class Replaced { Done, Failed, OwnerNotKept };
@@ -280,12 +260,28 @@ Replaced replaceFile(const SaveTarget &target, int folderFd, const std::string &
     return Replaced::Done;
 }
 
+// The file fileName leads to, locked against other saves when it exists (and can be locked).
+Expected<SaveTarget, std::string> lockedTarget(const std::string &fileName, SaveLock &fileLock)
+{
+    auto target = resolveSaveTarget(fileName);
+    // While waiting, another save may have put a new file under the name, or removed it.
+    for (int attempt = 0; target && target->way == SaveTarget::Way::Replace && attempt < 100; ++attempt) {
+        const int error = fileLock.lock(target->path, target->info);
+        if (error != EAGAIN && error != ENOENT && error != ELOOP)
+            break;
+        target = resolveSaveTarget(fileName);
+    }
+    return target;
+}
+
 } // namespace
 
 Expected<bool, std::string> writeFileSafely(const std::string &fileName, const FileContents &contents, SafeWriteOptions options)
 {
     const std::lock_guard<std::mutex> lock(g_saveMutex);
-    const auto target = resolveSaveTarget(fileName);
+    // Held to the end, so that another save of the file, here or in another process, waits.
+    SaveLock fileLock;
+    auto target = lockedTarget(fileName, fileLock);
     if (!target)
         return failure(target.error());
     if (target->way == SaveTarget::Way::Stream)

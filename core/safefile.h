@@ -22,7 +22,9 @@ struct SafeWriteOptions {
 // - A regular file is written to a temporary beside it, given the old file's owner, group and
 //   mode, synced, and renamed over it. Symbolic links are followed to the file they name.
 // - A file with several hard links, or one whose owner we cannot give a new file, is rewritten in
-//   place after a copy of it was made beside it; the copy is removed when the write went well.
+//   place after a copy of it was made beside it (interruptedsave.h); the copy is removed when the
+//   write went well. A copy left by a killed save is never overwritten: the save is refused.
+// - An existing file is locked (savelock.h) for the whole save, so saves of one file queue.
 // - A pipe, a character device or an open descriptor (/dev/stdout) is written into as it is.
 // - A read-only file, a folder, a socket or a block device is refused.
 // On failure the reason, without the file name.

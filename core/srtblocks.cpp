@@ -20,6 +20,16 @@ bool isBlankLine(std::string_view line)
     return true;
 }
 
+// Number and time lines begin with a digit: text lines are told from them by this alone,
+// which matters since every text line is asked.
+bool startsWithDigit(std::string_view line)
+{
+    std::size_t at = 0;
+    while (at < line.size() && isSpace(line[at]))
+        ++at;
+    return at < line.size() && line[at] >= '0' && line[at] <= '9';
+}
+
 bool isNumberLine(std::string_view line)
 {
     std::size_t begin = 0;
@@ -69,13 +79,13 @@ void SrtBlocks::line(std::string_view text)
         }
         // The number line: what it says does not matter, subtitles are numbered by row. It is
         // held in case it is text after all.
-        hold(text, State::AfterNumber);
+        hold(text, State::AfterNumber, isNumberLine(text));
         return;
 
     case State::AfterNumber:
         if (!blank && (timeLine = timeLineOf(text))) {
             openBlock(*timeLine, text);
-            if (!isNumberLine(m_held)) {
+            if (!m_heldIsNumber) {
                 // No subtitle stands right before it to take it.
                 addNote(m_result, ReadNote::Kind::TextInNumberPlace, m_heldLine,
                         "text where a number line belongs kept as the first line of the subtitle after it");
@@ -108,7 +118,7 @@ void SrtBlocks::line(std::string_view text)
 
     case State::LineAfterBlank:
         if (!blank && (timeLine = timeLineOf(text))) {
-            if (!isNumberLine(m_held)) {
+            if (!m_heldIsNumber) {
                 addNote(m_result, ReadNote::Kind::TextInNumberPlace, m_heldLine,
                         "text where a number line belongs kept in the subtitle before it");
                 appendText(m_held);
@@ -117,7 +127,7 @@ void SrtBlocks::line(std::string_view text)
             openBlock(*timeLine, text);
             return;
         }
-        if (isNumberLine(m_held)) {
+        if (m_heldIsNumber) {
             // A number line after a blank line, then no readable time: a broken block.
             closeBlock();
             waitForTimeLine(blank);
@@ -147,14 +157,21 @@ void SrtBlocks::line(std::string_view text)
 
 void SrtBlocks::inText(std::string_view text, bool blank)
 {
-    if (blank)
+    if (blank) {
         m_state = State::AfterBlank;
-    else if (isNumberLine(text))
-        hold(text, State::NumberAfterText);
-    else if (auto timeLine = timeLineOf(text))
-        beginInside(*timeLine, text, "time line inside a subtitle's text began a new subtitle");
-    else
-        appendText(text);
+        return;
+    }
+    if (startsWithDigit(text)) {
+        if (isNumberLine(text)) {
+            hold(text, State::NumberAfterText, true);
+            return;
+        }
+        if (auto timeLine = timeLineOf(text)) {
+            beginInside(*timeLine, text, "time line inside a subtitle's text began a new subtitle");
+            return;
+        }
+    }
+    appendText(text);
 }
 
 // A time line where no block may begin: other readers take it as the start of a subtitle, and
@@ -171,7 +188,7 @@ void SrtBlocks::afterBlank(std::string_view text, bool blank)
     if (blank)
         return;
     if (isNumberLine(text)) {
-        hold(text, State::LineAfterBlank); // most likely the next block's number line
+        hold(text, State::LineAfterBlank, true); // most likely the next block's number line
         return;
     }
     if (auto timeLine = timeLineOf(text)) {
@@ -185,7 +202,7 @@ void SrtBlocks::afterBlank(std::string_view text, bool blank)
         skipBlock(whyNoTimeLine(false));
         return;
     }
-    hold(text, State::LineAfterBlank);
+    hold(text, State::LineAfterBlank, false);
 }
 
 void SrtBlocks::skipping(std::string_view text, bool blank)
@@ -193,7 +210,7 @@ void SrtBlocks::skipping(std::string_view text, bool blank)
     if (blank)
         closeBlock();
     else if (isNumberLine(text))
-        hold(text, State::NumberWhileSkipping);
+        hold(text, State::NumberWhileSkipping, true);
     else if (auto timeLine = timeLineOf(text))
         beginInside(*timeLine, text, "time line inside a left-out subtitle began a new subtitle");
 }
@@ -240,12 +257,15 @@ void SrtBlocks::openBlock(const TimeLine &timeLine, std::string_view line)
     m_end = timeLine.end;
     m_text.clear();
     // What follows the end time (a position) is kept for the writer; blanks around it are not.
-    std::string_view rest = line.substr(std::min(timeLine.length, line.size()));
-    while (!rest.empty() && isSpace(rest.front()))
-        rest.remove_prefix(1);
-    while (!rest.empty() && isSpace(rest.back()))
-        rest.remove_suffix(1);
-    m_position.assign(rest);
+    m_position.clear();
+    if (timeLine.length < line.size()) {
+        std::string_view rest = line.substr(timeLine.length);
+        while (!rest.empty() && isSpace(rest.front()))
+            rest.remove_prefix(1);
+        while (!rest.empty() && isSpace(rest.back()))
+            rest.remove_suffix(1);
+        m_position.assign(rest);
+    }
     m_state = State::InText;
 }
 
@@ -271,9 +291,10 @@ void SrtBlocks::skipBlock(std::string_view why)
     m_state = State::Skipping;
 }
 
-void SrtBlocks::hold(std::string_view text, State state)
+void SrtBlocks::hold(std::string_view text, State state, bool number)
 {
     m_held.assign(text);
+    m_heldIsNumber = number;
     m_heldLine = m_line;
     m_state = state;
 }

@@ -44,7 +44,7 @@ private:
     void beginInside(const TimeLine &timeLine, std::string_view line, const char *message);
     void closeBlock();
     void skipBlock(std::string_view why);
-    void hold(std::string_view text, State state);
+    void hold(std::string_view text, State state, bool number);
     void appendText(std::string_view text);
     // The one place a finished subtitle enters the document.
     void store(Milliseconds start, Milliseconds end, std::string text);
@@ -61,6 +61,7 @@ private:
     // The line a held state waits to decide about, and where it stood.
     std::string m_held;
     long long m_heldLine = 0;
+    bool m_heldIsNumber = false;
     // The last line that was not read as a time line had a time past the largest.
     bool m_pastLimit = false;
 };

@@ -117,6 +117,21 @@ int TemporaryFile::replaceTarget()
     return 0;
 }
 
+int TemporaryFile::linkAs(const std::string &name)
+{
+    const bool linked = m_named ? ::linkat(m_folderFd, m_name.c_str(), m_folderFd, name.c_str(), 0) == 0
+                                : ::linkat(AT_FDCWD, ("/proc/self/fd/" + std::to_string(m_fd)).c_str(), m_folderFd,
+                                           name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    if (!linked)
+        return errno;
+    if (m_named) {
+        ::unlinkat(m_folderFd, m_name.c_str(), 0);
+        m_named = false;
+        m_guard.clearTemporary();
+    }
+    return 0;
+}
+
 void TemporaryFile::keep()
 {
     m_named = false;

@@ -27,6 +27,9 @@ public:
     const std::string &name() const { return m_name; }
     // Renames it over the target. 0 or the errno.
     int replaceTarget();
+    // Gives the file the name given, never in place of another file (EEXIST then), and drops its
+    // hidden name: from then on the file is the caller's to remove. 0 or the errno.
+    int linkAs(const std::string &name);
     // Leaves the named file on disk for the user.
     void keep();
 

@@ -124,11 +124,6 @@ std::string ConvertMillisecondsToTime(Milliseconds time, bool includeHours)
     return text;
 }
 
-std::optional<Milliseconds> roundToHundredths(Milliseconds time)
-{
-    return Milliseconds::checked(floorDiv(time.count() + 5, 10) * 10);
-}
-
 TimeResult<Milliseconds> ConvertTimeToMilliseconds(std::string_view timeString, bool includeHours)
 {
     if (timeString.empty())

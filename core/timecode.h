@@ -94,10 +94,6 @@ std::string formatTimeCode(Milliseconds time);
 // The same, appended to out without temporaries (the writer formats millions of them).
 void appendTimeCode(std::string &out, Milliseconds time);
 
-// The time brought to hundredths of a second, a time ending in 5 ms upward, as the retiming
-// commands store their results. Nothing when that passes the largest time.
-std::optional<Milliseconds> roundToHundredths(Milliseconds time);
-
 // Time code of a time rounded to hundredths (5 ms upward); hours grow past two digits from 100
 // hours on and take the floor for negative times. Without hours, the minutes take them in.
 std::string ConvertMillisecondsToTime(Milliseconds time, bool includeHours = true);

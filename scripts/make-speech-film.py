@@ -7,7 +7,7 @@ where the voice starts; the clips are laid on a timeline at the subtitles' times
 pink noise or a synthetic chord bed, and ffmpeg muxes them with a plain test picture.
 
   make-speech-film.py OUT_DIR [--seconds N] [--seed N] [--noise AMPLITUDE] [--music AMPLITUDE] [--no-speech]
-                              [--no-audio] [--clips N] [--name film.mp4]
+                              [--no-audio] [--clips N] [--dense] [--name film.mp4]
 
 Writes into OUT_DIR: the film, truth.srt (the times the voice starts and ends, plus a tail),
 offset.srt (every line 3.47 s late), rate.srt (timed for a 25 fps copy of a 23.976 fps film),
@@ -67,6 +67,7 @@ def main():
     parser.add_argument("--no-speech", action="store_true")
     parser.add_argument("--no-audio", action="store_true")
     parser.add_argument("--clips", type=int, default=0, help="reuse this many spoken clips (speeds up long films)")
+    parser.add_argument("--dense", action="store_true", help="talk with hardly a pause: gaps of 0.15 to 0.6 s")
     parser.add_argument("--name", default="film.mp4")
     args = parser.parse_args()
 
@@ -98,7 +99,10 @@ def main():
             voices.append((at * 1000, (at + voiced) * 1000))
             texts.append(text)
             # Mostly dialogue pace, now and then a long quiet stretch.
-            gap = rng.uniform(0.4, 2.0) if rng.random() > 0.05 else rng.uniform(4, 8)
+            if args.dense:
+                gap = rng.uniform(0.15, 0.6)
+            else:
+                gap = rng.uniform(0.4, 2.0) if rng.random() > 0.05 else rng.uniform(4, 8)
             at += voiced + gap
         raw = os.path.join(scratch, "speech.raw")
         with open(raw, "wb") as out:

@@ -51,6 +51,20 @@ std::vector<std::int64_t> candidatesFrom(const std::vector<BlockFit> &blocks, st
     return candidates;
 }
 
+// The evidence the fit's subtitles earn from the speech alone, without the costs of breaks or
+// of subtitles outside the film: what chance is measured against.
+std::int64_t speechEvidence(const SpeechTrack &track, const std::vector<TimeSpan> &subtitles, const std::vector<SyncSegment> &segments)
+{
+    std::int64_t sum = 0;
+    for (const SyncSegment &segment : segments) {
+        for (int i = segment.first; i <= segment.last; ++i) {
+            const FrameSpan span = mapToFrames(subtitles[static_cast<std::size_t>(i)], segment.rate, segment.offset);
+            sum += span.first < 0 || span.first >= track.frames() ? 0 : subtitleEvidence(track, span);
+        }
+    }
+    return sum;
+}
+
 Search bestFit(const SpeechTrack &track, const std::vector<TimeSpan> &subtitles, const AlignOptions &options, std::size_t ratesWithBreaks)
 {
     const std::vector<GlobalFit> fits = fitGlobal(track, subtitles, options.rates, options.cancel);
@@ -73,7 +87,11 @@ Search bestFit(const SpeechTrack &track, const std::vector<TimeSpan> &subtitles,
     best.fit.objective = std::numeric_limits<std::int64_t>::min();
     const std::int64_t radius = options.breaks.searchRadius.count() / kFrameMs;
     for (std::size_t k = 0; k < std::min(fits.size(), ratesWithBreaks); ++k) {
-        std::vector<BlockFit> blocks = fitBlocks(track, subtitles, fits[k].rate, kPeaksPerBlock, options.cancel);
+        // A rate whose single fit is poor is not the rate of breaks far apart either; its runs
+        // are not worth their transforms, and the offsets near its fit are searched alone.
+        std::vector<BlockFit> blocks;
+        if (k == 0 || fits[k].evidence >= fits.front().evidence / 2)
+            blocks = fitBlocks(track, subtitles, fits[k].rate, kPeaksPerBlock, options.cancel);
         const std::int64_t global = fits[k].offset.count() / kFrameMs;
         BreakFit fit = fitWithBreaks(track, subtitles, fits[k].rate, candidatesFrom(blocks, global, radius), options.breaks, options.cancel);
         if (fit.objective > best.fit.objective) {
@@ -82,6 +100,9 @@ Search bestFit(const SpeechTrack &track, const std::vector<TimeSpan> &subtitles,
             best.global = fits[k].offset;
         }
     }
+    // The runs weigh the fit found, whatever found it.
+    if (best.blocks.empty() && !best.fit.segments.empty())
+        best.blocks = fitBlocks(track, subtitles, best.fit.segments.front().rate, 1, options.cancel);
     return best;
 }
 
@@ -108,20 +129,19 @@ SyncResult alignSubtitles(const SpeechActivity &activity, const std::vector<Time
     auto chanceSearch = std::async(std::launch::async, [&activity, &subtitles, &options] {
         SpeechActivity reversed = activity;
         std::reverse(reversed.level.begin(), reversed.level.end());
-        return bestFit(SpeechTrack(reversed), subtitles, options, 1).fit;
+        const SpeechTrack backwards(reversed);
+        return speechEvidence(backwards, subtitles, bestFit(backwards, subtitles, options, 1).fit.segments);
     });
     Search search = bestFit(track, subtitles, options, kRatesWithBreaks);
-    const BreakFit chance = chanceSearch.get();
+    const std::int64_t chance = chanceSearch.get();
     if (cancelled()) {
         result.cancelled = true;
         return result;
     }
     result.segments = std::move(search.fit.segments);
     settleBoundaries(track, subtitles, result.segments);
-    if (search.fit.objective > 0) {
-        result.margin = std::max(
-            0.0, 1.0 - static_cast<double>(std::max<std::int64_t>(chance.objective, 0)) / static_cast<double>(search.fit.objective));
-    }
+    if (const std::int64_t earned = speechEvidence(track, subtitles, result.segments); earned > 0)
+        result.margin = std::max(0.0, 1.0 - static_cast<double>(std::max<std::int64_t>(chance, 0)) / static_cast<double>(earned));
     judge(result, track, subtitles, search.blocks, search.global, options);
     return result;
 }

@@ -115,14 +115,18 @@ std::vector<std::int64_t> curvePeaks(const SpeechCorrelator::Curve &curve, std::
         if ((k == 0 || value[k] > value[k - 1]) && (k + 1 == value.size() || value[k] >= value[k + 1]))
             maxima.push_back(k);
     }
-    std::sort(maxima.begin(), maxima.end(), [&value](std::size_t a, std::size_t b) { return value[a] > value[b]; });
+    const auto higher = [&value](std::size_t a, std::size_t b) { return value[a] > value[b]; };
+    // The few highest maxima nearly always hold the peaks wanted; all of them are sorted only
+    // when they do not.
+    const std::size_t head = std::min(maxima.size(), 64 * count);
+    std::partial_sort(maxima.begin(), maxima.begin() + static_cast<std::ptrdiff_t>(head), maxima.end(), higher);
     std::vector<std::int64_t> peaks;
-    for (const std::size_t k : maxima) {
-        const std::int64_t offset = curve.firstOffsetFrames + static_cast<std::int64_t>(k) * kCoarseFrames;
+    for (std::size_t n = 0; n < maxima.size() && peaks.size() < count; ++n) {
+        if (n == head)
+            std::sort(maxima.begin() + static_cast<std::ptrdiff_t>(head), maxima.end(), higher);
+        const std::int64_t offset = curve.firstOffsetFrames + static_cast<std::int64_t>(maxima[n]) * kCoarseFrames;
         if (std::none_of(peaks.begin(), peaks.end(), [&](std::int64_t peak) { return std::abs(peak - offset) < apartFrames; }))
             peaks.push_back(offset);
-        if (peaks.size() == count)
-            break;
     }
     return peaks;
 }

@@ -30,7 +30,7 @@ Expected<std::vector<TimeSpan>, std::string> documentSpans(const SubtitleDocumen
 
 Expected<std::unique_ptr<Edit>, std::string> segmentsEdit(const SubtitleDocument &document, const std::vector<SyncSegment> &segments)
 {
-    // The times are stored at hundredths, as every retiming command stores them.
+    // Each time to the nearest millisecond (moved() rounds halves away from zero), never coarser.
     std::vector<int> numbers;
     std::vector<TimeSpan> times;
     for (const SyncSegment &segment : segments) {

@@ -56,7 +56,8 @@ struct SyncResult {
 };
 
 // The rates a subtitle file may have been timed at against this film: the same, and the usual
-// conversions between 23.976, 24, 25 and 30 frames per second.
+// conversions between 23.976, 24, 25 and 30 frames per second, and between 24 and 23.976 or
+// 30 and 29.97.
 const std::vector<Ratio> &usualRates();
 
 } // namespace vorka::sync

@@ -20,7 +20,7 @@ CutCheck checkCut(const SubtitleDocument &document, SubtitleRange range);
 // Removes the subtitles of the range and moves every subtitle after it earlier by D = B - C,
 // where B is the end of the range's last subtitle and C the end of the one before the range (0
 // when the range starts at the first), so the gap after the cut is the gap after the range.
-// Moved times never go below 00:00:00,000 and are stored at hundredths. The caller resets the
+// Moved times never go below 00:00:00,000 and move by exactly D. The caller resets the
 // range to the whole list afterwards.
 TimingResult CutTitles(const SubtitleDocument &document, SubtitleRange range);
 

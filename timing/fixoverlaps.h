@@ -14,7 +14,7 @@ namespace vorka {
 //   after it), where it stops at that start;
 //   it counts as a span only when its end actually grew;
 // - the last subtitle of the list, when it ends before it starts, ends 1000 ms after its start.
-// New ends are stored at hundredths, copied starts as they are. The outcome reports the counts
+// New ends are kept to the millisecond, copied starts as they are. The outcome reports the counts
 // (an OverlapsFixed note) whether or not anything changed.
 TimingResult FixOverlaps(const SubtitleDocument &document, SubtitleRange range, const TimingRules &rules = {});
 

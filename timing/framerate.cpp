@@ -12,16 +12,26 @@ namespace {
 
 constexpr int kMostDigits = 6;
 
+// The NTSC rates by the names films and players give them, with "." or ",".
+struct NamedRate {
+    const char *name;
+    FrameRate rate;
+};
+constexpr NamedRate kNamedRates[] = {
+    {"ntsc-film", {24000, 1001}}, {"ntsc", {30000, 1001}},   {"23.976", {24000, 1001}}, {"23,976", {24000, 1001}},
+    {"29.97", {30000, 1001}},     {"29,97", {30000, 1001}},  {"59.94", {60000, 1001}},  {"59,94", {60000, 1001}},
+};
+
 } // namespace
 
 std::optional<FrameRate> parseFrameRate(std::string_view text)
 {
     std::string name(text);
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (name == "ntsc-film")
-        return FrameRate{24000, 1001};
-    if (name == "ntsc")
-        return FrameRate{30000, 1001};
+    for (const NamedRate &named : kNamedRates) {
+        if (name == named.name)
+            return named.rate;
+    }
 
     const std::size_t point = text.find_first_of(".,");
     const std::string_view whole = text.substr(0, point);

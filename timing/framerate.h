@@ -20,9 +20,10 @@ struct FrameRate {
 };
 
 // A rate as the user types it: a decimal number with "." or "," and up to six digits on either
-// side ("25", "23.976", "29,97"), or "ntsc-film" (24000/1001) or "ntsc" (30000/1001). The
-// decimal text is taken exactly, so 23.976 is 23976/1000 and not 24000/1001. Nothing for zero
-// or anything else.
+// side ("25", "29,97"), or "ntsc-film" (24000/1001) or "ntsc" (30000/1001). 23.976, 29.97 and
+// 59.94, the names the NTSC rates go by, are those rates exactly (24000/1001, 30000/1001,
+// 60000/1001); any other decimal is taken as written, so 23.9760 is 23976/1000. Nothing for
+// zero or anything else.
 std::optional<FrameRate> parseFrameRate(std::string_view text);
 
 // t -> t * from / to; nothing when the ratio does not fit 64 bits (never for parsed rates).

@@ -17,8 +17,7 @@ std::vector<TimeSpan> copySpans(const SubtitleDocument &document, int first, int
 
 std::optional<Milliseconds> storedTime(std::int64_t timeMs)
 {
-    const auto time = Milliseconds::checked(timeMs);
-    return time ? roundToHundredths(*time) : std::nullopt;
+    return Milliseconds::checked(timeMs);
 }
 
 OutcomeNote outOfRange(int number, bool endTime, std::int64_t timeMs)

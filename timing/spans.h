@@ -14,8 +14,8 @@ namespace vorka {
 // The start and end times of subtitles first..last, in order.
 std::vector<TimeSpan> copySpans(const SubtitleDocument &document, int first, int last);
 
-// A retimed time as the commands store it: brought to hundredths; nothing when it passes the
-// largest time.
+// A retimed time as the commands store it: to the millisecond, as computed; nothing when it
+// is not a time a subtitle can have.
 std::optional<Milliseconds> storedTime(std::int64_t timeMs);
 
 // A TimeOutOfRange note for a time of subtitle number.

@@ -23,8 +23,9 @@ std::int64_t scaleTime(std::int64_t timeMs, std::int64_t factorTenThousandths);
 enum class ScaleDirection { Stretch, Shrink };
 
 // Scales spans, the times of subtitles firstNumber, firstNumber + 1, ..., by the factor that
-// moves the last one's start about offset later (stretch) or earlier (shrink), storing each time
-// at hundredths. Applied, or refused or failed with spans unchanged.
+// moves the last one's start about offset later (stretch) or earlier (shrink), each time
+// rounded to the millisecond as scaleTime() does. Applied, or refused or failed with spans
+// unchanged.
 Outcome scaleSpans(TimingCommand command, std::vector<TimeSpan> &spans, int firstNumber, Milliseconds offset,
                    ScaleDirection direction);
 

@@ -32,6 +32,9 @@ void EditCommand::redo()
     m_target.apply(*m_edit);
     if (m_afterChange)
         m_afterChange();
+    if (m_pushed)
+        m_target.replayed();
+    m_pushed = true;
 }
 
 void EditCommand::undo()
@@ -39,6 +42,7 @@ void EditCommand::undo()
     m_target.revert(*m_edit);
     if (m_afterChange)
         m_afterChange();
+    m_target.replayed();
 }
 
 int EditCommand::id() const

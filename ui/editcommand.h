@@ -16,6 +16,9 @@ class EditTarget {
 public:
     virtual void apply(Edit &edit) = 0;
     virtual void revert(Edit &edit) = 0;
+    // After an undo or a redo from the history (not the first apply of a new step): the views may
+    // bring what changed into sight.
+    virtual void replayed() {}
 
 protected:
     ~EditTarget() = default;
@@ -52,6 +55,8 @@ private:
     Gesture m_gesture;
     // m_edit once a later step was joined to it.
     EditGroup *m_joined = nullptr;
+    // Up after the first redo, the one the push runs.
+    bool m_pushed = false;
 };
 
 } // namespace vorka

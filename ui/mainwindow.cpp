@@ -9,6 +9,7 @@
 #include "ui/aboutbox.h"
 #include "ui/autosynccommands.h"
 #include "ui/celleditors.h"
+#include "ui/documentundo.h"
 #include "ui/dropopener.h"
 #include "ui/filebar.h"
 #include "ui/filecommands.h"
@@ -105,6 +106,7 @@ void MainWindow::buildControllers()
                                  m_player, m_messages, this);
     m_cellEditors = new CellEditors(table, m_form->tablePanel().timeEditor(), m_form->tablePanel().textEditor(),
                                     *m_model, *m_undoStack, m_messages, this);
+    new DocumentUndo(*this, *m_model, *m_cellEditors, *m_range);
 }
 
 void MainWindow::buildCommands()

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -32,6 +33,30 @@ QAction *addItem(QMenu *menu, const char *name, const QString &text, const QList
     action->setShortcutContext(Qt::WindowShortcut);
     return action;
 }
+
+// The offset fields hold a few digits each, where selecting by words means nothing: the keys of
+// the shift commands, which would select words there, run the commands instead, so that an
+// offset is typed and applied without leaving the field.
+class OffsetFieldKeys : public QObject {
+public:
+    using QObject::QObject;
+    QList<QAction *> actions;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride)
+            return QObject::eventFilter(watched, event);
+        const QKeySequence pressed(static_cast<QKeyEvent *>(event)->keyCombination());
+        for (const QAction *action : actions) {
+            if (action->shortcuts().contains(pressed)) {
+                event->ignore();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 } // namespace
 
@@ -130,7 +155,9 @@ void WindowMenus::addOffsetItems(OffsetPanel &offset, TimingButtons &buttons)
         seconds->setFocus(Qt::ShortcutFocusReason);
         seconds->selectAll();
     });
-    // Alt with Shift: Shift+arrows alone select text in the offset fields and move the video.
+    // Ctrl+Shift with the arrows: Shift+arrows alone move the video, Alt+arrows step frames, and
+    // Alt+Shift, Ctrl+Alt and Super with the arrows belong to the desktops (Openbox and LXQt send
+    // the window to another desktop with Alt+Shift).
     const auto shiftItem = [this](const char *name, const QString &text, QAbstractButton *button, QKeyCombination key) {
         QAction *action = addItem(m_editMenu, name, text, {QKeySequence(key)});
         connect(action, &QAction::triggered, button, [button] {
@@ -138,11 +165,15 @@ void WindowMenus::addOffsetItems(OffsetPanel &offset, TimingButtons &buttons)
                 button->click();
         });
         greyWhileOpen(*m_editMenu, action, [button] { return button->isEnabled(); });
+        return action;
     };
-    shiftItem("actionShiftLater", QStringLiteral("Shift &later by the offset"), buttons.later(),
-              Qt::ALT | Qt::SHIFT | Qt::Key_Right);
-    shiftItem("actionShiftEarlier", QStringLiteral("Shift &earlier by the offset"), buttons.earlier(),
-              Qt::ALT | Qt::SHIFT | Qt::Key_Left);
+    auto *keys = new OffsetFieldKeys(this);
+    keys->actions = {shiftItem("actionShiftLater", QStringLiteral("Shift &later by the offset"), buttons.later(),
+                               Qt::CTRL | Qt::SHIFT | Qt::Key_Right),
+                     shiftItem("actionShiftEarlier", QStringLiteral("Shift &earlier by the offset"), buttons.earlier(),
+                               Qt::CTRL | Qt::SHIFT | Qt::Key_Left)};
+    for (QLineEdit *field : {offset.hoursField(), offset.minutesField(), offset.secondsField(), offset.millisecondsField()})
+        field->installEventFilter(keys);
 }
 
 void WindowMenus::addEditPopup(QWidget &window, QUndoStack &undoStack)

@@ -30,8 +30,8 @@ void greyWhileOpen(QMenu &menu, QAction *action, std::function<bool()> ready);
 // The window's menu bar: File and Edit. Each item runs the command its button (or the right-click
 // Edit menu) already runs; the menus only add names and keyboard shortcuts, and the File menu the
 // files opened lately and a second reading of the open file in another encoding. Shortcuts that an
-// editor also knows (Ctrl+A, Ctrl+Z) go to the editor while it has the focus, as Qt's widgets ask
-// for them first.
+// editor also knows (Ctrl+A) go to the editor while it has the focus, as Qt's widgets ask for them
+// first; Undo and Redo go to the document outside the cell editors (DocumentUndo).
 class WindowMenus : public QObject {
     Q_OBJECT
 

@@ -112,9 +112,7 @@ QString PointsDialog::offsetsText() const
         if (!mapped)
             return mapped.error() == TimeLimit::BelowZero ? QStringLiteral("to before 00:00:00,000")
                                                           : QStringLiteral("past 596:31:23,647");
-        // The times are stored at hundredths, so the offset shown is the one the subtitle gets.
-        const auto stored = roundToHundredths(Milliseconds(static_cast<Milliseconds::rep>(*mapped)));
-        return QStringLiteral("by ") + signedTimeText((stored ? stored->count() : *mapped) - start);
+        return QStringLiteral("by ") + signedTimeText(*mapped - start);
     };
     const int first = m_range.startTitle;
     const int last = m_range.endTitle;

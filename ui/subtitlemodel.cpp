@@ -194,8 +194,15 @@ void SubtitleModel::revert(Edit &edit)
     announce(edit.revert(m_document));
 }
 
+void SubtitleModel::replayed()
+{
+    if (!m_lastEffect.isEmpty())
+        emit changeReplayed(m_lastEffect.first, m_lastEffect.last);
+}
+
 void SubtitleModel::announce(const EditEffect &effect)
 {
+    m_lastEffect = effect;
     if (effect.isEmpty())
         return;
     if (effect.countChanged) {

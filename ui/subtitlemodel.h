@@ -59,6 +59,8 @@ public:
     // Applies or reverts an edit and tells the views which rows it touched.
     void apply(Edit &edit) override;
     void revert(Edit &edit) override;
+    // Reports the subtitles the last edit touched (changeReplayed).
+    void replayed() override;
 
     // The encoding the document is saved in (the user's choice when its own cannot hold a text).
     void setEncoding(TextEncoding encoding) { m_document.setEncoding(std::move(encoding)); }
@@ -80,6 +82,11 @@ public:
         return result;
     }
 
+signals:
+    // An undo or a redo changed subtitles first..last (numbers as they are now; last may be past
+    // the end when rows went).
+    void changeReplayed(int first, int last);
+
 private:
     // The duration and reading-speed cells of subtitle number.
     QVariant readingData(int number, Column column, int role) const;
@@ -88,6 +95,8 @@ private:
 
     SubtitleDocument m_document;
     QUndoStack *m_undoStack = nullptr;
+    // What the last apply or revert touched.
+    EditEffect m_lastEffect;
     TimingRules m_rules;
     // The row count the views know; differs from the document only inside appendWith.
     int m_rows = 0;

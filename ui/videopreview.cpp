@@ -268,15 +268,9 @@ void VideoPreview::PictureClick()
 
 void VideoPreview::jump(std::int64_t offsetMs)
 {
-    const std::int64_t targetMs = m_player.position().count() + offsetMs;
-    if (targetMs < 0) {
-        // Before the start is handed over as it is, at hundredths like every jump.
-        m_player.setPosition(Milliseconds::clamped(roundHalfEven(static_cast<double>(targetMs) / 10.0) * 10));
-        return;
-    }
-    // Jumps land at hundredths, like the times the buttons write.
-    const auto target = roundToHundredths(Milliseconds::clamped(targetMs));
-    m_player.setPosition(target ? *target : Milliseconds::max());
+    // Exactly offsetMs from where the video is, like every retiming; a target before the start
+    // is handed over as it is.
+    m_player.setPosition(Milliseconds::clamped(m_player.position().count() + offsetMs));
 }
 
 void VideoPreview::showPlayerError(const QString &message)

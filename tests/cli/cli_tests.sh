@@ -132,6 +132,15 @@ expect_times "$work/earlier.srt" "shift earlier stops at zero" "00:00:00,000 -->
     "00:00:05,000 --> 00:00:06,000" "00:00:08,000 --> 00:00:09,000"
 expect_contains "$work/earlier.srt" "three" "shift keeps the texts"
 
+# a shift moves every time by exactly its amount, so there and back gives a saved file's bytes
+srt "$work/odd-typed.srt" "00:00:04,853 00:00:06,001 one" "00:00:07,999 00:00:09,004 two" "01:59:58,507 02:00:01,995 three"
+expect_exit 0 "save a file with odd milliseconds" -- "$cli" copy "$work/odd-typed.srt" -o "$work/odd.srt"
+expect_exit 0 "shift by 2.5 s" -- "$cli" shift --by 00:00:02,500 "$work/odd.srt" -o "$work/odd-later.srt"
+expect_times "$work/odd-later.srt" "shift keeps the millisecond" "00:00:07,353 --> 00:00:08,501" \
+    "00:00:10,499 --> 00:00:11,504" "02:00:01,007 --> 02:00:04,495"
+expect_exit 0 "shift back by 2.5 s" -- "$cli" shift --by -00:00:02,500 "$work/odd-later.srt" -o "$work/odd-back.srt"
+cmp -s "$work/odd.srt" "$work/odd-back.srt" || fail "a shift by 2.5 s and back changed the file"
+
 expect_exit 3 "zero offset" -- "$cli" shift --by 00:00:00,000 "$work/four.srt" -o "$work/zero.srt"
 [ ! -e "$work/zero.srt" ] || fail "a zero offset wrote a file"
 expect_exit 2 "shift without --by" -- "$cli" shift "$work/four.srt"
@@ -154,7 +163,7 @@ expect_times "$work/out" "shrink by 181 ms" "00:29:59,820 --> 00:30:01,820" "00:
 
 expect_exit 0 "fit end to 58 minutes" -- "$cli" fit-end --at 00:58:00,000 "$work/hour.srt"
 expect_line "$work/err" "Subtitle end was set close to selected video position." "fit end message"
-expect_times "$work/out" "fit end" "00:28:59,940 --> 00:29:01,880" "00:57:59,890 --> 00:58:02,790"
+expect_times "$work/out" "fit end" "00:28:59,944 --> 00:29:01,877" "00:57:59,888 --> 00:58:02,788"
 expect_exit 3 "fit end without a video position" -- "$cli" fit-end --at 00:00:00,000 "$work/hour.srt"
 expect_line "$work/err" "Please select video end." "fit end needs a position"
 expect_exit 2 "fit end with a range" -- "$cli" fit-end --at 00:58:00,000 --range 1:1 "$work/hour.srt"
@@ -290,6 +299,25 @@ expect_line "$work/new.srt" $'\xc4\x8d\xf4\x8f\xba\x98ervený \xc5\xa1\xd0\xb6' 
 expect_exit 2 "an unknown encoding" -- "$cli" copy --encoding klingon-8 "$work/undefined.srt"
 expect_exit 2 "an unknown output encoding" -- "$cli" copy --output-encoding klingon-8 "$work/undefined.srt"
 
+# A Unicode output encoding writes one byte-order mark, at the start, however many pieces the
+# file is written in (this one is three); one in which the file would not read back as the same
+# subtitles is refused before anything is written.
+LC_ALL=C awk 'BEGIN { for (k = 1; k <= 40000; k++) printf "%d\r\n00:00:01,000 --> 00:00:02,000\r\n\305\275lu\305\245ou\304\215k\303\275 k\305\257\305\210 %d\r\n\r\n", k, k }' >"$work/long.srt"
+for encoding in "UTF-16:ff fe" "UTF-32:ff fe 00 00" "UTF-16BE:fe ff"; do
+    name="${encoding%%:*}" mark="${encoding#*:}"
+    expect_exit 0 "copy into $name" -- "$cli" copy --output-encoding "$name" "$work/long.srt" -o "$work/long-$name.srt"
+    # Bytes as " ff fe", so that a mark is only found on a byte's boundary.
+    marks="$(od -An -v -tx1 "$work/long-$name.srt" | tr -s ' \n' ' ' | grep -o "$mark" | wc -l)"
+    [ "$(od -An -tx1 -N $(( $(echo $mark | wc -w) )) "$work/long-$name.srt" | tr -s ' \n' ' ')" = " $mark " ] || fail "$name: no mark at the start"
+    [ "$marks" -eq 1 ] || fail "$name: $marks byte-order marks"
+    expect_exit 0 "check the $name copy" -- "$cli" check "$work/long-$name.srt"
+    expect_contains "$work/out" "40000 subtitles" "the $name copy reads back whole"
+done
+expect_exit 3 "an output encoding that would not read back" -- "$cli" copy --output-encoding UTF-7 "$fixtures/basic.srt" -o "$work/utf7.srt"
+expect_contains "$work/err" "--output-encoding UTF-7: opened again, the file would be read as UTF-8 and hold 0 subtitles, not 3; nothing was written" "why UTF-7 is refused"
+[ ! -e "$work/utf7.srt" ] || fail "a file that would not read back was written"
+expect_exit 0 "a code page the file may be guessed in another of" -- "$cli" copy --output-encoding ISO-8859-2 "$work/long.srt" -o "$work/latin2.srt"
+
 # ---- info ---------------------------------------------------------------------------------------
 
 expect_exit 0 "info" -- "$cli" info "$fixtures/basic.srt"
@@ -395,7 +423,7 @@ expect_times "$work/out" "two points double every distance from 1 s" "00:00:01,0
 expect_exit 0 "sync through three points given in any order" -- "$cli" sync "$work/four.srt" --point 4=00:00:08,000 \
     --point 1=00:00:01,000 --point 3=00:00:06,000 -o "$work/three.srt"
 expect_times "$work/three.srt" "three points, the last line going on" "00:00:01,000 --> 00:00:02,250" "00:00:03,500 --> 00:00:04,750" \
-    "00:00:06,000 --> 00:00:06,670" "00:00:08,000 --> 00:00:08,670"
+    "00:00:06,000 --> 00:00:06,667" "00:00:08,000 --> 00:00:08,667"
 
 expect_exit 3 "sync that would start a subtitle before zero" -- "$cli" sync --point 2=00:00:00,500 "$work/four.srt" -o "$work/refused.srt"
 expect_line "$work/err" "The new start of subtitle 1 would fall before 00:00:00,000; nothing was changed." "below zero refusal"
@@ -417,8 +445,16 @@ expect_exit 0 "fps 24 to 25" -- "$cli" fps --from 24 --to 25 "$work/four.srt"
 expect_times "$work/out" "24 to 25" "00:00:00,960 --> 00:00:01,920" "00:00:02,880 --> 00:00:03,840" \
     "00:00:04,800 --> 00:00:05,760" "00:00:07,680 --> 00:00:08,640"
 expect_exit 0 "fps from ntsc-film in a range" -- "$cli" fps --from ntsc-film --to 25 --range 2:2 "$work/four.srt"
-expect_times "$work/out" "ntsc-film to 25 on subtitle 2" "00:00:01,000 --> 00:00:02,000" "00:00:02,880 --> 00:00:03,840" \
+expect_times "$work/out" "ntsc-film to 25 on subtitle 2" "00:00:01,000 --> 00:00:02,000" "00:00:02,877 --> 00:00:03,836" \
     "00:00:05,000 --> 00:00:06,000" "00:00:08,000 --> 00:00:09,000"
+# 23.976 names 24000/1001 exactly; the decimal written out is taken as written, 7 ms off at 2 h
+srt "$work/two-hours.srt" "02:00:00,000 02:00:01,000 late"
+expect_exit 0 "fps from 23.976" -- "$cli" fps --from 23.976 --to 25 "$work/two-hours.srt"
+expect_times "$work/out" "23.976 is 24000/1001" "01:55:05,095 --> 01:55:06,054"
+expect_exit 0 "fps from the decimal 23.9760" -- "$cli" fps --from 23.9760 --to 25 "$work/two-hours.srt"
+expect_times "$work/out" "23.9760 as written" "01:55:05,088 --> 01:55:06,047"
+expect_exit 3 "fps between 29.97 and ntsc" -- "$cli" fps --from 29,97 --to ntsc "$work/four.srt"
+
 srt "$work/long.srt" "00:00:01,000 00:00:02,000 early" "596:00:00,000 596:00:01,000 late"
 expect_exit 3 "fps past the largest time" -- "$cli" fps --from 25 --to 24 "$work/long.srt" -o "$work/refused.srt"
 expect_line "$work/err" "The new start of subtitle 2 would fall past 596:31:23,647, the largest time a subtitle can have; nothing was changed." \
@@ -434,6 +470,37 @@ expect_exit 0 "help" -- "$cli" --help
 for command in sync fps; do
     expect_contains "$work/out" "  $command --" "help names $command"
 done
+
+# ---- saves that queue and survive a kill ----------------------------------------------------------
+
+# "--" ends the options: a file whose name begins with a minus
+cp "$fixtures/basic.srt" "$work/-lead.srt"
+(cd "$work" && expect_exit 0 "a file name after --" -- "$cli" check -- -lead.srt) || fail "check -- -lead.srt"
+expect_exit 2 "an option after -- is a file name" -- "$cli" check "$fixtures/basic.srt" -- --force
+
+# A copy onto a hard-linked file killed while it rewrites it in place (the file size limit
+# ends it at 100 KiB of the new text): the old text waits beside it, is named, and comes back.
+for k in $(seq 1 3000); do printf '%d\r\n00:00:01,000 --> 00:00:02,000\r\nline %d of the new text\r\n\r\n' "$k" "$k"; done >"$work/big.srt"
+printf '1\r\n00:00:01,000 --> 00:00:02,000\r\nold text\r\n\r\n' >"$work/linked.srt"
+ln "$work/linked.srt" "$work/twin.srt"
+cp "$work/linked.srt" "$work/linked-old.srt"
+(ulimit -f 100; exec "$cli" copy "$work/big.srt" -o "$work/linked.srt") 2>/dev/null
+[ "$?" -gt 128 ] || fail "the copy under a file size limit was not ended by it"
+cmp -s "$work/linked.srt.vorka-backup" "$work/linked-old.srt" || fail "no copy of the old text beside a killed save"
+expect_exit 0 "check after a killed save" -- "$cli" check "$work/linked.srt"
+expect_contains "$work/out" "a save was interrupted; the text from before it is in $work/linked.srt.vorka-backup" "check names the copy"
+expect_exit 3 "a command reading a file whose save was killed" -- "$cli" copy "$work/linked.srt" -o "$work/from-killed.srt"
+expect_contains "$work/err" "vorka-srt-cli restore $work/linked.srt puts it back" "the refusal says how to restore"
+[ ! -e "$work/from-killed.srt" ] || fail "a file whose save was killed was copied without --force"
+cp "$work/linked.srt" "$work/killed.srt"
+expect_exit 1 "a save in place while the copy waits" -- "$cli" copy "$fixtures/basic.srt" -o "$work/linked.srt"
+expect_contains "$work/err" "$work/linked.srt.vorka-backup" "the refused save names the copy"
+cmp -s "$work/linked.srt" "$work/killed.srt" || fail "a refused save changed the file"
+expect_exit 0 "restore" -- "$cli" restore "$work/linked.srt"
+cmp -s "$work/linked.srt" "$work/linked-old.srt" || fail "restore did not bring the old text back"
+cmp -s "$work/twin.srt" "$work/linked-old.srt" || fail "restore did not reach the other hard link"
+[ ! -e "$work/linked.srt.vorka-backup" ] || fail "restore left the copy"
+expect_exit 3 "restore with nothing to restore" -- "$cli" restore "$work/linked.srt"
 
 # ---- lint ---------------------------------------------------------------------------------------
 

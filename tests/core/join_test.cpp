@@ -19,15 +19,15 @@ TEST(Join, movesJoinedTimesByTheLastEndAndNumbersByRow)
     EXPECT_EQ(*appended, 2);
     ASSERT_EQ(document.subtitleCount(), 4);
     EXPECT_EQ(document.subtitle(3), (subtitleOf("01:10:09,000", "01:10:11,500", "A\r\nB")));
-    EXPECT_EQ(document.subtitle(4), (subtitleOf("01:10:09,000", "01:10:11,000", "C")));
+    EXPECT_EQ(document.subtitle(4), (subtitleOf("01:10:09,004", "01:10:10,996", "C")));
 }
 
-TEST(Join, roundsToHundredthsAndStartsAtZeroOnAnEmptyTable)
+TEST(Join, keepsTheMillisecondAndStartsAtZeroOnAnEmptyTable)
 {
     SubtitleDocument document;
     const SubtitleDocument joined = parseSrt("1\n00:00:02,004 --> 00:00:03,996\nC\n").document;
     ASSERT_TRUE(AppendJoined(document, joined));
-    EXPECT_EQ(document.subtitle(1), (subtitleOf("00:00:02,000", "00:00:04,000", "C")));
+    EXPECT_EQ(document.subtitle(1), (subtitleOf("00:00:02,004", "00:00:03,996", "C")));
 }
 
 TEST(Join, readsHoursOfThreeDigits)

@@ -166,7 +166,6 @@ TEST_F(SafeFileSignals, killLeavesNoTemporaryAndInPlaceKeepsTheOldCopy)
     std::set<std::string> left = names();
     for (const std::string &name : expectedNames(Route::InPlace))
         left.erase(name);
-    ASSERT_EQ(left.size(), 1u) << "the copy of the old contents";
-    EXPECT_EQ(readBytes(m_folder / *left.begin()), kOld);
-    EXPECT_EQ(left.begin()->rfind(".film.srt.", 0), 0u) << *left.begin();
+    EXPECT_EQ(left, std::set<std::string>{"film.srt.vorka-backup"}) << "the copy of the old contents";
+    EXPECT_EQ(readBytes(m_folder / "film.srt.vorka-backup"), kOld);
 }

@@ -153,10 +153,6 @@ TEST(TimeCode, millisecondsStayInsideTheirThirtyTwoBits)
     EXPECT_EQ(Milliseconds::checked(-2147483648LL)->count(), -2147483648LL);
     EXPECT_FALSE(Milliseconds::checked(-2147483649LL));
     EXPECT_EQ(Milliseconds::clamped(5000000000LL), Milliseconds::max());
-    // Stored at hundredths, the largest times would pass the limit.
-    EXPECT_EQ(roundToHundredths(Milliseconds(2147483644))->count(), 2147483640);
-    EXPECT_FALSE(roundToHundredths(Milliseconds(2147483645)));
-    EXPECT_EQ(roundToHundredths(Milliseconds(1005))->count(), 1010);
 }
 
 TEST(TimeCode, exactWriterKeepsEveryMillisecondAndHourWidth)

@@ -98,9 +98,9 @@ private slots:
         QVERIFY(messages.shown().isEmpty());
 
         // 1 to 3: t -> 2000 + (t - 1000) * 6400 / 5000; 3 to 4: t -> 8400 + (t - 6000) * 3200 / 3000,
-        // stored at hundredths.
+        // to the nearest millisecond (9466.7 and 12666.7).
         const std::vector<std::pair<long long, long long>> synced{
-            {2'000, 3'280}, {4'560, 5'840}, {8'400, 9'470}, {11'600, 12'670}};
+            {2'000, 3'280}, {4'560, 5'840}, {8'400, 9'467}, {11'600, 12'667}};
         QCOMPARE(times(*window), synced);
         QCOMPARE(window->undoStack().count(), 1);
         QCOMPARE(window->undoStack().undoText(), QStringLiteral("Point sync (1, 3, 4)"));

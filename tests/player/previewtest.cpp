@@ -188,8 +188,7 @@ private slots:
         QVERIFY(f.player.calls().isEmpty());
     }
 
-    // Five seconds either way, landing on hundredths; before the start is handed over as it is
-    // (the time-code round trip alone would make -2 s into 3598 s).
+    // Exactly five seconds either way; before the start is handed over as it is.
     void jumps()
     {
         PreviewFixture f;
@@ -198,8 +197,8 @@ private slots:
             const char *button;
             qint64 to;
         } cases[] = {
-            {12345, "Command18", 17350}, {12345, "Command16", 7350}, {0, "Command18", 5000},
-            {5000, "Command16", 0},      {3000, "Command16", -2000}, {1234, "Command16", -3770},
+            {12345, "Command18", 17345}, {12345, "Command16", 7345}, {0, "Command18", 5000},
+            {5000, "Command16", 0},      {3000, "Command16", -2000}, {1234, "Command16", -3766},
         };
         for (const auto &c : cases) {
             f.player.setPosition(Milliseconds{c.from});

@@ -237,7 +237,7 @@ private slots:
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1"));
         w.press(Qt::Key_Tab);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("500"));
-        w.press(Qt::ALT | Qt::SHIFT | Qt::Key_Right);
+        w.press(Qt::CTRL | Qt::SHIFT | Qt::Key_Right);
         QCOMPARE(w.cell(1, Column::Start), QStringLiteral("00:00:02,500"));
         QCOMPARE(w.cell(4, Column::End), QStringLiteral("00:00:09,500"));
         QCOMPARE(w.status(), QStringLiteral("Shifted 4 subtitles by +00:00:01,500"));

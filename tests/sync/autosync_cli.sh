@@ -117,6 +117,15 @@ for k in 1 2 3; do
     [ ! -e "$work/none$k.srt" ] || fail "a failed sync wrote none$k.srt"
 done
 
+# The subtitles of another film: refused, with the reason, unless --force says otherwise.
+expect 3 "subtitles of another film" -- "$cli" autosync --video "$films/music/film.mp4" "$small/truth.srt" -o "$work/other.srt"
+grep -q "^refused: " "$work/err" || fail "another film's subtitles: no reason given: $(cat "$work/err")"
+grep -q "^evidence: " "$work/err" || fail "another film's subtitles: no evidence given: $(cat "$work/err")"
+[ ! -e "$work/other.srt" ] || fail "a refused fit was written"
+expect 0 "a refused fit forced" -- "$cli" autosync --force --video "$films/music/film.mp4" "$small/truth.srt" -o "$work/other.srt"
+grep -q "^refused: " "$work/err" && grep -q "applied all the same" "$work/err" || fail "--force did not say why: $(cat "$work/err")"
+[ -s "$work/other.srt" ] || fail "--force wrote nothing"
+
 expect 2 "neither film nor reference" -- "$cli" autosync "$small/truth.srt"
 expect 2 "both film and reference" -- "$cli" autosync --video "$small/film.mp4" --reference "$small/truth.srt" "$small/truth.srt"
 expect 2 "a bad search radius" -- "$cli" autosync --max-offset ten --video "$small/film.mp4" "$small/truth.srt"

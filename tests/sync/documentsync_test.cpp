@@ -17,13 +17,13 @@ TEST(ApplySegments, eachSegmentScalesThenMovesItsOwnRowsAndTimesStopAtZero)
                                               {"00:00:01,000", "00:00:03,000"}});
     const std::vector<SyncSegment> segments = {
         {0, 1, Milliseconds{-1500}, {1, 1}, 0.9},
-        {2, 2, Milliseconds{250}, {25, 24}, 0.9}, // 120 s x 25/24 = 125 s
+        {2, 2, Milliseconds{250}, {25, 24}, 0.9}, // 120 s x 25/24 = 125 s, 121 s x 25/24 = 126.0417 s
         {3, 3, Milliseconds{-2000}, {1, 1}, 0.9},
     };
     ASSERT_FALSE(applySegments(document, segments));
     EXPECT_EQ(timesOf(document), (std::vector<vorka::testing::TimePair>{{"00:00:08,500", "00:00:10,500"},
                                                                        {"00:00:58,500", "00:01:01,000"},
-                                                                       {"00:02:05,250", "00:02:06,290"},
+                                                                       {"00:02:05,250", "00:02:06,292"},
                                                                        {"00:00:00,000", "00:00:01,000"}}));
 }
 
@@ -52,7 +52,7 @@ TEST(SegmentsEdit, leavesTheDocumentAloneUntilAppliedAndRevertsExactly)
     EXPECT_EQ(timesOf(document), (std::vector<vorka::testing::TimePair>{{"00:00:12,000", "00:00:14,000"},
                                                                        {"00:00:22,000", "00:00:23,000"},
                                                                        {"00:00:30,000", "00:00:31,000"},
-                                                                       {"00:02:05,000", "00:02:06,040"}}));
+                                                                       {"00:02:05,000", "00:02:06,042"}}));
     (*edit)->revert(document);
     EXPECT_EQ(timesOf(document), timesOf(before));
 
@@ -62,6 +62,16 @@ TEST(SegmentsEdit, leavesTheDocumentAloneUntilAppliedAndRevertsExactly)
     const auto overlapping = segmentsEdit(document, {{0, 2, Milliseconds{0}, {1, 1}, 1.0}, {2, 3, Milliseconds{0}, {1, 1}, 1.0}});
     ASSERT_FALSE(overlapping);
     EXPECT_NE(overlapping.error().find("overlap"), std::string::npos);
+}
+
+TEST(ApplySegments, roundsEachTimeToTheNearestMillisecondHalvesAwayFromZero)
+{
+    // x 25/24: 1020 ms is 1062.5 and 1044 ms is 1087.5, both rounded up; 1001 ms is 1042.7.
+    SubtitleDocument document = makeDocument({{"00:00:01,020", "00:00:01,044"}, {"00:00:01,001", "00:00:02,000"}});
+    ASSERT_FALSE(applySegments(document, {{0, 1, Milliseconds{0}, {25, 24}, 1.0}}));
+    EXPECT_EQ(document.subtitle(1).start, Milliseconds{1063});
+    EXPECT_EQ(document.subtitle(1).end, Milliseconds{1088});
+    EXPECT_EQ(document.subtitle(2).start, Milliseconds{1043});
 }
 
 TEST(DocumentSpans, readsEveryRowInOrder)

@@ -29,6 +29,7 @@ struct Case {
     SpeechActivity activity;
     std::vector<TimeSpan> subtitles;
     std::vector<std::optional<Milliseconds>> truth;
+    std::size_t breaks = 0; // where the offset truly changes
 };
 
 TimeSpan movedBy(TimeSpan span, std::int64_t ms)
@@ -39,7 +40,8 @@ TimeSpan movedBy(TimeSpan span, std::int64_t ms)
 // Dialogue in pieces, with inserts between them that the subtitles lack (speech of their own:
 // advertisements, a scene added to this version). The subtitles run straight on over an
 // insert and then, all of them, sit offsetMs late.
-Case withInserts(const std::vector<double> &dialogueMinutes, const std::vector<double> &insertMinutes, std::int64_t offsetMs)
+Case withInserts(const std::vector<double> &dialogueMinutes, const std::vector<double> &insertMinutes, std::int64_t offsetMs,
+                 bool toReference = false)
 {
     SyntheticFilm film;
     Case made;
@@ -52,11 +54,17 @@ Case withInserts(const std::vector<double> &dialogueMinutes, const std::vector<d
             made.truth.push_back(film.subtitles[i].start);
         }
         if (k < insertMinutes.size()) {
-            appendFilm(film, makeSyntheticFilm(40 + static_cast<unsigned>(k), minutes(insertMinutes[k])), false);
+            // Its speech starts later than a piece's would: two first lines on the same
+            // spot would be a coincidence no evidence can tell apart.
+            Pace insert;
+            insert.firstVoice = 3700;
+            appendFilm(film, makeSyntheticFilm(40 + static_cast<unsigned>(k), minutes(insertMinutes[k]), insert), false);
             skipped += minutes(insertMinutes[k]).count();
         }
     }
-    made.activity = std::move(film.activity);
+    // Synced to a subtitle file that is right for the film, its subtitles stand in for speech.
+    made.activity = toReference ? activityFromSpans(film.subtitles) : std::move(film.activity);
+    made.breaks = insertMinutes.size();
     return made;
 }
 
@@ -75,6 +83,7 @@ Case withGapsInTheSubtitles(double pieceMinutes, const std::vector<std::int64_t>
         made.subtitles.push_back(movedBy(span, 1800 + extra));
         made.truth.push_back(span.start);
     }
+    made.breaks = gapsMs.size();
     return made;
 }
 
@@ -118,7 +127,22 @@ Case dense()
     return made;
 }
 
-enum class Expect { Right, RightOrRefused, Refused };
+// Subtitles timed for a copy at 24 frames per second of a film at 23.976 (or the other way):
+// every time off by one part in a thousand, 1.2 s by the end of twenty minutes.
+Case ntscRate(std::int64_t numerator, std::int64_t denominator)
+{
+    const SyntheticFilm film = makeSyntheticFilm(17, minutes(20));
+    Case made;
+    made.activity = film.activity;
+    for (const TimeSpan &span : film.subtitles) {
+        const auto back = [&](Milliseconds time) { return Milliseconds::clamped(time.count() * denominator / numerator + 600); };
+        made.subtitles.push_back({back(span.start), back(span.end)});
+        made.truth.push_back(span.start);
+    }
+    return made;
+}
+
+enum class Expect { Right, Refused };
 
 struct HardFilm {
     const char *name;
@@ -134,7 +158,7 @@ TEST_P(HardFilms, syncEveryLineRightOrRefuseAndNeverPutALineBeforeTheStartOrOutO
     const Case film = GetParam().make();
     const SyncResult result = alignSubtitles(film.activity, film.subtitles, AlignOptions{});
     const Expect expect = GetParam().expect;
-    if (expect == Expect::Refused || (expect == Expect::RightOrRefused && !result.trustworthy)) {
+    if (expect == Expect::Refused) {
         EXPECT_FALSE(result.trustworthy);
         EXPECT_NE(result.refusal.find(GetParam().refusal), std::string::npos) << result.refusal;
         return;
@@ -159,6 +183,7 @@ TEST_P(HardFilms, syncEveryLineRightOrRefuseAndNeverPutALineBeforeTheStartOrOutO
         }
     }
     EXPECT_EQ(wrong, 0) << "lines more than 250 ms off";
+    EXPECT_EQ(result.segments.size(), film.breaks + 1) << "breaks where the offset does not change";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -166,11 +191,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(HardFilm{"insert_of_100s", [] { return withInserts({4, 4}, {100.0 / 60}, 2500); }, Expect::Right},
                       HardFilm{"subtitles_100s_longer", [] { return withGapsInTheSubtitles(4, {100000}); }, Expect::Right},
                       HardFilm{"two_inserts_of_50s", [] { return withInserts({3, 3, 3}, {50.0 / 60, 50.0 / 60}, -1300); }, Expect::Right},
+                      HardFilm{"reference_with_inserts_of_100s", [] { return withInserts({3, 3, 3}, {100.0 / 60, 100.0 / 60}, 0, true); },
+                               Expect::Right},
                       HardFilm{"insert_of_10min", [] { return withInserts({3, 3}, {10}, 900); }, Expect::Right},
                       HardFilm{"repeats_under_part_of_it", [] { return repeating(10, 4, 6, -7000); }, Expect::Refused,
                                "two fits are about equally good"},
-                      HardFilm{"repeats_under_all_of_it", [] { return repeating(10, 0, 9, 3000); }, Expect::RightOrRefused},
-                      HardFilm{"dense_dialogue", dense, Expect::Right}),
+                      HardFilm{"repeats_under_all_of_it", [] { return repeating(10, 0, 9, 3000); }, Expect::Right},
+                      HardFilm{"dense_dialogue", dense, Expect::Right},
+                      HardFilm{"from_23976_to_24", [] { return ntscRate(1001, 1000); }, Expect::Right},
+                      HardFilm{"from_24_to_23976", [] { return ntscRate(1000, 1001); }, Expect::Right}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

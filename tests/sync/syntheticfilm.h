@@ -21,6 +21,7 @@ struct SyntheticFilm {
 struct Pace {
     std::int64_t shortestVoice = 1000, longestVoice = 3000;
     std::int64_t shortestGap = 400, longestGap = 2000;
+    std::int64_t firstVoice = 1500;
 };
 
 inline SyntheticFilm makeSyntheticFilm(unsigned seed, Milliseconds length, Pace pace = {})
@@ -30,7 +31,7 @@ inline SyntheticFilm makeSyntheticFilm(unsigned seed, Milliseconds length, Pace 
         tail(200, 800), longGap(4000, 9000);
     std::uniform_int_distribution<int> percent(0, 99);
     SyntheticFilm film;
-    std::int64_t at = 1500;
+    std::int64_t at = pace.firstVoice;
     while (true) {
         const std::int64_t spoken = voice(random);
         if (at + spoken + 1000 >= length.count())

@@ -44,7 +44,7 @@ TEST(Cut, removesTheRangeAndClosesTheGap)
         EXPECT_FALSE(check.refusal) << c.name;
         EXPECT_EQ(check.needsConfirmation, c.asks) << c.name;
         EXPECT_TRUE(run(CutTitles(document, c.range), document).isApplied()) << c.name;
-        EXPECT_EQ(timesOf(document), c.after) << c.name;
+        EXPECT_EQ(spansOf(document), spans(c.after)) << c.name;
     }
 }
 
@@ -88,8 +88,7 @@ TEST(Cut, neverMovesATimeBelowZeroWhereverTheRangeBegins)
                                               {"00:00:07,000", "00:00:19,000"},
                                               {"00:00:30,000", "00:00:31,000"}});
     ASSERT_TRUE(run(CutTitles(document, {2, 3}), document).isApplied());
-    EXPECT_EQ(timesOf(document),
-              (std::vector<TimePair>{{"00:00:01,000", "00:00:02,000"}, {"00:00:00,000", "00:00:01,000"}, {"00:00:12,000", "00:00:13,000"}}));
+    EXPECT_EQ(spansOf(document), spans({{"00:00:01,000", "00:00:02,000"}, {"00:00:00,000", "00:00:01,000"}, {"00:00:12,000", "00:00:13,000"}}));
 }
 
 TEST(Cut, changesNothingWhenAMovedTimeWouldPassTheLargestTime)

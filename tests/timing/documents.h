@@ -1,13 +1,60 @@
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "core/edit.h"
 #include "messages/outcometext.h"
 #include "support/documents.h"
 #include "timing/outcome.h"
 
+namespace vorka {
+
+// Failures show a time as its time code, or as a count when it is below zero (which no time
+// code can show).
+inline void PrintTo(Milliseconds time, std::ostream *out)
+{
+    if (time.count() < 0)
+        *out << time.count() << " ms";
+    else
+        *out << formatTimeCode(time);
+}
+
+inline void PrintTo(const TimeSpan &span, std::ostream *out)
+{
+    PrintTo(span.start, out);
+    *out << " --> ";
+    PrintTo(span.end, out);
+}
+
+} // namespace vorka
+
 namespace vorka::testing {
+
+// The start and end of every subtitle as times, so a check sees what a retiming stored, a time
+// below zero included, and not the text the writer would make of it.
+inline std::vector<TimeSpan> spansOf(const SubtitleDocument &document)
+{
+    std::vector<TimeSpan> spans;
+    for (const Subtitle &subtitle : document.subtitles())
+        spans.push_back({subtitle.start, subtitle.end});
+    return spans;
+}
+
+// Expected times, written as time codes.
+inline TimeSpan span(const TimePair &times)
+{
+    return {at(times.first), at(times.second)};
+}
+
+inline std::vector<TimeSpan> spans(const std::vector<TimePair> &times)
+{
+    std::vector<TimeSpan> result;
+    for (const TimePair &pair : times)
+        result.push_back(span(pair));
+    return result;
+}
 
 // An outcome as the user meets it: its kind and the messages shown for it.
 struct Ran {

@@ -44,12 +44,12 @@ TEST(FitEnd, convergesInTwoShrinksFromOneHourToFiftyEightMinutes)
     const Ran outcome = run(FitEndToVideo(document, video.source()), document);
     EXPECT_TRUE(outcome.isApplied());
     EXPECT_EQ(textsOf(outcome), std::vector<std::string>{kFitEndReached});
-    // 0.9677 leaves 00:58:03,720 (3720 ms off), then 0.9989 leaves 00:57:59,890.
+    // 0.9677 leaves 00:58:03,720 (3720 ms off), then 0.9989 leaves 00:57:59,888 (3479887.908).
     EXPECT_EQ(video.reads, 4);
-    EXPECT_EQ(formatTimeCode(document.subtitle(2).start), "00:57:59,890");
+    EXPECT_EQ(document.subtitle(2).start, at("00:57:59,888"));
     // The whole list is scaled, the first row as well: 1800000 * 0.9677 = 1741860, then
-    // 1741860 * 0.9989 = 1739943.95, written to hundredths.
-    EXPECT_EQ(formatTimeCode(document.subtitle(1).start), "00:28:59,940");
+    // 1741860 * 0.9989 = 1739943.954, to the nearest millisecond.
+    EXPECT_EQ(document.subtitle(1).start, at("00:28:59,944"));
 }
 
 TEST(FitEnd, oneStretchWhenTheVideoIsLater)
@@ -59,7 +59,7 @@ TEST(FitEnd, oneStretchWhenTheVideoIsLater)
     const Ran outcome = run(FitEndToVideo(document, video.source()), document);
     EXPECT_EQ(textsOf(outcome), std::vector<std::string>{kFitEndReached});
     EXPECT_EQ(video.reads, 2);
-    EXPECT_EQ(timesOf(document), (std::vector<TimePair>{{"00:05:15,000", "00:05:16,050"}, {"00:10:30,000", "00:10:31,050"}}));
+    EXPECT_EQ(spansOf(document), spans({{"00:05:15,000", "00:05:16,050"}, {"00:10:30,000", "00:10:31,050"}}));
 }
 
 TEST(FitEnd, positionAtTheLastStartShowsTheShrinkRefusalThenSuccess)
@@ -70,7 +70,7 @@ TEST(FitEnd, positionAtTheLastStartShowsTheShrinkRefusalThenSuccess)
     EXPECT_TRUE(outcome.isApplied());
     EXPECT_EQ(textsOf(outcome), (std::vector<std::string>{kShrinkTooSmall, kFitEndReached}));
     EXPECT_FALSE(outcome.messages().front().informationIcon);
-    EXPECT_EQ(formatTimeCode(document.subtitle(1).start), "00:10:00,000");
+    EXPECT_EQ(document.subtitle(1).start, at("00:10:00,000"));
 }
 
 TEST(FitEnd, givesUpAfterSixPassesWhenTheVideoRunsAway)
@@ -86,7 +86,7 @@ TEST(FitEnd, givesUpAfterSixPassesWhenTheVideoRunsAway)
     EXPECT_TRUE(outcome.isApplied());
     EXPECT_EQ(textsOf(outcome), std::vector<std::string>{kFitEndNotReached});
     EXPECT_EQ(reads, 12);
-    EXPECT_NE(formatTimeCode(document.subtitle(1).start), "00:10:00,000");
+    EXPECT_NE(document.subtitle(1).start, at("00:10:00,000"));
 }
 
 TEST(FitEnd, checksRangeAndVideoPositionBeforeAsking)

@@ -57,7 +57,7 @@ TEST(FixOverlaps, repairsOverlapsAndShortSpans)
         const Ran outcome = run(FixOverlaps(document, c.range), document);
         EXPECT_TRUE(outcome.isApplied()) << c.name;
         EXPECT_EQ(outcome.message(), c.message) << c.name;
-        EXPECT_EQ(timesOf(document), c.after) << c.name;
+        EXPECT_EQ(spansOf(document), spans(c.after)) << c.name;
     }
 }
 
@@ -97,7 +97,7 @@ TEST(FixOverlaps, lengtheningStopsAtTheNextStart)
         const Ran outcome = run(FixOverlaps(document, c.range), document);
         EXPECT_TRUE(outcome.isApplied()) << c.name;
         EXPECT_EQ(outcome.message(), c.message) << c.name;
-        EXPECT_EQ(timesOf(document), c.after) << c.name;
+        EXPECT_EQ(spansOf(document), spans(c.after)) << c.name;
     }
 }
 

@@ -145,7 +145,7 @@ TEST(PointSync, repairsADriftThatChangesAtAReelChangeExactly)
         repaired.emplace_back(timeCode(trueTime(k, false)), timeCode(trueTime(k, true)));
     }
     SubtitleDocument document = makeDocument(broken);
-    ASSERT_NE(timesOf(document), repaired);
+    ASSERT_NE(spansOf(document), spans(repaired));
 
     // Subtitle 1 lies before the first point and 13 and 14 after the last: the nearest
     // segment's line carries them.
@@ -154,7 +154,7 @@ TEST(PointSync, repairsADriftThatChangesAtAReelChangeExactly)
                                             {reel, *Milliseconds::checked(trueTime(reel, false))}};
     const Ran outcome = run(SyncToPoints(document, SubtitleRange::whole(document), points), document);
     ASSERT_TRUE(outcome.isApplied()) << outcome.message();
-    EXPECT_EQ(timesOf(document), repaired);
+    EXPECT_EQ(spansOf(document), spans(repaired));
 }
 
 TEST(PointSync, changesOnlyTheRangeAndAcceptsPointsOutsideIt)
@@ -164,10 +164,10 @@ TEST(PointSync, changesOnlyTheRangeAndAcceptsPointsOutsideIt)
     // Subtitle 1 stays and subtitle 4 moves 2 s later, so every distance from 1 s grows by a
     // quarter: 3 s becomes 3.5 s and 5 s becomes 6 s.
     ASSERT_TRUE(run(SyncToPoints(document, {2, 3}, {{1, 1000_ms}, {4, 11000_ms}}), document).isApplied());
-    EXPECT_EQ(timesOf(document), (std::vector<TimePair>{{"00:00:01,000", "00:00:02,000"},
-                                                        {"00:00:03,500", "00:00:04,750"},
-                                                        {"00:00:06,000", "00:00:07,250"},
-                                                        {"00:00:09,000", "00:00:10,000"}}));
+    EXPECT_EQ(spansOf(document), spans({{"00:00:01,000", "00:00:02,000"},
+                                        {"00:00:03,500", "00:00:04,750"},
+                                        {"00:00:06,000", "00:00:07,250"},
+                                        {"00:00:09,000", "00:00:10,000"}}));
     EXPECT_EQ(document.subtitle(2).text, "text 2");
 }
 
@@ -188,13 +188,7 @@ TEST(PointSync, refusesAsAWholeNamingTheFirstSubtitleThatFails)
          {1, 3},
          {{3, Milliseconds{2147483647 - 999}}},
          "The new end of subtitle 3 would fall past 596:31:23,647, the largest time a subtitle can have; nothing was changed."},
-        // Times are stored at hundredths: the largest end that can be stored is 596:31:23,640, and
-        // one that would round up to 596:31:23,650 is past the limit too.
-        {"an end on the largest stored time", {1, 3}, {{3, Milliseconds{2147483640 - 1000}}}, nullptr},
-        {"an end that hundredths carry past the limit",
-         {1, 3},
-         {{3, Milliseconds{2147483645 - 1000}}},
-         "The new end of subtitle 3 would fall past 596:31:23,647, the largest time a subtitle can have; nothing was changed."},
+        {"an end on the largest time", {1, 3}, {{3, Milliseconds{2147483647 - 1000}}}, nullptr},
         {"points that fold", {1, 3}, {{1, 4000_ms}, {3, 3000_ms}}, "Subtitle 1 starts before subtitle 3, so its new start must come before the new start of subtitle 3 too."},
         {"one subtitle twice", {1, 3}, {{2, 4000_ms}, {2, 3000_ms}}, "Subtitle 2 is named in two points; give each subtitle one new start."},
         {"no points", {1, 3}, {}, "Name at least one subtitle and the time it should start at."},
@@ -209,7 +203,7 @@ TEST(PointSync, refusesAsAWholeNamingTheFirstSubtitleThatFails)
         }
         EXPECT_TRUE(outcome.isRefused()) << c.name;
         EXPECT_EQ(outcome.message(), c.refusal) << c.name;
-        EXPECT_EQ(timesOf(document), times) << c.name;
+        EXPECT_EQ(spansOf(document), spans(times)) << c.name;
     }
 }
 

@@ -59,8 +59,8 @@ TEST(Stretch, worksTheExampleToTheMillisecond)
 {
     SubtitleDocument document = makeDocument({{"00:05:00,000", "00:05:02,000"}, {"00:10:00,000", "00:10:02,000"}});
     ASSERT_TRUE(run(StretchRange(document, {1, 2}, 1000_ms), document).isApplied());
-    // 300510, 302513, 601020 and 603023 ms, each written to hundredths.
-    EXPECT_EQ(timesOf(document), (std::vector<TimePair>{{"00:05:00,510", "00:05:02,510"}, {"00:10:01,020", "00:10:03,020"}}));
+    // 300510, 302513 (302513.4), 601020 and 603023 (603023.4) ms.
+    EXPECT_EQ(spansOf(document), spans({{"00:05:00,510", "00:05:02,513"}, {"00:10:01,020", "00:10:03,023"}}));
 }
 
 TEST(Stretch, refusesAFactorThatRoundsToOne)
@@ -84,24 +84,22 @@ TEST(Stretch, refusesAFactorThatRoundsToOne)
             ASSERT_EQ(outcome.messages().size(), 1u) << c.name;
             EXPECT_EQ(outcome.message(), c.refusal) << c.name;
             EXPECT_FALSE(outcome.messages().front().informationIcon) << c.name;
-            EXPECT_EQ(formatTimeCode(document.subtitle(1).start), c.lastStart) << c.name;
+            EXPECT_EQ(document.subtitle(1).start, at(c.lastStart)) << c.name;
         } else {
             EXPECT_TRUE(outcome.isApplied()) << c.name;
-            EXPECT_EQ(formatTimeCode(document.subtitle(1).start), c.newLastStart) << c.name;
+            EXPECT_EQ(document.subtitle(1).start, at(c.newLastStart)) << c.name;
         }
     }
 }
 
 TEST(Stretch, movesEveryRowInProportionAndRoundsHalvesToEven)
 {
-    // Factor 1.0001: 45000 ms becomes 45004.5, kept at 45004 (even), so it is written 45,000;
-    // rounding the half upward would have written 45,010.
+    // Factor 1.0001: 45000 ms becomes 45004.5, kept at 45004 (the even neighbour), not 45005.
     SubtitleDocument document = makeDocument({{"00:00:10,000", "00:00:45,000"},
                                               {"00:01:40,000", "00:01:41,000"},
                                               {"00:02:00,000", "00:02:01,000"}});
     ASSERT_TRUE(run(StretchRange(document, {1, 2}, 6_ms), document).isApplied());
-    EXPECT_EQ(timesOf(document),
-              (std::vector<TimePair>{{"00:00:10,000", "00:00:45,000"}, {"00:01:40,010", "00:01:41,010"}, {"00:02:00,000", "00:02:01,000"}}));
+    EXPECT_EQ(spansOf(document), spans({{"00:00:10,001", "00:00:45,004"}, {"00:01:40,010", "00:01:41,010"}, {"00:02:00,000", "00:02:01,000"}}));
 }
 
 TEST(Stretch, lastStartAtZero)
@@ -110,11 +108,11 @@ TEST(Stretch, lastStartAtZero)
     SubtitleDocument stretched = makeDocument(times);
     const Ran stretch = run(StretchRange(stretched, {1, 2}, 1000_ms), stretched);
     EXPECT_TRUE(stretch.isFailed());
-    EXPECT_EQ(timesOf(stretched), times);
+    EXPECT_EQ(spansOf(stretched), spans(times));
 
     SubtitleDocument shrunk = makeDocument(times);
     EXPECT_TRUE(run(ShrinkRange(shrunk, {1, 2}, 1000_ms), shrunk).isApplied());
-    EXPECT_EQ(timesOf(shrunk), (std::vector<TimePair>(2, {"00:00:00,000", "00:00:00,000"})));
+    EXPECT_EQ(spansOf(shrunk), (std::vector<TimeSpan>(2, {0_ms, 0_ms})));
 }
 
 TEST(Stretch, refusesWithoutRangeAndChangesNothingWhenATimeWouldPassTheLargest)
@@ -135,5 +133,5 @@ TEST(Stretch, readsHoursOfOneHundredAndMore)
 {
     SubtitleDocument document = makeDocument({{"100:00:00,000", "100:00:01,000"}});
     ASSERT_TRUE(run(StretchRange(document, {1, 1}, 36000000_ms), document).isApplied()); // factor 1.1
-    EXPECT_EQ(timesOf(document).front(), (TimePair{"110:00:00,000", "110:00:01,100"}));
+    EXPECT_EQ(spansOf(document).front(), span({"110:00:00,000", "110:00:01,100"}));
 }

@@ -87,14 +87,14 @@ private slots:
     }
 
     // A typed rate with a decimal comma and the NTSC name are read as the batch tool reads them:
-    // 25 to 30000/1001 makes 3 s into 3003 ms, stored at hundredths.
+    // 25 to 30000/1001 makes 3 s into 2502.5 ms, kept as 2503 (halves away from zero).
     void typedRatesAreRead()
     {
         WindowFixture f;
         open(f);
         change(f, QStringLiteral("25,0"), QStringLiteral("ntsc"));
-        QCOMPARE(f.cell(1, Column::Start), QStringLiteral("00:00:02,500"));
-        QCOMPARE(f.cell(4, Column::End), QStringLiteral("00:00:11,680"));
+        QCOMPARE(f.cell(1, Column::Start), QStringLiteral("00:00:02,503"));
+        QCOMPARE(f.cell(4, Column::End), QStringLiteral("00:00:11,678"));
         QCOMPARE(f.window->undoStack().undoText(), QStringLiteral("Frame rate 25,0 to ntsc"));
     }
 

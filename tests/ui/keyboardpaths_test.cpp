@@ -73,8 +73,8 @@ private slots:
     {
         QTest::addColumn<QKeyCombination>("shift");
         QTest::addColumn<QString>("firstStart");
-        QTest::newRow("later") << (Qt::ALT | Qt::SHIFT | Qt::Key_Right) << QStringLiteral("00:00:05,500");
-        QTest::newRow("earlier") << (Qt::ALT | Qt::SHIFT | Qt::Key_Left) << QStringLiteral("00:00:00,500");
+        QTest::newRow("later") << (Qt::CTRL | Qt::SHIFT | Qt::Key_Right) << QStringLiteral("00:00:05,500");
+        QTest::newRow("earlier") << (Qt::CTRL | Qt::SHIFT | Qt::Key_Left) << QStringLiteral("00:00:00,500");
     }
 
     void shiftWithTheOffsetKeys()

@@ -205,6 +205,35 @@ private slots:
         f.window->findChild<QAction *>(QStringLiteral("actionAbout"))->trigger();
         QCOMPARE(f.window->findChildren<QDialog *>(QStringLiteral("frmAbout")).size(), 1);
     }
+
+    // The README's table of keys is the one Help shows, row for row.
+    void theReadmeListsTheKeysHelpShows()
+    {
+        WindowFixture f;
+        open(f);
+        f.press(QKeyCombination(Qt::Key_F1));
+        auto *table = f.window->findChild<QTableWidget *>(QStringLiteral("shortcutTable"));
+        QVERIFY(table);
+        QStringList shown;
+        for (int row = 0; row < table->rowCount(); ++row)
+            shown.append(QStringLiteral("| %1 | %2 | %3 |")
+                             .arg(table->item(row, 0)->text(), table->item(row, 1)->text(), table->item(row, 2)->text()));
+
+        QFile readme(QStringLiteral(VORKA_README));
+        QVERIFY(readme.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QString text = QString::fromUtf8(readme.readAll());
+        const qsizetype section = text.indexOf(QLatin1String("\n## Keyboard"));
+        QVERIFY(section >= 0);
+        const QString keyboard = text.mid(section, text.indexOf(QLatin1String("\n## "), section + 1) - section);
+        QStringList listed;
+        for (const QString &line : keyboard.split(QLatin1Char('\n'))) {
+            if (line.startsWith(QLatin1String("| ")) && !line.startsWith(QLatin1String("| Menu |")))
+                listed.append(line.trimmed());
+        }
+        if (listed != shown)
+            qInfo("Help shows:\n%s", qPrintable(shown.join(QLatin1Char('\n'))));
+        QCOMPARE(listed, shown);
+    }
 };
 
 VORKA_TEST_CLASS(MenusTest, "menus_test")

@@ -303,8 +303,8 @@ private slots:
         open(f, srtOf({{"00:00:50,000", "00:00:52,000", "a"}, {"00:01:40,000", "00:01:42,000", "b"}}));
         setOffset(f, "00", "00", "00", "006");
         f.click("Command8");
-        // 1.00006 rounds to 1.0001; 50 005 ms is written at hundredths.
-        QCOMPARE(spans(f), (QStringList{QStringLiteral("00:00:50,010-00:00:52,010"),
+        // 1.00006 rounds to 1.0001: 50 000 ms becomes 50 005, 52 000 ms 52 005.2, kept as 52 005.
+        QCOMPARE(spans(f), (QStringList{QStringLiteral("00:00:50,005-00:00:52,005"),
                                        QStringLiteral("00:01:40,010-00:01:42,010")}));
         QCOMPARE(undoText(f), QStringLiteral("Undo Stretch 00:00:00,006"));
         QCOMPARE(f.text("LabelEnd"), QStringLiteral("00:01:40,010"));
@@ -312,9 +312,9 @@ private slots:
 
         setOffset(f, "00", "00", "01", "000");
         f.click("Command7");
-        // 100 000 / 101 000 rounds to 0.9901.
+        // 100 000 / 101 000 rounds to 0.9901; 50 000 ms becomes 49 505.
         QCOMPARE(f.cell(2, Column::Start), QStringLiteral("00:01:39,010"));
-        QCOMPARE(f.cell(1, Column::Start), QStringLiteral("00:00:49,510"));
+        QCOMPARE(f.cell(1, Column::Start), QStringLiteral("00:00:49,505"));
         QCOMPARE(undoText(f), QStringLiteral("Undo Shrink 00:00:01,000"));
         QVERIFY(f.messages.shown().isEmpty());
     }
