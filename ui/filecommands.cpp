@@ -78,9 +78,7 @@ void FileCommands::OpenFromCommandLine(const QString &argument)
         m_parts.preview.startPreview();
         m_parts.preview.seekToRow(1);
     }
-    // The list is what the user came for: keys and the wheel go to it from the start.
-    if (!table().isHidden())
-        table().setFocus(Qt::OtherFocusReason);
+    focusTable();
     // The command line is read before the window is first shown; the notes wait for it.
     QTimer::singleShot(0, this, &FileCommands::showReadNotes);
 }
@@ -100,7 +98,12 @@ void FileCommands::openCommand()
     m_fileDialog.setInitDir(QStringLiteral("My Documents"));
     m_fileDialog.setCancelError(true);
     if (!m_fileDialog.showOpen()) {
+        // Nothing changes: the open file and its video go on as they were.
+        m_subtitleFile = m_documentFile;
         m_parts.form.fileBar().setFileButtonsEnabled(true);
+        if (m_parts.preview.hasVideo())
+            m_parts.preview.startPreview();
+        focusTable();
         return;
     }
     m_subtitleFile = m_fileDialog.fileName();
@@ -136,7 +139,15 @@ bool FileCommands::loadChosenFile()
         m_parts.preview.seekToRow(1);
     }
     showReadNotes();
+    focusTable();
     return true;
+}
+
+void FileCommands::focusTable()
+{
+    // The list is what the user came for: the keys go to its current row.
+    if (!table().isHidden())
+        table().setFocus(Qt::OtherFocusReason);
 }
 
 bool FileCommands::openFile(const QString &path, const QString &encoding)
@@ -181,6 +192,8 @@ bool FileCommands::LoadSrt()
     table().hide();
     m_parts.form.tablePanel().SetupGrid();
     m_notes.clear();
+    // What was said about the last file is not about this one.
+    m_parts.status.say(QString());
     std::optional<std::string> encoding;
     if (!m_readEncoding.isEmpty())
         encoding = m_readEncoding.toStdString();
@@ -236,6 +249,11 @@ bool FileCommands::saveDocument()
         return false;
     }
     m_subtitleFile.clear();
+    // The dialog starts at the open file, wherever the last dialog went.
+    if (!m_documentFile.trimmed().isEmpty()) {
+        m_fileDialog.setInitDir(QFileInfo(m_documentFile).absolutePath());
+        m_fileDialog.setFileName(QFileInfo(m_documentFile).absoluteFilePath());
+    }
     m_fileDialog.setDialogTitle(QStringLiteral("Select .srt file"));
     m_fileDialog.setFilter(QStringLiteral("SRT Files|*.SRT"));
     m_fileDialog.setCancelError(true);
@@ -281,6 +299,7 @@ bool FileCommands::writeDocument(const QString &target)
     m_documentFile = target;
     m_undoStack.setClean();
     m_parts.status.setFileName(target);
+    m_parts.form.fileBar().showFileName(target);
     // The writer ends every line with CR LF.
     showFormat(QStringLiteral("CR LF"));
     emit fileUsed(target);

@@ -76,6 +76,8 @@ private:
     SubtitleTableView &table() const;
     // Opening, once SubtitleFile names the file chosen.
     bool loadChosenFile();
+    // Gives the table the focus when it is shown.
+    void focusTable();
     // The range strip for a list just loaded: the whole list, or nothing when it is empty.
     void showNewRange();
     void showReadNotes();
