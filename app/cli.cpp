@@ -5,6 +5,7 @@
 
 #include "core/encoding.h"
 #include "core/formatregistry.h"
+#include "core/readback.h"
 #include "core/interruptedsave.h"
 #include "app/cli_autosync.h"
 #include "app/cli_info.h"
@@ -33,6 +34,9 @@ const char *const kUsage =
     "  --output-encoding NAME  Write the result in NAME (UTF-8, WINDOWS-1250, ...) instead of\n"
     "                        the encoding the input was read in; needed when the result holds a\n"
     "                        character that encoding cannot hold, which is refused otherwise.\n"
+    "                        An encoding the result would not read back the same in (UTF-7)\n"
+    "                        is refused; UTF-16 and UTF-32 are written little-endian after\n"
+    "                        one byte-order mark.\n"
     "\n"
     "  --                    Everything after it is a file name, even when it begins with -.\n"
     "\n"
@@ -44,8 +48,8 @@ const char *const kUsage =
 constexpr std::size_t kLinesNamed = 5;
 
 const std::set<std::string> kValued = {"-o",       "--by", "--at", "--range", "--find",  "--with",      "--encoding", "--output-encoding",
-                                       "--point", "--from", "--to", "--video", "--reference", "--max-offset", "--preset", "--rules"};
-const std::set<std::string> kFlags = {"--force", "--json", "--no-breaks", "--no-cache"};
+                                       "--point", "--from", "--to", "--video", "--reference", "--max-offset", "--preset", "--rules", "--only"};
+const std::set<std::string> kFlags = {"--force", "--json", "--no-breaks", "--no-cache", "--move-starts"};
 // Options that may be given more than once; their values are in Arguments::optionList.
 const std::set<std::string> kRepeatable = {"--point"};
 
@@ -132,6 +136,17 @@ int copy(const Arguments &arguments, std::ostream &out, std::ostream &err)
     return writeResult(read.document, arguments, out, err);
 }
 
+// Why the document, in the encoding the user chose for it, would not read back the same.
+std::optional<std::string> encodingProblem(const SubtitleDocument &document, const std::string &fileName)
+{
+    const SubtitleFormat &format = FormatRegistry::standard().forWriting(fileName, document);
+    std::string bytes;
+    std::string error;
+    if (!format.write(document, [&](std::string_view piece) { bytes.append(piece); return true; }, error))
+        return error;
+    return readBackProblem(bytes, document, format);
+}
+
 } // namespace
 
 const std::set<std::string> kWritingOptions = {"-o", "--force", "--encoding", "--output-encoding"};
@@ -209,8 +224,7 @@ int writeResult(const SubtitleDocument &original, const Arguments &arguments, st
             return usageError(err, "--output-encoding " + option->second + ": the encoding is not known to this system");
         if (*name != original.encoding().name) {
             converted = original;
-            // A mark tells UTF-16 and UTF-32 readers the byte order; UTF-8 goes without, as most files do.
-            converted.setEncoding({*name, !byteOrderMarkFor(*name).empty() && *name != "UTF-8"});
+            converted.setEncoding(savingEncoding(*name));
             chosen = &converted;
         }
     }
@@ -220,6 +234,14 @@ int writeResult(const SubtitleDocument &original, const Arguments &arguments, st
         return NothingDone;
     }
     const auto target = arguments.options.find("-o");
+    if (chosen == &converted) {
+        const std::string fileName = target == arguments.options.end() ? std::string() : target->second;
+        if (const auto problem = encodingProblem(document, fileName)) {
+            err << "vorka-srt-cli: --output-encoding " << arguments.options.at("--output-encoding") << ": " << *problem
+                << "; nothing was written\n";
+            return NothingDone;
+        }
+    }
     if (target == arguments.options.end()) {
         std::string error;
         const bool written = encodeSubtitles(

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/codepageguess.h"
+#include "core/document.h"
 #include "core/expected.h"
 #include "core/utf8.h"
 
@@ -22,10 +23,10 @@ ByteOrderMark detectBom(std::string_view data, std::size_t *length = nullptr);
 // kilobytes (the high bytes of ASCII characters); None when it does not look like UTF-16.
 ByteOrderMark guessUtf16ByteOrder(std::string_view data);
 
-// Guesses the 8-bit code page of text that is not UTF-8: the likely code pages weighed by the
-// languages they are written in (CodePageGuesser), then uchardet for text in none of them;
-// windows-1250 when unsure. Both see only the lines that hold bytes above 0x7F, so a copy the
-// program writes is guessed as its original was.
+// Guesses the encoding of text that is not UTF-8: uchardet's answer, unless it names a code page
+// of Central or Western Europe or none, when the likely code pages are weighed by the languages
+// they are written in (CodePageGuesser); windows-1250 when unsure. Both see only the lines that
+// hold bytes above 0x7F, so a copy the program writes is guessed as its original was.
 class CharsetGuesser {
 public:
     void feed(std::string_view data);
@@ -90,5 +91,15 @@ Expected<std::string, std::string> encodeFromUtf8(std::string_view utf8, const s
 
 // The byte-order mark bytes written for an encoding ("" where it has none).
 std::string byteOrderMarkFor(const std::string &encoding);
+
+// The encoding as a file is written in it. "UTF-16" and "UTF-32" name no byte order (and the
+// system's converter would begin every piece it converts with a mark of its own): they are
+// written little-endian after one mark, which is how they read back.
+TextEncoding withByteOrder(const TextEncoding &encoding);
+
+// The encoding a document is saved in when the user names one (as encodingName() gives it): as
+// withByteOrder() makes it, with a mark for the other Unicode forms, which tells readers their
+// byte order; UTF-8 goes without, as most files do.
+TextEncoding savingEncoding(const std::string &name);
 
 } // namespace vorka

@@ -128,22 +128,31 @@ std::string formatSrt(const SubtitleDocument &document)
 
 bool encodeSrt(const SubtitleDocument &document, const std::function<bool(std::string_view)> &sink, std::string &error)
 {
-    const TextEncoding &encoding = document.encoding();
+    const TextEncoding encoding = withByteOrder(document.encoding());
     if (encoding.bom && !sink(byteOrderMarkFor(encoding.name)))
         return false;
-    const bool plain = encoding.name == "UTF-8";
+    if (encoding.name == "UTF-8")
+        return formatPieces(document, sink);
+    // One converter for the whole file, so that whatever it writes once (a mark, a shift into
+    // another character set) is written once, not in every piece.
+    FromUtf8Encoder encoder;
+    if (!encoder.open(encoding.name)) {
+        error = "the encoding " + encoding.name + " is not known to this system";
+        return false;
+    }
     long long line = 1;
+    std::string encoded;
     return formatPieces(document, [&](const std::string &piece) {
-        if (plain)
-            return sink(piece);
-        auto encoded = encodeFromUtf8(piece, encoding.name, line);
-        if (!encoded) {
-            error = encoded.error();
+        encoded.clear();
+        if (const auto at = encoder.encode(piece, encoded)) {
+            const std::string_view before = std::string_view(piece).substr(0, *at);
+            line += static_cast<long long>(std::count(before.begin(), before.end(), '\n'));
+            error = "the character \"" + std::string(firstCharacter(std::string_view(piece).substr(*at))) + "\" on line " +
+                    std::to_string(line) + " cannot be written in " + encoding.name;
             return false;
         }
-        for (char c : piece)
-            line += c == '\n';
-        return sink(*encoded);
+        line += static_cast<long long>(std::count(piece.begin(), piece.end(), '\n'));
+        return sink(encoded);
     });
 }
 

@@ -18,9 +18,9 @@ constexpr std::int64_t kAsGood = kPerfectStart / 4;
 // subtitles is the one place a wrong side looks as good as the right one.
 constexpr std::int64_t kOverlapCostPerFrame = 800;
 
-double startUnder(const TimeSpan &span, const SyncSegment &segment)
+std::int64_t startUnder(const TimeSpan &span, const SyncSegment &segment)
 {
-    return static_cast<double>(span.start.count()) * segment.rate.value() + static_cast<double>(segment.offset.count());
+    return scaledTime(span.start, segment.rate) + segment.offset.count();
 }
 
 // Frames by which the subtitles placed in spans lie over each other.

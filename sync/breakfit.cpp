@@ -27,6 +27,14 @@ private:
     std::vector<std::int64_t> m_sums;
 };
 
+// How many frames more than this subtitle's offset the previous one's may be at a break, so
+// that this one still starts no earlier, in the whole milliseconds the result will have.
+std::int64_t reachFrames(const TimeSpan &previous, const TimeSpan &current, const Ratio &rate)
+{
+    const std::int64_t apart = scaledTime(current.start, rate) - scaledTime(previous.start, rate);
+    return apart >= 0 ? apart / kFrameMs : -((-apart + kFrameMs - 1) / kFrameMs);
+}
+
 } // namespace
 
 BreakFit fitWithBreaks(const SpeechTrack &track, const std::vector<TimeSpan> &subtitles, const Ratio &rate,
@@ -85,7 +93,7 @@ BreakFit fitWithBreaks(const SpeechTrack &track, const std::vector<TimeSpan> &su
         const std::int64_t onset = std::min(length, kOnsetFrames);
         std::int64_t reach = 0;
         if (i > 0) {
-            reach = spans[index].first - spans[index - 1].first;
+            reach = reachFrames(subtitles[index - 1], subtitles[index], rate);
             auto &record = records[index];
             for (std::size_t k = 0; k < offsets; ++k) {
                 if (k == 0 || value[k] > prefixBest[k - 1]) {
@@ -138,7 +146,7 @@ BreakFit fitWithBreaks(const SpeechTrack &track, const std::vector<TimeSpan> &su
             current.first = i;
             segments.push_back(current);
             current.last = i - 1;
-            const std::int64_t from = lastFrom(offset[k] + spans[index].first - spans[index - 1].first);
+            const std::int64_t from = lastFrom(offset[k] + reachFrames(subtitles[index - 1], subtitles[index], rate));
             const auto &record = records[index];
             k = *(std::upper_bound(record.begin(), record.end(), static_cast<std::uint32_t>(from)) - 1);
         }

@@ -2,6 +2,14 @@
 
 namespace vorka::sync {
 
+std::int64_t scaledTime(Milliseconds time, const Ratio &rate)
+{
+    // Exact in integers: times fit 32 bits and the ratios' terms stay below 2^16.
+    const std::int64_t scaled = time.count() * rate.numerator;
+    const std::int64_t half = rate.denominator / 2;
+    return (scaled >= 0 ? scaled + half : scaled - half) / rate.denominator;
+}
+
 const std::vector<Ratio> &usualRates()
 {
     // 23.976 frames per second is exactly 24000/1001, 29.97 is 30000/1001: a copy at 24 of a

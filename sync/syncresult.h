@@ -18,6 +18,9 @@ struct Ratio {
     bool operator==(const Ratio &) const = default;
 };
 
+// A time scaled by rate to whole milliseconds, exactly as applying a segment scales it.
+std::int64_t scaledTime(Milliseconds time, const Ratio &rate);
+
 // Subtitles first..last (indices into the list that was synced, counting from 0) belong in the
 // film at  new time = old time x rate + offset.
 struct SyncSegment {

@@ -37,9 +37,7 @@ Overlap overlapOf(const SpeechTrack &track, const std::vector<TimeSpan> &subtitl
 // A subtitle's new start in ms exactly as applying the segment computes it, before any clamp.
 std::int64_t movedStart(Milliseconds start, const SyncSegment &segment)
 {
-    const std::int64_t scaled = start.count() * segment.rate.numerator;
-    const std::int64_t half = segment.rate.denominator / 2;
-    return (scaled >= 0 ? scaled + half : scaled - half) / segment.rate.denominator + segment.offset.count();
+    return scaledTime(start, segment.rate) + segment.offset.count();
 }
 
 std::string secondsText(std::int64_t ms)

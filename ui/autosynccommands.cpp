@@ -29,7 +29,7 @@ namespace {
 
 const char *const kFindBreaksKey = "sync/findBreaks";
 const char *const kBreakRangeKey = "sync/breakRangeSeconds";
-constexpr int kDefaultBreakRange = 60; // seconds either side of the overall offset
+constexpr int kDefaultBreakRange = 0; // seconds either side of the overall offset; 0 for the whole film
 
 // From here on the worker only fits the subtitles (see runAutoSync).
 constexpr int kMatchingPercent = 90;
@@ -100,7 +100,7 @@ void AutoSyncCommands::addBreakOptions(QMenu &menu)
     const struct {
         int seconds;
         const char *text;
-    } choices[] = {{30, "\u00b130 s"}, {60, "\u00b11 min"}, {120, "\u00b12 min"}, {300, "\u00b15 min"}};
+    } choices[] = {{0, "Whole film"}, {30, "\u00b130 s"}, {60, "\u00b11 min"}, {120, "\u00b12 min"}, {300, "\u00b15 min"}};
     for (const auto &choice : choices) {
         QAction *item = range->addAction(QString::fromUtf8(choice.text));
         item->setObjectName(QStringLiteral("actionBreakRange%1").arg(choice.seconds));
@@ -110,7 +110,7 @@ void AutoSyncCommands::addBreakOptions(QMenu &menu)
         m_breakRange->addAction(item);
     }
     if (!m_breakRange->checkedAction())
-        m_breakRange->actions().at(1)->setChecked(true);
+        m_breakRange->actions().at(0)->setChecked(true);
     connect(m_breakRange, &QActionGroup::triggered, this,
             [](QAction *item) { QSettings().setValue(QLatin1String(kBreakRangeKey), item->data().toInt()); });
 }
@@ -119,7 +119,8 @@ sync::AlignOptions AutoSyncCommands::alignOptions() const
 {
     sync::AlignOptions options;
     options.allowBreaks = m_findBreaks->isChecked();
-    options.breaks.searchRadius = Milliseconds::clamped(m_breakRange->checkedAction()->data().toInt() * 1000LL);
+    if (const int seconds = m_breakRange->checkedAction()->data().toInt(); seconds > 0)
+        options.breaks.searchRadius = Milliseconds::clamped(seconds * 1000LL);
     return options;
 }
 

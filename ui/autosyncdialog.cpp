@@ -72,9 +72,11 @@ AutoSyncDialog::AutoSyncDialog(const sync::SyncResult &result, const QString &ti
     auto *layout = new QVBoxLayout(this);
 
     if (!m_result.trustworthy) {
-        auto *warning = new QLabel(QStringLiteral("No reliable match found: the subtitles do not follow this speech "
-                                                  "closely enough to be moved safely."),
-                                   this);
+        QString text = QStringLiteral("No reliable match found: the subtitles do not follow this speech "
+                                      "closely enough to be moved safely.");
+        if (!m_result.refusal.empty())
+            text += QStringLiteral(" (%1)").arg(QString::fromStdString(m_result.refusal));
+        auto *warning = new QLabel(text, this);
         warning->setObjectName(QStringLiteral("noMatchLabel"));
         warning->setWordWrap(true);
         layout->addWidget(warning);

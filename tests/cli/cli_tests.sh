@@ -299,6 +299,25 @@ expect_line "$work/new.srt" $'\xc4\x8d\xf4\x8f\xba\x98ervený \xc5\xa1\xd0\xb6' 
 expect_exit 2 "an unknown encoding" -- "$cli" copy --encoding klingon-8 "$work/undefined.srt"
 expect_exit 2 "an unknown output encoding" -- "$cli" copy --output-encoding klingon-8 "$work/undefined.srt"
 
+# A Unicode output encoding writes one byte-order mark, at the start, however many pieces the
+# file is written in (this one is three); one in which the file would not read back as the same
+# subtitles is refused before anything is written.
+LC_ALL=C awk 'BEGIN { for (k = 1; k <= 40000; k++) printf "%d\r\n00:00:01,000 --> 00:00:02,000\r\n\305\275lu\305\245ou\304\215k\303\275 k\305\257\305\210 %d\r\n\r\n", k, k }' >"$work/long.srt"
+for encoding in "UTF-16:ff fe" "UTF-32:ff fe 00 00" "UTF-16BE:fe ff"; do
+    name="${encoding%%:*}" mark="${encoding#*:}"
+    expect_exit 0 "copy into $name" -- "$cli" copy --output-encoding "$name" "$work/long.srt" -o "$work/long-$name.srt"
+    # Bytes as " ff fe", so that a mark is only found on a byte's boundary.
+    marks="$(od -An -v -tx1 "$work/long-$name.srt" | tr -s ' \n' ' ' | grep -o "$mark" | wc -l)"
+    [ "$(od -An -tx1 -N $(( $(echo $mark | wc -w) )) "$work/long-$name.srt" | tr -s ' \n' ' ')" = " $mark " ] || fail "$name: no mark at the start"
+    [ "$marks" -eq 1 ] || fail "$name: $marks byte-order marks"
+    expect_exit 0 "check the $name copy" -- "$cli" check "$work/long-$name.srt"
+    expect_contains "$work/out" "40000 subtitles" "the $name copy reads back whole"
+done
+expect_exit 3 "an output encoding that would not read back" -- "$cli" copy --output-encoding UTF-7 "$fixtures/basic.srt" -o "$work/utf7.srt"
+expect_contains "$work/err" "--output-encoding UTF-7: opened again, the file would be read as UTF-8 and hold 0 subtitles, not 3; nothing was written" "why UTF-7 is refused"
+[ ! -e "$work/utf7.srt" ] || fail "a file that would not read back was written"
+expect_exit 0 "a code page the file may be guessed in another of" -- "$cli" copy --output-encoding ISO-8859-2 "$work/long.srt" -o "$work/latin2.srt"
+
 # ---- info ---------------------------------------------------------------------------------------
 
 expect_exit 0 "info" -- "$cli" info "$fixtures/basic.srt"
@@ -504,6 +523,19 @@ expect_contains "$work/err" "line 1: unknown key \"max-cps\"" "bad rules file na
 expect_exit 1 "a missing rules file" -- "$cli" lint --rules "$work/none.rules" "$fixtures/basic.srt"
 expect_exit 2 "an unknown preset" -- "$cli" lint --preset cinema "$fixtures/basic.srt"
 expect_exit 2 "a preset and a rules file" -- "$cli" lint --preset lenient --rules "$work/house.rules" "$fixtures/basic.srt"
+expect_exit 0 "fix what lint found" -- "$cli" fix "$work/lint.srt" -o "$work/fixed.srt"
+expect_times "$work/fixed.srt" "fix lengthens into free time and ends an overlap at the next start" \
+    "00:00:01,000 --> 00:00:01,700" "00:00:02,000 --> 00:00:04,000" "00:00:04,000 --> 00:00:06,000"
+expect_contains "$work/err" "fixed 2, left 0" "fix says what it did"
+expect_exit 0 "a fixed file passes lint" -- "$cli" lint "$work/fixed.srt"
+expect_exit 0 "fix only one rule" -- "$cli" fix --only too-short "$work/lint.srt" -o "$work/fixed.srt"
+expect_times "$work/fixed.srt" "fix --only too-short leaves the overlap" \
+    "00:00:01,000 --> 00:00:01,700" "00:00:02,000 --> 00:00:04,500" "00:00:04,000 --> 00:00:06,000"
+expect_contains "$work/err" "left subtitle 2: overlap" "fix names what it left"
+expect_exit 2 "fix an unknown rule" -- "$cli" fix --only too-loud "$work/lint.srt" -o "$work/fixed.srt"
+rm -f "$work/nothing.srt"
+expect_exit 3 "fix a clean file" -- "$cli" fix "$work/fixed.srt" --only too-short -o "$work/nothing.srt"
+[ ! -e "$work/nothing.srt" ] || fail "fix with nothing to fix wrote a file"
 
 # ---- end ----------------------------------------------------------------------------------------
 echo "$((checks - failures)) passed, $failures failed"

@@ -184,15 +184,16 @@ private slots:
     }
 
     // The second half of the list runs 45 s late: a break within reach is found, one out of
-    // reach or with breaks turned off is not.
+    // reach or with breaks turned off is not. By default the whole film is in reach.
     void theBreakOptionsDecideWhichBreaksAreLookedFor_data()
     {
         QTest::addColumn<bool>("findBreaks");
         QTest::addColumn<QString>("range");
         QTest::addColumn<bool>("breakFound");
+        QTest::newRow("whole film") << true << QStringLiteral("actionBreakRange0") << true;
         QTest::newRow("within 1 min") << true << QStringLiteral("actionBreakRange60") << true;
         QTest::newRow("within 30 s") << true << QStringLiteral("actionBreakRange30") << false;
-        QTest::newRow("breaks off") << false << QStringLiteral("actionBreakRange60") << false;
+        QTest::newRow("breaks off") << false << QStringLiteral("actionBreakRange0") << false;
     }
 
     void theBreakOptionsDecideWhichBreaksAreLookedFor()
@@ -205,7 +206,7 @@ private slots:
         open(f, moved(truth, 61, 120, 45'000));
         QAction *breaks = action(f, "actionFindBreaks");
         QVERIFY(breaks->isChecked());
-        QVERIFY(action(f, "actionBreakRange60")->isChecked());
+        QVERIFY(action(f, "actionBreakRange0")->isChecked());
         if (!findBreaks)
             breaks->trigger();
         f.window->findChild<QAction *>(range)->trigger();
@@ -242,6 +243,8 @@ private slots:
         auto *warning = dialog->findChild<QLabel *>(QStringLiteral("noMatchLabel"));
         QVERIFY(warning);
         QVERIFY(warning->text().startsWith(QStringLiteral("No reliable match found")));
+        // With the reason it was refused.
+        QVERIFY2(warning->text().contains(QStringLiteral(" (the fit hardly beats the film played backwards")), qPrintable(warning->text()));
         QVERIFY(!dialog->findChild<QPushButton *>(QStringLiteral("applyButton"))->isEnabled());
         dialog->reject();
         expectNothingChanged(f, startsOf(mine));
