@@ -32,7 +32,8 @@ FileCommands::FileCommands(const Parts &parts, SubtitleModel &model, QUndoStack 
       m_model(model),
       m_undoStack(undoStack),
       m_fileDialog(fileDialog),
-      m_messages(messages)
+      m_messages(messages),
+      m_checks(messages)
 {
     setObjectName(QStringLiteral("FileCommands"));
 }
@@ -78,9 +79,7 @@ void FileCommands::OpenFromCommandLine(const QString &argument)
         m_parts.preview.startPreview();
         m_parts.preview.seekToRow(1);
     }
-    // The list is what the user came for: keys and the wheel go to it from the start.
-    if (!table().isHidden())
-        table().setFocus(Qt::OtherFocusReason);
+    focusTable();
     // The command line is read before the window is first shown; the notes wait for it.
     QTimer::singleShot(0, this, &FileCommands::showReadNotes);
 }
@@ -100,7 +99,12 @@ void FileCommands::openCommand()
     m_fileDialog.setInitDir(QStringLiteral("My Documents"));
     m_fileDialog.setCancelError(true);
     if (!m_fileDialog.showOpen()) {
+        // Nothing changes: the open file and its video go on as they were.
+        m_subtitleFile = m_documentFile;
         m_parts.form.fileBar().setFileButtonsEnabled(true);
+        if (m_parts.preview.hasVideo())
+            m_parts.preview.startPreview();
+        focusTable();
         return;
     }
     m_subtitleFile = m_fileDialog.fileName();
@@ -136,7 +140,15 @@ bool FileCommands::loadChosenFile()
         m_parts.preview.seekToRow(1);
     }
     showReadNotes();
+    focusTable();
     return true;
+}
+
+void FileCommands::focusTable()
+{
+    // The list is what the user came for: the keys go to its current row.
+    if (!table().isHidden())
+        table().setFocus(Qt::OtherFocusReason);
 }
 
 bool FileCommands::openFile(const QString &path, const QString &encoding)
@@ -181,12 +193,16 @@ bool FileCommands::LoadSrt()
     table().hide();
     m_parts.form.tablePanel().SetupGrid();
     m_notes.clear();
+    // What was said about the last file is not about this one.
+    m_parts.status.say(QString());
     std::optional<std::string> encoding;
     if (!m_readEncoding.isEmpty())
         encoding = m_readEncoding.toStdString();
+    m_checks.offerInterruptedSave(m_subtitleFile);
     auto result = vorka::LoadSrt(QFile::encodeName(m_subtitleFile).toStdString(), encoding);
     m_undoStack.clear();
     if (!result) {
+        m_checks.forget();
         m_model.setDocument(SubtitleDocument());
         m_documentFile = m_subtitleFile;
         showFormat(QString());
@@ -197,6 +213,7 @@ bool FileCommands::LoadSrt()
             m_messages.information(message);
         return false;
     }
+    m_checks.read(m_subtitleFile, *result);
     m_model.setDocument(std::move(result->document));
     m_documentFile = m_subtitleFile;
     m_parts.status.setFileName(m_documentFile);
@@ -236,6 +253,11 @@ bool FileCommands::saveDocument()
         return false;
     }
     m_subtitleFile.clear();
+    // The dialog starts at the open file, wherever the last dialog went.
+    if (!m_documentFile.trimmed().isEmpty()) {
+        m_fileDialog.setInitDir(QFileInfo(m_documentFile).absolutePath());
+        m_fileDialog.setFileName(QFileInfo(m_documentFile).absoluteFilePath());
+    }
     m_fileDialog.setDialogTitle(QStringLiteral("Select .srt file"));
     m_fileDialog.setFilter(QStringLiteral("SRT Files|*.SRT"));
     m_fileDialog.setCancelError(true);
@@ -261,8 +283,28 @@ void FileCommands::saveToCurrentFileCommand()
     writeDocument(m_documentFile);
 }
 
+void FileCommands::reloadFromDisk()
+{
+    m_parts.preview.clearPreview();
+    m_parts.preview.stopPreview();
+    m_parts.preview.stopForOpening();
+    m_subtitleFile = m_documentFile;
+    loadChosenFile();
+}
+
 bool FileCommands::writeDocument(const QString &target)
 {
+    switch (m_checks.beforeSave(target)) {
+    case SaveChecks::Go::Save:
+        break;
+    case SaveChecks::Go::Reload:
+        reloadFromDisk();
+        return false;
+    case SaveChecks::Go::SaveAs:
+        return saveDocument();
+    case SaveChecks::Go::Cancel:
+        return false;
+    }
     // A text the file's encoding cannot hold would make every save fail: offer UTF-8 instead.
     const SubtitleDocument &document = m_model.document();
     if (const auto unwritable = findUnwritableCharacter(document, document.encoding().name)) {
@@ -277,10 +319,12 @@ bool FileCommands::writeDocument(const QString &target)
         m_messages.information(QString::fromStdString(written.error().message()));
         return false;
     }
+    m_checks.saved(target);
     m_subtitleFile = target;
     m_documentFile = target;
     m_undoStack.setClean();
     m_parts.status.setFileName(target);
+    m_parts.form.fileBar().showFileName(target);
     // The writer ends every line with CR LF.
     showFormat(QStringLiteral("CR LF"));
     emit fileUsed(target);

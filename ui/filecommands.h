@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "ui/readnotes.h"
+#include "ui/savechecks.h"
 
 class QUndoStack;
 
@@ -76,12 +77,16 @@ private:
     SubtitleTableView &table() const;
     // Opening, once SubtitleFile names the file chosen.
     bool loadChosenFile();
+    // Gives the table the focus when it is shown.
+    void focusTable();
     // The range strip for a list just loaded: the whole list, or nothing when it is empty.
     void showNewRange();
     void showReadNotes();
     // The save command's work; true when the document was written.
     bool saveDocument();
     bool writeDocument(const QString &target);
+    // Reads the document's file again, dropping the changes made here (the file changed on disk).
+    void reloadFromDisk();
     // The document's encoding and the given line ends in the status bar; nothing for no line ends.
     void showFormat(const QString &lineEnds);
 
@@ -95,6 +100,7 @@ private:
     // The file the document came from or was last saved to; named in the unsaved-work question.
     QString m_documentFile;
     PendingReadNotes m_notes;
+    SaveChecks m_checks;
     // Up while the command line's file loads: its error message is shown once the window is.
     bool m_queueLoadMessage = false;
     // The encoding LoadSrt reads in; empty for the one the file looks like.

@@ -17,6 +17,8 @@ namespace vorka {
 namespace {
 
 const std::string kNewTitle = "--- new title ---";
+// The first subtitle of an empty list: two seconds from the start.
+constexpr Milliseconds::rep kFirstLengthMs = 2000;
 
 } // namespace
 
@@ -39,6 +41,10 @@ RowMenu::RowMenu(QWidget &window, SubtitleTableView &table, SubtitleModel &model
         action->setObjectName(QString::fromLatin1(item.name));
         connect(action, &QAction::triggered, this, item.command);
     }
+    // Alone in the menu of an empty list.
+    m_addFirst = m_menu->addAction(QStringLiteral("Add subtitle"));
+    m_addFirst->setObjectName(QStringLiteral("mnuAddFirst"));
+    connect(m_addFirst, &QAction::triggered, this, &RowMenu::addFirst);
     m_table->viewport()->installEventFilter(this);
     m_table->horizontalHeader()->viewport()->installEventFilter(this);
 }
@@ -70,13 +76,17 @@ bool RowMenu::eventFilter(QObject *watched, QEvent *event)
 
 void RowMenu::tableMouseDown(int button, const QPoint &position)
 {
+    if (button != Qt::RightButton)
+        return;
+    const bool empty = m_model.document().isEmpty();
     const QModelIndex under = m_table->indexAt(position);
-    if (!under.isValid())
+    if (!empty && (!under.isValid() || under.column() != static_cast<int>(Column::Number)))
         return;
-    if (under.column() != static_cast<int>(Column::Number) || button != Qt::RightButton)
-        return;
-    // The menu is about the subtitle the user pointed at, whatever was clicked before.
-    m_menuRow = SubtitleModel::documentRow(under);
+    // The menu is about the subtitle the user pointed at, whatever was clicked before; an empty
+    // list can only be given its first.
+    m_menuRow = empty ? 0 : SubtitleModel::documentRow(under);
+    for (QAction *action : m_menu->actions())
+        action->setVisible((action == m_addFirst) == empty);
     m_menu->popup(m_table->viewport()->mapToGlobal(position));
 }
 
@@ -150,6 +160,16 @@ void RowMenu::addBefore()
         added.end = document.subtitle(row).start;
         insert(row, std::move(added), QStringLiteral("Add before %1").arg(row));
     });
+}
+
+void RowMenu::addFirst()
+{
+    if (!m_model.document().isEmpty())
+        return;
+    Subtitle added;
+    added.start = Milliseconds(0);
+    added.end = Milliseconds(kFirstLengthMs);
+    insert(1, std::move(added), QStringLiteral("Add subtitle"));
 }
 
 void RowMenu::addAfter()

@@ -28,7 +28,7 @@ struct Subtitle;
 // A right press leaves the current cell alone. A new subtitle fills the gap between its
 // neighbours; one before the first starts at 00:00:00,000. Deleting the only subtitle leaves
 // the header alone. A MenuRow past the last subtitle, left from a longer list, is reported and
-// changes nothing.
+// changes nothing. A right press anywhere on an empty list offers "Add subtitle" alone.
 class RowMenu : public QObject {
     Q_OBJECT
 
@@ -47,6 +47,8 @@ public:
     void deleteTitle();
     void addBefore();
     void addAfter();
+    // "Add subtitle", the one item of an empty list's menu: 00:00:00,000 to 00:00:02,000.
+    void addFirst();
 
 signals:
     // Subtitles came or went, by a command or by undoing one.
@@ -70,6 +72,7 @@ private:
     MessageBoxes &m_messages;
     SubtitleTableView *m_table;
     QMenu *m_menu = nullptr;
+    QAction *m_addFirst = nullptr;
     int m_menuRow = 0;
 };
 

@@ -73,15 +73,51 @@ private:
     }
 
 private slots:
-    void theMenuHoldsItsThreeCommands()
+    static QStringList shownItems(WindowFixture &f)
+    {
+        QStringList captions;
+        for (QAction *action : rowMenu(f)->menu()->actions()) {
+            if (action->isVisible())
+                captions << action->text();
+        }
+        return captions;
+    }
+
+    void theMenuOfASubtitleHoldsItsThreeCommands()
     {
         WindowFixture f;
+        open(f, generatedSrt(3));
         QMenu *menu = rowMenu(f)->menu();
         QCOMPARE(menu->objectName(), QStringLiteral("mnuMenu"));
-        QStringList captions;
-        for (QAction *action : menu->actions())
-            captions << action->text();
-        QCOMPARE(captions, (QStringList{"Delete title", "Add before", "Add after "}));
+        QTest::mousePress(f.window->table()->viewport(), Qt::RightButton, {}, centre(f, 2, Column::Number));
+        QVERIFY(menu->isVisible());
+        QCOMPARE(shownItems(f), (QStringList{"Delete title", "Add before", "Add after "}));
+        menu->hide();
+    }
+
+    // An empty list, opened or left so: a right press anywhere on it offers its first subtitle.
+    void anEmptyListOffersAddSubtitle()
+    {
+        WindowFixture f;
+        open(f, generatedSrt(1));
+        choose(f, 1, "mnuDelete");
+        QCOMPARE(f.rows(), 1);
+        QWidget *viewport = f.window->table()->viewport();
+        QTest::mousePress(viewport, Qt::RightButton, {}, viewport->rect().center());
+        QMenu *menu = rowMenu(f)->menu();
+        QVERIFY(menu->isVisible());
+        QCOMPARE(shownItems(f), QStringList{"Add subtitle"});
+        menu->hide();
+        menu->findChild<QAction *>(QStringLiteral("mnuAddFirst"))->trigger();
+
+        QCOMPARE(f.rows(), 2);
+        QCOMPARE(f.cell(1, Column::Start), QStringLiteral("00:00:00,000"));
+        QCOMPARE(f.cell(1, Column::End), QStringLiteral("00:00:02,000"));
+        QCOMPARE(f.window->range().startTitle(), 1);
+        QCOMPARE(f.window->range().endTitle(), 1);
+        QCOMPARE(f.window->undoStack().count(), 2);
+        f.window->undoStack().undo();
+        QCOMPARE(f.rows(), 1);
     }
 
     void addAfterFillsTheGapToTheNextSubtitle()

@@ -419,10 +419,10 @@ private slots:
         QCOMPARE(f.cell(3, Column::Start), QStringLiteral("01:10:09,000"));
         QCOMPARE(f.window->range().endTitle(), 4);
 
-        // A save marks the document clean; the next dialog starts with the joined file's name.
+        // A save marks the document clean; its dialog starts at the open file, not the joined one.
         f.dialog.answer(f.path("whole.srt"));
         f.click("Command1");
-        QCOMPARE(f.dialog.uses().constLast().startName, f.path("part2.srt"));
+        QCOMPARE(f.dialog.uses().constLast().startName, f.path("part1.srt"));
         QVERIFY(!f.window->files().hasUnsavedChanges());
     }
 
