@@ -13,6 +13,7 @@
 #include "ui/dropopener.h"
 #include "ui/filebar.h"
 #include "ui/filecommands.h"
+#include "ui/findbar.h"
 #include "ui/formpanel.h"
 #include "ui/frameratecommand.h"
 #include "ui/joincommand.h"
@@ -20,6 +21,7 @@
 #include "ui/offsetpanel.h"
 #include "ui/picturebutton.h"
 #include "ui/pointsynccommands.h"
+#include "ui/qualitypanel.h"
 #include "ui/recentfiles.h"
 #include "ui/rangecontroller.h"
 #include "ui/rangestrip.h"
@@ -130,6 +132,17 @@ void MainWindow::buildMenus()
     QMenu *viewMenu = m_menus->addMenu(QStringLiteral("&View"));
     viewMenu->setObjectName(QStringLiteral("menuView"));
     viewMenu->addAction(m_form->tablePanel().readingColumnsAction());
+    auto *quality = new QualityPanel(*m_model, *m_undoStack, this);
+    addDockWidget(Qt::RightDockWidgetArea, quality);
+    quality->hide();
+    viewMenu->addAction(quality->toggleViewAction());
+    connect(quality, &QualityPanel::subtitleChosen, m_range, &RangeController::highlightRow);
+    connect(quality, &QualityPanel::said, m_status, &StatusLine::say);
+    auto *find = new FindBar(m_model->document(), [this] { return m_range->highlightedRow(); }, this);
+    addToolBar(Qt::BottomToolBarArea, find);
+    m_menus->editMenu()->addSeparator();
+    find->addActions(*m_menus->editMenu());
+    connect(find, &FindBar::found, m_range, &RangeController::highlightRow);
     m_videoCommands = new VideoCommands(*m_menus->addMenu(QStringLiteral("&Video")), *m_model, *m_range, *m_preview,
                                         m_messages, this);
     // Point sync, frame rate and automatic sync put their items here.

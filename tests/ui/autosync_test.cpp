@@ -244,7 +244,7 @@ private slots:
         QVERIFY(warning);
         QVERIFY(warning->text().startsWith(QStringLiteral("No reliable match found")));
         // With the reason it was refused.
-        QVERIFY2(warning->text().contains(QStringLiteral(" (the fit hardly beats the film played backwards")), qPrintable(warning->text()));
+        QVERIFY2(warning->text().contains(QStringLiteral("the fit hardly beats the film played backwards)")), qPrintable(warning->text()));
         QVERIFY(!dialog->findChild<QPushButton *>(QStringLiteral("applyButton"))->isEnabled());
         dialog->reject();
         expectNothingChanged(f, startsOf(mine));
@@ -368,7 +368,7 @@ private slots:
             std::vector<vorka::sync::TimeSpan> voices;
             for (const Span &span : truth)
                 voices.push_back({vorka::Milliseconds::clamped(span.start), vorka::Milliseconds::clamped(span.end)});
-            return audio::FilmSpeech{vorka::sync::activityFromSpans(voices), false};
+            return audio::FilmSpeech{vorka::sync::activityFromSpans(voices), false, {}};
         });
         f.dialog.answer(f.path(QStringLiteral("film.mkv")));
         action(f, "actionSyncToAudio")->trigger();
