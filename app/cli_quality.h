@@ -7,7 +7,8 @@
 
 namespace vorka::cli {
 
-// lint FILE [--rules FILE | --preset NAME] [--json]: the quality findings of a file.
+// lint FILE [--rules FILE | --preset NAME] [--json]: the quality findings of a file; fix FILE
+// ... -o OUT: what can be fixed of them.
 void addQualityCommands(std::map<std::string, Command> &commands);
 
 // Its part of --help.

@@ -11,6 +11,7 @@ namespace vorka {
 class MessageBoxes {
 public:
     enum class SaveChoice { Save, Discard, Cancel };
+    enum class ChangedChoice { Reload, Overwrite, SaveAs, Cancel };
 
     static QString applicationTitle() { return QStringLiteral("Vorka SRT"); }
 
@@ -24,6 +25,8 @@ public:
     virtual bool question(const QString &text, const QString &title = {}) = 0;
     // "Save changes to FILE?" with Save, Discard and Cancel (Cancel is the default and Escape).
     virtual SaveChoice askSaveChanges(const QString &fileName) = 0;
+    // changedOnDiskText(FILE) with Reload, Overwrite, Save As and Cancel (the default and Escape).
+    virtual ChangedChoice askChangedOnDisk(const QString &fileName) = 0;
     // A short list under a heading, dismissed with OK: what the reader mended in a file.
     virtual void list(const QString &text, const QStringList &items) = 0;
     // The plain beep of a refused action.
@@ -32,6 +35,13 @@ public:
     static QString saveChangesText(const QString &fileName)
     {
         return QStringLiteral("Save changes to %1?").arg(fileName);
+    }
+    static QString changedOnDiskText(const QString &fileName)
+    {
+        return QStringLiteral("%1 was changed by another program after it was opened here.\r\n"
+                              "Reload it (the changes made here are lost), overwrite it with the text here, "
+                              "or save the text here under another name?")
+            .arg(fileName);
     }
 };
 

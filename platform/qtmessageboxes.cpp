@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace vorka {
 
@@ -49,6 +50,24 @@ MessageBoxes::SaveChoice QtMessageBoxes::askSaveChanges(const QString &fileName)
     default:
         return SaveChoice::Cancel;
     }
+}
+
+MessageBoxes::ChangedChoice QtMessageBoxes::askChangedOnDisk(const QString &fileName)
+{
+    QMessageBox box(QMessageBox::Warning, applicationTitle(), changedOnDiskText(fileName), QMessageBox::Cancel, m_parent);
+    QPushButton *reload = box.addButton(QStringLiteral("&Reload"), QMessageBox::DestructiveRole);
+    QPushButton *overwrite = box.addButton(QStringLiteral("&Overwrite"), QMessageBox::AcceptRole);
+    QPushButton *saveAs = box.addButton(QStringLiteral("Save &As..."), QMessageBox::ActionRole);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.exec();
+    if (box.clickedButton() == reload)
+        return ChangedChoice::Reload;
+    if (box.clickedButton() == overwrite)
+        return ChangedChoice::Overwrite;
+    if (box.clickedButton() == saveAs)
+        return ChangedChoice::SaveAs;
+    return ChangedChoice::Cancel;
 }
 
 void QtMessageBoxes::list(const QString &text, const QStringList &items)

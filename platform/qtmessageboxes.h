@@ -16,6 +16,7 @@ public:
     void plain(const QString &text, const QString &title = {}) override;
     bool question(const QString &text, const QString &title = {}) override;
     SaveChoice askSaveChanges(const QString &fileName) override;
+    ChangedChoice askChangedOnDisk(const QString &fileName) override;
     void list(const QString &text, const QStringList &items) override;
     void beep() override;
 

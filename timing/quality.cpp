@@ -14,28 +14,26 @@ std::int64_t tenthsPerSecond(std::int64_t characters, std::int64_t shownMs)
 
 } // namespace
 
-void checkSubtitle(const SubtitleDocument &document, int number, const TimingRules &rules,
-                   std::vector<QualityFinding> &findings)
+void checkShown(int number, std::int64_t start, std::int64_t end, std::string_view text,
+                std::optional<std::int64_t> nextStart, const TimingRules &rules, std::vector<QualityFinding> &findings)
 {
-    const Subtitle &subtitle = document.subtitle(number);
     const auto add = [&](QualityRule rule, std::int64_t figure, std::int64_t limit) {
         findings.push_back(QualityFinding{number, rule, figure, limit});
     };
-    if (number < document.subtitleCount()) {
-        const Subtitle &next = document.subtitle(number + 1);
-        const std::int64_t gap = next.start.count() - subtitle.end.count();
-        if (TimingRules::overlaps(subtitle, next))
+    if (nextStart) {
+        const std::int64_t gap = *nextStart - end;
+        if (gap < 0)
             add(QualityRule::Overlap, -gap, 0);
-        else if (rules.tooClose(subtitle, next))
+        else if (gap < rules.minimumGap.count())
             add(QualityRule::TooClose, gap, rules.minimumGap.count());
     }
-    const std::int64_t shown = TimingRules::shownMs(subtitle);
-    if (rules.tooShort(subtitle))
+    const std::int64_t shown = end - start;
+    if (shown < rules.minimumDuration.count())
         add(QualityRule::TooShort, shown, rules.minimumDuration.count());
-    else if (rules.tooLong(subtitle))
+    else if (shown > rules.maximumDuration.count())
         add(QualityRule::TooLong, shown, rules.maximumDuration.count());
 
-    const TextMeasure measure = measureText(subtitle.text);
+    const TextMeasure measure = measureText(text);
     if (rules.readsTooFast(measure.characters, shown)) {
         // Text shown for no time at all reads infinitely fast; its figure is the largest there is.
         const std::int64_t figure =
@@ -46,6 +44,15 @@ void checkSubtitle(const SubtitleDocument &document, int number, const TimingRul
         add(QualityRule::LineTooLong, measure.longestLine, rules.maximumCharactersPerLine);
     if (measure.lines > rules.maximumLines)
         add(QualityRule::TooManyLines, measure.lines, rules.maximumLines);
+}
+
+void checkSubtitle(const SubtitleDocument &document, int number, const TimingRules &rules,
+                   std::vector<QualityFinding> &findings)
+{
+    const Subtitle &subtitle = document.subtitle(number);
+    const std::optional<std::int64_t> nextStart =
+        number < document.subtitleCount() ? std::optional(document.subtitle(number + 1).start.count()) : std::nullopt;
+    checkShown(number, subtitle.start.count(), subtitle.end.count(), subtitle.text, nextStart, rules, findings);
 }
 
 std::vector<QualityFinding> checkQuality(const SubtitleDocument &document, const TimingRules &rules)

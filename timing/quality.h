@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "core/document.h"
@@ -38,6 +40,11 @@ struct QualityFinding {
 // and n only: a caller that keeps findings per subtitle recomputes those two.
 void checkSubtitle(const SubtitleDocument &document, int number, const TimingRules &rules,
                    std::vector<QualityFinding> &findings);
+
+// The same for a subtitle numbered number shown from start to end with text, the next one
+// starting at nextStart (nothing for the last one): how a fix checks times it has not applied.
+void checkShown(int number, std::int64_t start, std::int64_t end, std::string_view text,
+                std::optional<std::int64_t> nextStart, const TimingRules &rules, std::vector<QualityFinding> &findings);
 
 // Every finding of the document, by subtitle and then by rule.
 std::vector<QualityFinding> checkQuality(const SubtitleDocument &document, const TimingRules &rules);

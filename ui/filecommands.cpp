@@ -32,7 +32,8 @@ FileCommands::FileCommands(const Parts &parts, SubtitleModel &model, QUndoStack 
       m_model(model),
       m_undoStack(undoStack),
       m_fileDialog(fileDialog),
-      m_messages(messages)
+      m_messages(messages),
+      m_checks(messages)
 {
     setObjectName(QStringLiteral("FileCommands"));
 }
@@ -197,9 +198,11 @@ bool FileCommands::LoadSrt()
     std::optional<std::string> encoding;
     if (!m_readEncoding.isEmpty())
         encoding = m_readEncoding.toStdString();
+    m_checks.offerInterruptedSave(m_subtitleFile);
     auto result = vorka::LoadSrt(QFile::encodeName(m_subtitleFile).toStdString(), encoding);
     m_undoStack.clear();
     if (!result) {
+        m_checks.forget();
         m_model.setDocument(SubtitleDocument());
         m_documentFile = m_subtitleFile;
         showFormat(QString());
@@ -210,6 +213,7 @@ bool FileCommands::LoadSrt()
             m_messages.information(message);
         return false;
     }
+    m_checks.read(m_subtitleFile, *result);
     m_model.setDocument(std::move(result->document));
     m_documentFile = m_subtitleFile;
     m_parts.status.setFileName(m_documentFile);
@@ -279,8 +283,28 @@ void FileCommands::saveToCurrentFileCommand()
     writeDocument(m_documentFile);
 }
 
+void FileCommands::reloadFromDisk()
+{
+    m_parts.preview.clearPreview();
+    m_parts.preview.stopPreview();
+    m_parts.preview.stopForOpening();
+    m_subtitleFile = m_documentFile;
+    loadChosenFile();
+}
+
 bool FileCommands::writeDocument(const QString &target)
 {
+    switch (m_checks.beforeSave(target)) {
+    case SaveChecks::Go::Save:
+        break;
+    case SaveChecks::Go::Reload:
+        reloadFromDisk();
+        return false;
+    case SaveChecks::Go::SaveAs:
+        return saveDocument();
+    case SaveChecks::Go::Cancel:
+        return false;
+    }
     // A text the file's encoding cannot hold would make every save fail: offer UTF-8 instead.
     const SubtitleDocument &document = m_model.document();
     if (const auto unwritable = findUnwritableCharacter(document, document.encoding().name)) {
@@ -295,6 +319,7 @@ bool FileCommands::writeDocument(const QString &target)
         m_messages.information(QString::fromStdString(written.error().message()));
         return false;
     }
+    m_checks.saved(target);
     m_subtitleFile = target;
     m_documentFile = target;
     m_undoStack.setClean();

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "ui/readnotes.h"
+#include "ui/savechecks.h"
 
 class QUndoStack;
 
@@ -84,6 +85,8 @@ private:
     // The save command's work; true when the document was written.
     bool saveDocument();
     bool writeDocument(const QString &target);
+    // Reads the document's file again, dropping the changes made here (the file changed on disk).
+    void reloadFromDisk();
     // The document's encoding and the given line ends in the status bar; nothing for no line ends.
     void showFormat(const QString &lineEnds);
 
@@ -97,6 +100,7 @@ private:
     // The file the document came from or was last saved to; named in the unsaved-work question.
     QString m_documentFile;
     PendingReadNotes m_notes;
+    SaveChecks m_checks;
     // Up while the command line's file loads: its error message is shown once the window is.
     bool m_queueLoadMessage = false;
     // The encoding LoadSrt reads in; empty for the one the file looks like.

@@ -523,6 +523,19 @@ expect_contains "$work/err" "line 1: unknown key \"max-cps\"" "bad rules file na
 expect_exit 1 "a missing rules file" -- "$cli" lint --rules "$work/none.rules" "$fixtures/basic.srt"
 expect_exit 2 "an unknown preset" -- "$cli" lint --preset cinema "$fixtures/basic.srt"
 expect_exit 2 "a preset and a rules file" -- "$cli" lint --preset lenient --rules "$work/house.rules" "$fixtures/basic.srt"
+expect_exit 0 "fix what lint found" -- "$cli" fix "$work/lint.srt" -o "$work/fixed.srt"
+expect_times "$work/fixed.srt" "fix lengthens into free time and ends an overlap at the next start" \
+    "00:00:01,000 --> 00:00:01,700" "00:00:02,000 --> 00:00:04,000" "00:00:04,000 --> 00:00:06,000"
+expect_contains "$work/err" "fixed 2, left 0" "fix says what it did"
+expect_exit 0 "a fixed file passes lint" -- "$cli" lint "$work/fixed.srt"
+expect_exit 0 "fix only one rule" -- "$cli" fix --only too-short "$work/lint.srt" -o "$work/fixed.srt"
+expect_times "$work/fixed.srt" "fix --only too-short leaves the overlap" \
+    "00:00:01,000 --> 00:00:01,700" "00:00:02,000 --> 00:00:04,500" "00:00:04,000 --> 00:00:06,000"
+expect_contains "$work/err" "left subtitle 2: overlap" "fix names what it left"
+expect_exit 2 "fix an unknown rule" -- "$cli" fix --only too-loud "$work/lint.srt" -o "$work/fixed.srt"
+rm -f "$work/nothing.srt"
+expect_exit 3 "fix a clean file" -- "$cli" fix "$work/fixed.srt" --only too-short -o "$work/nothing.srt"
+[ ! -e "$work/nothing.srt" ] || fail "fix with nothing to fix wrote a file"
 
 # ---- end ----------------------------------------------------------------------------------------
 echo "$((checks - failures)) passed, $failures failed"

@@ -11,7 +11,7 @@ namespace vorka {
 class FakeMessageBoxes : public MessageBoxes {
 public:
     struct Shown {
-        QString kind; // "information", "plain", "question", "saveChanges", "list"
+        QString kind; // "information", "plain", "question", "saveChanges", "changedOnDisk", "list"
         QString text;
         QString title;
         QStringList items;
@@ -35,6 +35,11 @@ public:
         m_shown.append({QStringLiteral("saveChanges"), saveChangesText(fileName), applicationTitle(), {}});
         return m_saveChoices.isEmpty() ? SaveChoice::Cancel : m_saveChoices.takeFirst();
     }
+    ChangedChoice askChangedOnDisk(const QString &fileName) override
+    {
+        m_shown.append({QStringLiteral("changedOnDisk"), changedOnDiskText(fileName), applicationTitle(), {}});
+        return m_changedChoices.isEmpty() ? ChangedChoice::Cancel : m_changedChoices.takeFirst();
+    }
     void list(const QString &text, const QStringList &items) override
     {
         m_shown.append({QStringLiteral("list"), text, applicationTitle(), items});
@@ -43,6 +48,7 @@ public:
 
     void answerQuestion(bool yes) { m_yesNo.append(yes); }
     void answerSaveChanges(SaveChoice choice) { m_saveChoices.append(choice); }
+    void answerChangedOnDisk(ChangedChoice choice) { m_changedChoices.append(choice); }
 
     const QList<Shown> &shown() const { return m_shown; }
     void clear()
@@ -56,6 +62,7 @@ private:
     QList<Shown> m_shown;
     QList<bool> m_yesNo;
     QList<SaveChoice> m_saveChoices;
+    QList<ChangedChoice> m_changedChoices;
     int m_beeps = 0;
 };
 

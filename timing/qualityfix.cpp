@@ -1,0 +1,233 @@
+#include "timing/qualityfix.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/readingspeed.h"
+
+namespace vorka {
+
+namespace {
+
+constexpr std::int64_t kUnbounded = std::numeric_limits<std::int64_t>::max() / 4;
+
+struct Line {
+    std::string text;
+    std::int64_t characters;
+};
+
+std::vector<Line> splitLines(std::string_view text)
+{
+    std::vector<Line> lines;
+    std::size_t from = 0;
+    while (true) {
+        std::size_t end = text.find_first_of("\r\n", from);
+        const std::string_view line = text.substr(from, end == std::string_view::npos ? std::string_view::npos : end - from);
+        lines.push_back({std::string(line), readableCharacters(line)});
+        if (end == std::string_view::npos)
+            break;
+        end += text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1;
+        from = end;
+    }
+    return lines;
+}
+
+std::string joinLines(const std::vector<Line> &lines, std::string_view separator)
+{
+    std::string text;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        if (k > 0)
+            text += separator;
+        text += lines[k].text;
+    }
+    return text;
+}
+
+// The space of line whose two sides are most even in characters read; npos when there is none.
+std::size_t balancedBreak(const std::string &line)
+{
+    std::size_t best = std::string::npos;
+    std::int64_t bestDifference = kUnbounded;
+    for (std::size_t k = line.find(' '); k != std::string::npos; k = line.find(' ', k + 1)) {
+        const std::int64_t left = readableCharacters(std::string_view(line).substr(0, k));
+        const std::int64_t right = readableCharacters(std::string_view(line).substr(k + 1));
+        if (left == 0 || right == 0)
+            continue;
+        const std::int64_t difference = left > right ? left - right : right - left;
+        if (difference < bestDifference) {
+            bestDifference = difference;
+            best = k;
+        }
+    }
+    return best;
+}
+
+// The text with its long lines split and its extra lines joined as the rules ask; nothing when
+// nothing was to be done or could be.
+std::optional<std::string> fixLines(const std::string &text, const TimingRules &rules, bool split, bool join)
+{
+    const TextMeasure measure = measureText(text);
+    if ((!split || measure.longestLine <= rules.maximumCharactersPerLine) && (!join || measure.lines <= rules.maximumLines))
+        return std::nullopt;
+    const std::string_view separator = text.find("\r\n") != std::string::npos || text.find('\n') == std::string::npos
+                                           ? std::string_view("\r\n")
+                                           : std::string_view("\n");
+    std::vector<Line> lines = splitLines(text);
+    bool changed = false;
+    if (split) {
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            if (lines[k].characters <= rules.maximumCharactersPerLine || static_cast<int>(lines.size()) >= rules.maximumLines)
+                continue;
+            const std::size_t at = balancedBreak(lines[k].text);
+            if (at == std::string::npos)
+                continue;
+            std::string right = lines[k].text.substr(at + 1);
+            lines[k].text.resize(at);
+            lines[k].characters = readableCharacters(lines[k].text);
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(k) + 1, Line{right, readableCharacters(right)});
+            changed = true;
+        }
+    }
+    while (join && static_cast<int>(lines.size()) > rules.maximumLines) {
+        std::size_t best = lines.size();
+        std::int64_t shortest = kUnbounded;
+        for (std::size_t k = 0; k + 1 < lines.size(); ++k) {
+            const std::int64_t together = lines[k].characters + 1 + lines[k + 1].characters;
+            if (together <= rules.maximumCharactersPerLine && together < shortest) {
+                shortest = together;
+                best = k;
+            }
+        }
+        if (best == lines.size())
+            break;
+        lines[best].text += ' ' + lines[best + 1].text;
+        lines[best].characters = shortest;
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(best) + 1);
+        changed = true;
+    }
+    if (!changed)
+        return std::nullopt;
+    return joinLines(lines, separator);
+}
+
+// The least time that text may be shown for at the maximum reading speed.
+std::int64_t readingTime(const std::string &text, const TimingRules &rules)
+{
+    const std::int64_t characters = readableCharacters(text);
+    const std::int64_t perSecond = std::max<std::int64_t>(rules.maximumCharactersPerSecond, 1);
+    return (characters * 1000 + perSecond - 1) / perSecond;
+}
+
+} // namespace
+
+QualityFixResult fixQuality(const SubtitleDocument &document, int first, int last, const TimingRules &rules,
+                            const QualityFixOptions &options)
+{
+    const auto wants = [&options](QualityRule rule) { return options.rules[static_cast<int>(rule)]; };
+    const int count = document.subtitleCount();
+    first = std::max(first, 1);
+    last = std::min(last, count);
+    QualityFixResult result;
+    if (first > last)
+        return result;
+
+    const std::size_t size = static_cast<std::size_t>(last - first + 1);
+    std::vector<std::int64_t> starts(size), ends(size); // the range's times as the fixes leave them
+    std::vector<int> timeNumbers;
+    std::vector<TimeSpan> times;
+    std::vector<int> textNumbers;
+    std::vector<std::string> texts;
+    const std::int64_t gap = rules.minimumGap.count();
+    // The end of the subtitle before, as already fixed; a start may move back no further than
+    // the minimum gap after it.
+    std::int64_t previousEnd = first > 1 ? document.subtitle(first - 1).end.count() : -kUnbounded;
+
+    for (int number = first; number <= last; ++number) {
+        const Subtitle &subtitle = document.subtitle(number);
+        std::int64_t start = subtitle.start.count();
+        std::int64_t end = subtitle.end.count();
+        // The latest end that keeps the minimum gap before the next start.
+        const std::int64_t latestEnd = number < count ? document.subtitle(number + 1).start.count() - gap : kUnbounded;
+        const std::int64_t earliestStart = std::max<std::int64_t>(0, previousEnd + gap);
+
+        if (end > latestEnd && latestEnd > start) {
+            const bool overlapping = end > latestEnd + gap;
+            if (wants(overlapping ? QualityRule::Overlap : QualityRule::TooClose))
+                end = latestEnd;
+        }
+        if (wants(QualityRule::TooLong) && end - start > rules.maximumDuration.count())
+            end = start + rules.maximumDuration.count();
+
+        std::int64_t needed = 0;
+        if (wants(QualityRule::TooShort))
+            needed = rules.minimumDuration.count();
+        if (wants(QualityRule::ReadsTooFast))
+            needed = std::max(needed, readingTime(subtitle.text, rules));
+        needed = std::min(needed, rules.maximumDuration.count());
+        if (end - start < needed) {
+            end = std::max(end, std::min(start + needed, latestEnd));
+            if (options.moveStarts && end - start < needed && start > earliestStart)
+                start = std::max(earliestStart, end - needed);
+        }
+
+        if (start != subtitle.start.count() || end != subtitle.end.count()) {
+            timeNumbers.push_back(number);
+            times.push_back({Milliseconds::clamped(start), Milliseconds::clamped(end)});
+        }
+        if (auto text = fixLines(subtitle.text, rules, wants(QualityRule::LineTooLong), wants(QualityRule::TooManyLines))) {
+            textNumbers.push_back(number);
+            texts.push_back(std::move(*text));
+        }
+        starts[static_cast<std::size_t>(number - first)] = start;
+        ends[static_cast<std::size_t>(number - first)] = end;
+        previousEnd = end;
+    }
+
+    // What was found before and is found after, numbered as in the document.
+    std::vector<QualityFinding> before;
+    for (int number = first; number <= last; ++number)
+        checkSubtitle(document, number, rules, before);
+    std::vector<QualityFinding> now;
+    std::size_t changedText = 0;
+    for (int number = first; number <= last; ++number) {
+        const std::size_t k = static_cast<std::size_t>(number - first);
+        std::optional<std::int64_t> nextStart;
+        if (number < last)
+            nextStart = starts[k + 1];
+        else if (number < count)
+            nextStart = document.subtitle(number + 1).start.count();
+        const bool newText = changedText < textNumbers.size() && textNumbers[changedText] == number;
+        const std::string &text = newText ? texts[changedText++] : document.subtitle(number).text;
+        checkShown(number, starts[k], ends[k], text, nextStart, rules, now);
+    }
+
+    // Both lists are in the order of subtitle and rule: one walk tells what went.
+    const auto precedes = [](const QualityFinding &a, const QualityFinding &b) {
+        return a.subtitle != b.subtitle ? a.subtitle < b.subtitle : a.rule < b.rule;
+    };
+    auto later = now.begin();
+    for (const QualityFinding &finding : before) {
+        while (later != now.end() && precedes(*later, finding))
+            ++later;
+        if (later == now.end() || later->subtitle != finding.subtitle || later->rule != finding.rule)
+            result.fixed.push_back(finding);
+    }
+    // Left is what is found afterwards: what could not be fixed, and what a fix traded for
+    // something worse (an overlap for a subtitle too short to read, say).
+    result.left = std::move(now);
+
+    if (timeNumbers.empty() && textNumbers.empty())
+        return result;
+    auto group = std::make_unique<EditGroup>();
+    if (!timeNumbers.empty())
+        group->add(std::make_unique<TimesEdit>(std::move(timeNumbers), std::move(times)));
+    if (!textNumbers.empty())
+        group->add(std::make_unique<TextsEdit>(std::move(textNumbers), std::move(texts)));
+    result.edit = std::move(group);
+    return result;
+}
+
+} // namespace vorka
