@@ -31,8 +31,9 @@ private slots:
         QTest::addColumn<long long>("expected");
         QTest::newRow("to the start") << (Qt::CTRL | Qt::Key_3) << 0LL << 6'000LL;
         QTest::newRow("to the end") << (Qt::CTRL | Qt::Key_4) << 0LL << 8'000LL;
-        QTest::newRow("back 500 ms") << (Qt::SHIFT | Qt::Key_Left) << 10'000LL << 9'500LL;
-        QTest::newRow("forward 500 ms") << (Qt::SHIFT | Qt::Key_Right) << 10'000LL << 10'500LL;
+        // Standing still at 25 frames a second, half a second is 12.5 frames: 13, either way.
+        QTest::newRow("back 500 ms") << (Qt::SHIFT | Qt::Key_Left) << 10'000LL << 9'480LL;
+        QTest::newRow("forward 500 ms") << (Qt::SHIFT | Qt::Key_Right) << 10'000LL << 10'520LL;
     }
 
     void keysMoveTheVideo()
@@ -86,16 +87,31 @@ private slots:
         QCOMPARE(f.cell(2, Column::Start), QStringLiteral("00:00:05,500"));
     }
 
-    void anEndBeforeTheStartIsRefused()
+    // Subtitle 2 runs from 6 s to 8 s: a time that would leave it no length is refused.
+    void anEndAtOrBeforeTheStartIsRefused_data()
     {
+        QTest::addColumn<QKeyCombination>("keys");
+        QTest::addColumn<long long>("at");
+        QTest::newRow("end before the start") << (Qt::CTRL | Qt::Key_2) << 4'000LL;
+        QTest::newRow("end on the start") << (Qt::CTRL | Qt::Key_2) << 6'000LL;
+        QTest::newRow("start on the end") << (Qt::CTRL | Qt::Key_1) << 8'000LL;
+        QTest::newRow("start on the end, going on") << (Qt::CTRL | Qt::Key_Return) << 8'000LL;
+    }
+
+    void anEndAtOrBeforeTheStartIsRefused()
+    {
+        QFETCH(QKeyCombination, keys);
+        QFETCH(long long, at);
         WindowFixture f;
         open(f);
         f.window->range().highlightRow(2);
-        seek(f, 4'000);
-        f.press(Qt::CTRL | Qt::Key_2);
+        seek(f, at);
+        f.press(keys);
+        QCOMPARE(f.cell(2, Column::Start), QStringLiteral("00:00:06,000"));
         QCOMPARE(f.cell(2, Column::End), QStringLiteral("00:00:08,000"));
         QCOMPARE(f.window->undoStack().count(), 0);
         QCOMPARE(f.messages.shown().size(), 1);
+        QCOMPARE(f.window->range().highlightedRow(), 2);
     }
 
     void setStartAndGoToNextMovesTheHighlight()
