@@ -1,5 +1,8 @@
 #include "ui/subtitlemodel.h"
 
+#include "messages/qualitytext.h"
+#include "timing/quality.h"
+
 #include <QColor>
 #include <QUndoStack>
 
@@ -100,14 +103,25 @@ QVariant SubtitleModel::readingData(int number, Column column, int role) const
     if (column == Column::Duration) {
         if (role == Qt::DisplayRole)
             return QString::fromStdString(formatSeconds(shown));
-        const bool overlaps = number < m_rows && TimingRules::overlaps(subtitle, m_document.subtitle(number + 1));
-        if (!overlaps)
+        if (role != Qt::BackgroundRole && role != Qt::ToolTipRole)
+            return {};
+        // The timing rules the quality checks apply: overlap, gap, too short, too long.
+        std::vector<QualityFinding> findings;
+        checkSubtitle(m_document, number, m_rules, findings);
+        QStringList said;
+        for (const QualityFinding &finding : findings) {
+            if (finding.rule == QualityRule::Overlap)
+                said << QStringLiteral("Overlaps subtitle %1").arg(number + 1);
+            else if (finding.rule != QualityRule::ReadsTooFast && finding.rule != QualityRule::LineTooLong
+                     && finding.rule != QualityRule::TooManyLines)
+                said << QString::fromUtf8(qualityRuleTitle(finding.rule)) + QStringLiteral(": ")
+                            + QString::fromStdString(qualityFindingText(finding));
+        }
+        if (said.isEmpty())
             return {};
         if (role == Qt::BackgroundRole)
             return kWarning;
-        if (role == Qt::ToolTipRole)
-            return QStringLiteral("Overlaps subtitle %1").arg(number + 1);
-        return {};
+        return said.join(QLatin1Char('\n'));
     }
     // Counting the characters walks the text: only for the roles that need them.
     if (role != Qt::DisplayRole && role != Qt::BackgroundRole && role != Qt::ToolTipRole)

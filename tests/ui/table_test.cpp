@@ -260,19 +260,19 @@ private slots:
             int row;
             const char *duration;
             const char *cps;
-            bool overlaps, tooFast;
+            bool durationMarked, tooFast;
         } cases[] = {
             {1, "2.500", "4.4", true, false},  // 11 characters, tags not counted; ends after 2 starts
             {2, "1.000", "37.0", false, true}, // line break not counted
-            {3, "0.000", "", false, true},     // shown for no time
-            {4, "0.000", "", false, false},    // nothing to read
+            {3, "0.000", "", true, true},      // shown for no time: too short, and unreadable
+            {4, "0.000", "", true, false},     // nothing to read, but still too short
         };
         for (const auto &c : cases) {
             const QModelIndex duration = model.indexOf(c.row, Column::Duration);
             const QModelIndex cps = model.indexOf(c.row, Column::Cps);
             QCOMPARE(model.data(duration).toString(), QLatin1String(c.duration));
             QCOMPARE(model.data(cps).toString(), QLatin1String(c.cps));
-            QCOMPARE(model.data(duration, Qt::BackgroundRole).isValid(), c.overlaps);
+            QCOMPARE(model.data(duration, Qt::BackgroundRole).isValid(), c.durationMarked);
             QCOMPARE(model.data(cps, Qt::BackgroundRole).isValid(), c.tooFast);
             QCOMPARE(model.data(cps, Qt::ToolTipRole).isValid(), c.tooFast);
             QVERIFY(!(model.flags(duration) & Qt::ItemIsEditable));
@@ -280,6 +280,8 @@ private slots:
         }
         QCOMPARE(model.data(model.indexOf(1, Column::Duration), Qt::ToolTipRole).toString(),
                  QStringLiteral("Overlaps subtitle 2"));
+        QCOMPARE(model.data(model.indexOf(3, Column::Duration), Qt::ToolTipRole).toString(),
+                 QStringLiteral("Too short: shown 0.000 s, under 0.700 s"));
 
         // Moving subtitle 2's start ends the overlap of subtitle 1: the view hears of row 1 too.
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
