@@ -1,8 +1,5 @@
 #include "ui/subtitlemodel.h"
 
-#include "messages/qualitytext.h"
-#include "timing/quality.h"
-
 #include <QColor>
 #include <QUndoStack>
 
@@ -103,25 +100,23 @@ QVariant SubtitleModel::readingData(int number, Column column, int role) const
     if (column == Column::Duration) {
         if (role == Qt::DisplayRole)
             return QString::fromStdString(formatSeconds(shown));
-        if (role != Qt::BackgroundRole && role != Qt::ToolTipRole)
-            return {};
-        // The timing rules the quality checks apply: overlap, gap, too short, too long.
-        std::vector<QualityFinding> findings;
-        checkSubtitle(m_document, number, m_rules, findings);
-        QStringList said;
-        for (const QualityFinding &finding : findings) {
-            if (finding.rule == QualityRule::Overlap)
-                said << QStringLiteral("Overlaps subtitle %1").arg(number + 1);
-            else if (finding.rule != QualityRule::ReadsTooFast && finding.rule != QualityRule::LineTooLong
-                     && finding.rule != QualityRule::TooManyLines)
-                said << QString::fromUtf8(qualityRuleTitle(finding.rule)) + QStringLiteral(": ")
-                            + QString::fromStdString(qualityFindingText(finding));
-        }
-        if (said.isEmpty())
+        QStringList problems;
+        if (shown < 0)
+            problems << QStringLiteral("Ends before it starts");
+        else if (shown == 0)
+            problems << QStringLiteral("Shown for no time");
+        else if (shown < m_rules.minimumDuration.count())
+            problems << QStringLiteral("Shorter than %1 s")
+                            .arg(QString::fromStdString(formatSeconds(m_rules.minimumDuration.count())));
+        if (number < m_rows && TimingRules::overlaps(subtitle, m_document.subtitle(number + 1)))
+            problems << QStringLiteral("Overlaps subtitle %1").arg(number + 1);
+        if (problems.isEmpty())
             return {};
         if (role == Qt::BackgroundRole)
             return kWarning;
-        return said.join(QLatin1Char('\n'));
+        if (role == Qt::ToolTipRole)
+            return problems.join(QLatin1Char('\n'));
+        return {};
     }
     // Counting the characters walks the text: only for the roles that need them.
     if (role != Qt::DisplayRole && role != Qt::BackgroundRole && role != Qt::ToolTipRole)
