@@ -13,6 +13,7 @@
 #include "ui/dropopener.h"
 #include "ui/filebar.h"
 #include "ui/filecommands.h"
+#include "ui/findbar.h"
 #include "ui/formpanel.h"
 #include "ui/frameratecommand.h"
 #include "ui/joincommand.h"
@@ -149,6 +150,11 @@ void MainWindow::buildMenus()
     stretch(m_timeline->toggleAction()->isChecked());
     connect(m_timeline->toggleAction(), &QAction::toggled, this, stretch);
     viewMenu->addAction(m_timeline->toggleAction());
+    auto *find = new FindBar(m_model->document(), [this] { return m_range->highlightedRow(); }, this);
+    addToolBar(Qt::BottomToolBarArea, find);
+    m_menus->editMenu()->addSeparator();
+    find->addActions(*m_menus->editMenu());
+    connect(find, &FindBar::found, m_range, &RangeController::highlightRow);
     m_videoCommands = new VideoCommands(*m_menus->addMenu(QStringLiteral("&Video")), *m_model, *m_range, *m_preview,
                                         m_messages, this);
     // Point sync, frame rate and automatic sync put their items here.
