@@ -24,6 +24,7 @@
 #include "ui/qualitypanel.h"
 #include "ui/recentfiles.h"
 #include "ui/rangecontroller.h"
+#include "ui/rangeslider.h"
 #include "ui/rangestrip.h"
 #include "ui/rowmenu.h"
 #include "ui/statusline.h"
@@ -32,6 +33,7 @@
 #include "ui/subtitletableview.h"
 #include "ui/svgicon.h"
 #include "ui/tablepanel.h"
+#include "ui/timelinestrip.h"
 #include "ui/timingcommands.h"
 #include "ui/videocommands.h"
 #include "ui/videopreview.h"
@@ -97,6 +99,9 @@ MainWindow::~MainWindow()
     // The undo stack, deleted with the children after this part of the window is gone, clears
     // itself and reports a new index; the status refresh must not hear it.
     m_undoStack->disconnect(this);
+    // Closing hides the docks and bars, whose refit would measure a window half taken down.
+    for (QObject *part : children())
+        part->disconnect(m_placement);
 }
 
 void MainWindow::buildControllers()
@@ -138,11 +143,24 @@ void MainWindow::buildMenus()
     viewMenu->addAction(quality->toggleViewAction());
     connect(quality, &QualityPanel::subtitleChosen, m_range, &RangeController::highlightRow);
     connect(quality, &QualityPanel::said, m_status, &StatusLine::say);
+    // The timeline in the row under the form, across the whole width; it takes the height the
+    // window has beyond the form's.
+    m_timeline = new TimelineStrip(*m_model, *m_range, *slider(), *m_preview, centralWidget());
+    auto *grid = static_cast<QGridLayout *>(centralWidget()->layout());
+    grid->addWidget(m_timeline, 1, 0, 1, -1);
+    // Hidden, its row must not take the height from the form.
+    const auto stretch = [grid](bool shown) { grid->setRowStretch(1, shown ? 1 : 0); };
+    stretch(m_timeline->toggleAction()->isChecked());
+    connect(m_timeline->toggleAction(), &QAction::toggled, this, stretch);
+    viewMenu->addAction(m_timeline->toggleAction());
     auto *find = new FindBar(m_model->document(), [this] { return m_range->highlightedRow(); }, this);
     addToolBar(Qt::BottomToolBarArea, find);
     m_menus->editMenu()->addSeparator();
     find->addActions(*m_menus->editMenu());
     connect(find, &FindBar::found, m_range, &RangeController::highlightRow);
+    // The form keeps its size beside the dock and above the bar: the window grows for them.
+    connect(quality, &QDockWidget::visibilityChanged, m_placement, &WindowPlacement::refit);
+    connect(find, &QToolBar::visibilityChanged, m_placement, &WindowPlacement::refit);
     m_videoCommands = new VideoCommands(*m_menus->addMenu(QStringLiteral("&Video")), *m_model, *m_range, *m_preview,
                                         m_messages, this);
     // Point sync, frame rate and automatic sync put their items here.
