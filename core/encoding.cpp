@@ -66,12 +66,29 @@ void CharsetGuesser::feed(std::string_view data)
     m_codePages.feed(data);
 }
 
-std::string CharsetGuesser::charset()
+namespace {
+
+enum class Script { Latin, Cyrillic, Other };
+
+// The script of an 8-bit encoding's letters, as far as the choice between uchardet and the
+// language guess goes.
+Script scriptOf(const std::string &name)
 {
-    if (std::string name = m_codePages.guess(); !name.empty())
-        return name;
+    static const char *const kCyrillic[] = {"WINDOWS-1251", "KOI8-R", "KOI8-U", "IBM866", "IBM855", "ISO-8859-5", "MAC-CYRILLIC"};
+    static const char *const kLatin[] = {"WINDOWS-1250", "WINDOWS-1252", "WINDOWS-1254", "WINDOWS-1257", "WINDOWS-1258",
+                                         "ISO-8859-1",   "ISO-8859-2",   "ISO-8859-3",   "ISO-8859-4",   "ISO-8859-9",
+                                         "ISO-8859-10",  "ISO-8859-13",  "ISO-8859-15",  "ISO-8859-16",  "IBM852",
+                                         "IBM850",       "MAC-CENTRALEUROPE", "MACINTOSH",    "VISCII"};
+    if (std::find(std::begin(kCyrillic), std::end(kCyrillic), name) != std::end(kCyrillic))
+        return Script::Cyrillic;
+    if (std::find(std::begin(kLatin), std::end(kLatin), name) != std::end(kLatin))
+        return Script::Latin;
+    return Script::Other;
+}
+
+std::string uchardetGuess(const std::string &sample)
+{
     uchardet_t detector = uchardet_new();
-    const std::string &sample = m_codePages.sample();
     uchardet_handle_data(detector, sample.data(), sample.size());
     uchardet_data_end(detector);
     std::string name = uchardet_get_charset(detector);
@@ -80,16 +97,32 @@ std::string CharsetGuesser::charset()
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     // The guesser only runs on text that is not UTF-8; ASCII or no answer means too little to go on.
     if (name.empty() || name == "ASCII" || name == "UTF-8")
-        return "WINDOWS-1250";
+        return {};
     // Without a mark the byte order is a guess, and iconv's unmarked names would write a mark of
-    // their own into every piece we save; files of this kind come from Windows, little-endian.
+    // their own; files of this kind come from Windows, little-endian.
     if (name == "UTF-16" || name == "UTF-32")
         name += "LE";
     iconv_t probe = iconv_open("UTF-8", name.c_str());
     if (probe == reinterpret_cast<iconv_t>(-1))
-        return "WINDOWS-1250";
+        return {};
     iconv_close(probe);
     return name;
+}
+
+} // namespace
+
+std::string CharsetGuesser::charset()
+{
+    // uchardet knows far more encodings than the language guess and tells scripts apart well
+    // (Greek, Hebrew, Arabic, East Asian text; Latin from Cyrillic); between code pages of one
+    // script, which it confuses in short texts, the letters of the languages decide.
+    const std::string detected = uchardetGuess(m_codePages.sample());
+    const std::string guessed = m_codePages.guess();
+    if (detected.empty())
+        return guessed.empty() ? "WINDOWS-1250" : guessed;
+    if (!guessed.empty() && scriptOf(detected) == scriptOf(guessed))
+        return guessed;
+    return detected;
 }
 
 bool ToUtf8Decoder::open(const std::string &fromEncoding)

@@ -23,10 +23,10 @@ ByteOrderMark detectBom(std::string_view data, std::size_t *length = nullptr);
 // kilobytes (the high bytes of ASCII characters); None when it does not look like UTF-16.
 ByteOrderMark guessUtf16ByteOrder(std::string_view data);
 
-// Guesses the 8-bit code page of text that is not UTF-8: the likely code pages weighed by the
-// languages they are written in (CodePageGuesser), then uchardet for text in none of them;
-// windows-1250 when unsure. Both see only the lines that hold bytes above 0x7F, so a copy the
-// program writes is guessed as its original was.
+// Guesses the encoding of text that is not UTF-8: uchardet's answer, unless it names a code page
+// of Central or Western Europe or none, when the likely code pages are weighed by the languages
+// they are written in (CodePageGuesser); windows-1250 when unsure. Both see only the lines that
+// hold bytes above 0x7F, so a copy the program writes is guessed as its original was.
 class CharsetGuesser {
 public:
     void feed(std::string_view data);

@@ -12,8 +12,10 @@ namespace vorka {
 namespace {
 
 constexpr std::size_t kGuessBytes = 4 << 20;
-// A UTF-8 file may hold one byte that is not UTF-8 in this many and still be read as UTF-8.
+// Reading as UTF-8 stops early once stray bytes pass one in this many, or this many in a small
+// file; up to there the letters decide (see readUtf8).
 constexpr std::uint64_t kBytesPerStrayByte = 1000;
+constexpr std::uint64_t kStrayBytesInASmallFile = 64;
 
 struct Decoding {
     std::string encoding;
@@ -81,7 +83,7 @@ bool readUtf8(ByteSource &source, ReadResult &result, std::string_view firstPiec
               std::string &error)
 {
     SrtBlocks blocks(result);
-    Utf8Lines lines(blocks, result, std::max<std::uint64_t>(1, source.size() / kBytesPerStrayByte));
+    Utf8Lines lines(blocks, result, std::max(kStrayBytesInASmallFile, source.size() / kBytesPerStrayByte));
     LineSplitter splitter(blocks);
     // Whole pieces are checked, which is much cheaper than checking line by line; lines go
     // through the mending only from the first piece that is not valid UTF-8 on.

@@ -20,6 +20,7 @@
 #include "ui/offsetpanel.h"
 #include "ui/picturebutton.h"
 #include "ui/pointsynccommands.h"
+#include "ui/qualitypanel.h"
 #include "ui/recentfiles.h"
 #include "ui/rangecontroller.h"
 #include "ui/rangestrip.h"
@@ -130,6 +131,12 @@ void MainWindow::buildMenus()
     QMenu *viewMenu = m_menus->addMenu(QStringLiteral("&View"));
     viewMenu->setObjectName(QStringLiteral("menuView"));
     viewMenu->addAction(m_form->tablePanel().readingColumnsAction());
+    auto *quality = new QualityPanel(*m_model, *m_undoStack, this);
+    addDockWidget(Qt::RightDockWidgetArea, quality);
+    quality->hide();
+    viewMenu->addAction(quality->toggleViewAction());
+    connect(quality, &QualityPanel::subtitleChosen, m_range, &RangeController::highlightRow);
+    connect(quality, &QualityPanel::said, m_status, &StatusLine::say);
     m_videoCommands = new VideoCommands(*m_menus->addMenu(QStringLiteral("&Video")), *m_model, *m_range, *m_preview,
                                         m_messages, this);
     // Point sync, frame rate and automatic sync put their items here.

@@ -61,6 +61,7 @@ TEST(FuzzFindings, savedFileReadsBackWithoutRepairs)
 // copied them into the table, which then held text that is not UTF-8 at all.
 TEST(FuzzFindings, utf8FileWithBadBytesGivesValidText)
 {
+    constexpr long long kStrays = 100;
     const struct {
         const char *bytes;
         long long replaced;
@@ -71,8 +72,10 @@ TEST(FuzzFindings, utf8FileWithBadBytesGivesValidText)
         {"\xfc\x84\x80\x80\x80\x80", 6}, // the old six-byte form
     };
     for (const auto &c : cases) {
-        // The lone 0xFF makes the file invalid as a whole, so it goes through the decoder.
-        const std::string file = std::string("\xef\xbb\xbf" "1\r\n00:00:01,000 --> 00:00:02,000\r\nA\xff") + c.bytes + "B\r\n\r\n";
+        // The lone 0xFF bytes, more than a UTF-8 file is mended for, make the file invalid as a
+        // whole, so it goes through the decoder.
+        const std::string strays(kStrays, '\xff');
+        const std::string file = std::string("\xef\xbb\xbf" "1\r\n00:00:01,000 --> 00:00:02,000\r\nA") + strays + c.bytes + "B\r\n\r\n";
         const ReadResult result = parseSrtBytes(file);
         ASSERT_EQ(result.document.subtitleCount(), 1);
         const std::string &text = result.document.subtitle(1).text;
@@ -80,7 +83,7 @@ TEST(FuzzFindings, utf8FileWithBadBytesGivesValidText)
         EXPECT_TRUE(validator.feed(text) && validator.finish()) << notesOf(result);
         ASSERT_FALSE(result.notes.empty());
         EXPECT_EQ(result.notes.front().kind, ReadNote::Kind::InvalidText);
-        EXPECT_EQ(result.notes.front().message.substr(0, result.notes.front().message.find(' ')), std::to_string(1 + c.replaced))
+        EXPECT_EQ(result.notes.front().message.substr(0, result.notes.front().message.find(' ')), std::to_string(kStrays + c.replaced))
             << result.notes.front().message;
     }
 }

@@ -80,12 +80,13 @@ inline QAction *syncAction(const WindowFixture &f, const char *name)
 // did not end in time.
 inline vorka::AutoSyncDialog *waitForResult(WindowFixture &f, int timeoutMs = 10000)
 {
-    QTest::qWaitFor(
+    // Whether it ended in time is the caller's to check, through what this returns.
+    static_cast<void>(QTest::qWaitFor(
         [&f] {
             return f.window->findChild<vorka::AutoSyncDialog *>()
                    || (!f.window->autoSync().isRunning() && !f.messages.shown().isEmpty());
         },
-        timeoutMs);
+        timeoutMs));
     return f.window->findChild<vorka::AutoSyncDialog *>();
 }
 

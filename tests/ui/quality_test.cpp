@@ -1,0 +1,103 @@
+// View → Quality: the findings panel, how it follows edits, its presets and its fixes.
+#include <QAction>
+#include <QComboBox>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QUndoStack>
+
+#include "tests/support/testclasses.h"
+#include "ui/qualitymodel.h"
+#include "ui/qualitypanel.h"
+#include "ui/statusline.h"
+#include "windowfixture.h"
+
+using vorka::Column;
+
+class QualityTest : public QObject {
+    Q_OBJECT
+
+    // Subtitle 1 is shown 0.3 s; 2 and 3 are fine under the default rules.
+    static void open(WindowFixture &f)
+    {
+        f.window->files().OpenFromCommandLine(f.write(QStringLiteral("film.srt"),
+                                                      "1\r\n00:00:01,000 --> 00:00:01,300\r\nHi\r\n\r\n"
+                                                      "2\r\n00:00:03,000 --> 00:00:05,000\r\nHello there\r\n\r\n"
+                                                      "3\r\n00:00:06,000 --> 00:00:08,000\r\nGoodbye\r\n\r\n"));
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        f.messages.clear();
+    }
+
+    static vorka::QualityPanel *panel(WindowFixture &f) { return f.child<vorka::QualityPanel>("qualityPanel"); }
+
+    // The findings as "subtitle rule" texts.
+    static QStringList findings(WindowFixture &f)
+    {
+        const vorka::QualityModel &model = panel(f)->model();
+        QStringList all;
+        for (int row = 0; row < model.rowCount(); ++row)
+            all << model.data(model.index(row, 0)).toString() + QLatin1Char(' ')
+                       + model.data(model.index(row, 1)).toString();
+        return all;
+    }
+
+private slots:
+    void listsFindingsFollowsEditsRowByRowAndGoesToTheSubtitle()
+    {
+        WindowFixture f;
+        open(f);
+        QVERIFY(!panel(f)->isVisible());
+        f.child<QAction>("actionQuality")->trigger();
+        QVERIFY(panel(f)->isVisible());
+        QCOMPARE(findings(f), QStringList{QStringLiteral("1 Too short")});
+
+        // An edit recomputes the rows it touched; the list is not rebuilt.
+        QSignalSpy resets(&panel(f)->model(), &QAbstractItemModel::modelReset);
+        QVERIFY(f.setCell(2, Column::End, QStringLiteral("00:00:06,500")));
+        QCOMPARE(findings(f), (QStringList{QStringLiteral("1 Too short"), QStringLiteral("2 Overlap")}));
+        QCOMPARE(resets.size(), 0);
+
+        QTableView *view = panel(f)->view();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 2)).center());
+        QCOMPARE(f.window->range().highlightedRow(), 2);
+    }
+
+    void fixAllIsOneUndoStepAndUndoBringsTheFindingsBack()
+    {
+        WindowFixture f;
+        open(f);
+        QVERIFY(f.setCell(2, Column::End, QStringLiteral("00:00:06,500")));
+        const QStringList before = f.times();
+        const int steps = f.window->undoStack().count();
+        f.child<QAction>("actionQuality")->trigger();
+        f.click("qualityFixAll");
+        QCOMPARE(findings(f), QStringList());
+        QCOMPARE(f.times(), (QStringList{QStringLiteral("00:00:01,000-00:00:01,700"),
+                                         QStringLiteral("00:00:03,000-00:00:06,000"),
+                                         QStringLiteral("00:00:06,000-00:00:08,000")}));
+        QCOMPARE(f.window->undoStack().count(), steps + 1);
+        QCOMPARE(f.window->statusLine().lastMessage(), QStringLiteral("Fixed 2, 0 left"));
+        f.window->undoStack().undo();
+        QCOMPARE(f.times(), before);
+        QCOMPARE(findings(f).size(), 2);
+    }
+
+    void aPresetSetsTheRulesOfThePanelAndTheTableAndIsKept()
+    {
+        WindowFixture f;
+        open(f);
+        auto *preset = f.child<QComboBox>("qualityPreset");
+        preset->setCurrentText(QStringLiteral("broadcast"));
+        // Broadcast asks for 15 characters a second and a second at least.
+        QCOMPARE(f.window->model().timingRules().maximumCharactersPerSecond, 15);
+        QCOMPARE(findings(f), QStringList{QStringLiteral("1 Too short")});
+        preset->setCurrentText(QStringLiteral("lenient"));
+        QCOMPARE(f.window->model().timingRules().minimumDuration.count(), 500);
+
+        WindowFixture later(f.settings.path());
+        QCOMPARE(later.child<QComboBox>("qualityPreset")->currentText(), QStringLiteral("lenient"));
+        QCOMPARE(later.window->model().timingRules().minimumDuration.count(), 500);
+    }
+};
+
+VORKA_TEST_CLASS(QualityTest, "quality_test")
+#include "quality_test.moc"

@@ -1,0 +1,125 @@
+#include "ui/qualitypanel.h"
+
+#include <algorithm>
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QPushButton>
+#include <QSettings>
+#include <QTableView>
+#include <QUndoStack>
+#include <QVBoxLayout>
+
+#include "timing/qualityfix.h"
+#include "timing/qualityrules.h"
+#include "ui/editcommand.h"
+#include "ui/qualitymodel.h"
+#include "ui/subtitlemodel.h"
+
+namespace vorka {
+
+namespace {
+
+constexpr const char *kPresetKey = "quality/preset";
+
+} // namespace
+
+QualityPanel::QualityPanel(SubtitleModel &subtitles, QUndoStack &undoStack, QWidget *parent)
+    : QDockWidget(QStringLiteral("Quality"), parent), m_subtitles(subtitles), m_undoStack(undoStack)
+{
+    setObjectName(QStringLiteral("qualityPanel"));
+    toggleViewAction()->setObjectName(QStringLiteral("actionQuality"));
+    toggleViewAction()->setText(QStringLiteral("&Quality"));
+    toggleViewAction()->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+Q")));
+
+    auto *body = new QWidget(this);
+    auto *layout = new QVBoxLayout(body);
+    layout->setContentsMargins(4, 4, 4, 4);
+
+    m_preset = new QComboBox(body);
+    m_preset->setObjectName(QStringLiteral("qualityPreset"));
+    m_preset->setToolTip(QStringLiteral("The limits the checks and the table's marks use"));
+    for (const QualityPreset &preset : qualityPresets())
+        m_preset->addItem(QString::fromUtf8(preset.name));
+    layout->addWidget(m_preset);
+
+    m_model = new QualityModel(subtitles, this);
+    m_view = new QTableView(body);
+    m_view->setObjectName(QStringLiteral("qualityFindings"));
+    m_view->setModel(m_model);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->verticalHeader()->hide();
+    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 4);
+    m_view->horizontalHeader()->setStretchLastSection(true);
+    layout->addWidget(m_view);
+
+    auto *buttons = new QHBoxLayout;
+    m_fixSelected = new QPushButton(QStringLiteral("&Fix"), body);
+    m_fixSelected->setObjectName(QStringLiteral("qualityFix"));
+    m_fixSelected->setToolTip(QStringLiteral("Fix the selected findings where there is room"));
+    m_fixAll = new QPushButton(QStringLiteral("Fix &all"), body);
+    m_fixAll->setObjectName(QStringLiteral("qualityFixAll"));
+    m_fixAll->setToolTip(QStringLiteral("Fix every finding where there is room"));
+    buttons->addWidget(m_fixSelected);
+    buttons->addWidget(m_fixAll);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    setWidget(body);
+
+    connect(m_view, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex &index) { emit subtitleChosen(m_model->data(index, Qt::UserRole).toInt()); });
+    connect(m_view, &QAbstractItemView::activated, this,
+            [this](const QModelIndex &index) { emit subtitleChosen(m_model->data(index, Qt::UserRole).toInt()); });
+    connect(m_fixSelected, &QPushButton::clicked, this, [this] { fix(true); });
+    connect(m_fixAll, &QPushButton::clicked, this, [this] { fix(false); });
+
+    const QString saved = QSettings().value(QLatin1String(kPresetKey), QStringLiteral("default")).toString();
+    m_preset->setCurrentIndex(std::max(0, m_preset->findText(saved)));
+    usePreset(m_preset->currentIndex());
+    connect(m_preset, &QComboBox::currentIndexChanged, this, [this](int index) {
+        QSettings().setValue(QLatin1String(kPresetKey), m_preset->itemText(index));
+        usePreset(index);
+    });
+}
+
+void QualityPanel::usePreset(int index)
+{
+    const auto &presets = qualityPresets();
+    if (index < 0 || index >= static_cast<int>(presets.size()))
+        return;
+    m_subtitles.setTimingRules(presets[static_cast<std::size_t>(index)].rules);
+    m_model->recomputeAll();
+}
+
+void QualityPanel::fix(bool selectedOnly)
+{
+    const SubtitleDocument &document = m_subtitles.document();
+    if (document.isEmpty())
+        return;
+    int first = 1;
+    int last = document.subtitleCount();
+    if (selectedOnly) {
+        const QModelIndexList rows = m_view->selectionModel()->selectedRows();
+        if (rows.isEmpty())
+            return;
+        first = last = m_model->data(rows.front(), Qt::UserRole).toInt();
+        for (const QModelIndex &row : rows) {
+            const int number = m_model->data(row, Qt::UserRole).toInt();
+            first = std::min(first, number);
+            last = std::max(last, number);
+        }
+    }
+    QualityFixResult result = fixQuality(document, first, last, m_subtitles.timingRules());
+    const QString counts = QStringLiteral("Fixed %1, %2 left").arg(result.fixed.size()).arg(result.left.size());
+    if (!result.edit) {
+        emit said(QStringLiteral("Nothing could be fixed; %1 left").arg(result.left.size()));
+        return;
+    }
+    m_undoStack.push(new EditCommand(m_subtitles, QStringLiteral("Fix quality"), std::move(result.edit)));
+    emit said(counts);
+}
+
+} // namespace vorka
