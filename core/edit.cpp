@@ -92,8 +92,8 @@ std::size_t TextsEdit::memoryBytes() const
     return bytes;
 }
 
-SpanEdit::SpanEdit(int first, int removed, std::vector<Subtitle> inserted)
-    : m_first(first), m_countInDocument(removed), m_held(std::move(inserted))
+SpanEdit::SpanEdit(int first, int removed, std::vector<Subtitle> inserted, SubtitleExtras insertedExtras)
+    : m_first(first), m_countInDocument(removed), m_held(std::move(inserted)), m_heldExtras(std::move(insertedExtras))
 {
 }
 

@@ -91,7 +91,8 @@ private:
 // subtitles), cuts. The subtitles after the span are renumbered by position, as always.
 class SpanEdit final : public Edit {
 public:
-    SpanEdit(int first, int removed, std::vector<Subtitle> inserted);
+    // insertedExtras: the format fields of the inserted subtitles, by position among them.
+    SpanEdit(int first, int removed, std::vector<Subtitle> inserted, SubtitleExtras insertedExtras = {});
 
     EditEffect apply(SubtitleDocument &document) override { return exchange(document); }
     EditEffect revert(SubtitleDocument &document) override { return exchange(document); }

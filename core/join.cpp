@@ -27,8 +27,11 @@ Expected<int, std::string> AppendJoined(SubtitleDocument &document, const Subtit
     auto appended = joinedSubtitles(document, joined);
     if (!appended)
         return unexpected(appended.error());
+    const int before = document.subtitleCount();
     for (Subtitle &subtitle : *appended)
         document.append(std::move(subtitle));
+    for (const SubtitleExtras::Entry &entry : joined.allExtras().entries())
+        document.setExtras(before + entry.index + 1, entry.fields);
     return static_cast<int>(appended->size());
 }
 

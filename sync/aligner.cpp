@@ -30,6 +30,7 @@ struct Search {
     BreakFit fit;
     std::vector<BlockFit> blocks;
     Milliseconds global{0};
+    std::vector<std::int64_t> candidates; // the offsets the breaks were chosen from, in frames
 };
 
 std::vector<std::int64_t> candidatesFrom(const std::vector<BlockFit> &blocks, std::int64_t globalFrames, std::int64_t radiusFrames)
@@ -93,11 +94,13 @@ Search bestFit(const SpeechTrack &track, const std::vector<TimeSpan> &subtitles,
         if (k == 0 || fits[k].evidence >= fits.front().evidence / 2)
             blocks = fitBlocks(track, subtitles, fits[k].rate, kPeaksPerBlock, options.cancel);
         const std::int64_t global = fits[k].offset.count() / kFrameMs;
-        BreakFit fit = fitWithBreaks(track, subtitles, fits[k].rate, candidatesFrom(blocks, global, radius), options.breaks, options.cancel);
+        std::vector<std::int64_t> candidates = candidatesFrom(blocks, global, radius);
+        BreakFit fit = fitWithBreaks(track, subtitles, fits[k].rate, candidates, options.breaks, options.cancel);
         if (fit.objective > best.fit.objective) {
             best.fit = std::move(fit);
             best.blocks = std::move(blocks);
             best.global = fits[k].offset;
+            best.candidates = std::move(candidates);
         }
     }
     // The runs weigh the fit found, whatever found it.
@@ -137,6 +140,29 @@ SyncResult alignSubtitles(const SpeechActivity &activity, const std::vector<Time
     if (cancelled()) {
         result.cancelled = true;
         return result;
+    }
+    // The same search with the order let go, over the subtitles the fit puts inside the film:
+    // what it gains, the order cost the fit, and that means subtitles with no place in the film
+    // in their order, a scene it lacks. (Those outside the film would gain whatever chance
+    // offers them anywhere, and their own cost is counted elsewhere.)
+    if (!search.candidates.empty() && !search.fit.segments.empty()) {
+        std::vector<TimeSpan> inside;
+        const auto breakCost = static_cast<std::int64_t>(options.breaks.breakCostSubtitles * static_cast<double>(kPerfectStart));
+        std::int64_t ordered = -breakCost * static_cast<std::int64_t>(search.fit.segments.size() - 1);
+        for (const SyncSegment &segment : search.fit.segments) {
+            for (int i = segment.first; i <= segment.last; ++i) {
+                const FrameSpan span = mapToFrames(subtitles[static_cast<std::size_t>(i)], segment.rate, segment.offset);
+                if (span.first < 0 || span.first >= track.frames())
+                    continue;
+                inside.push_back(subtitles[static_cast<std::size_t>(i)]);
+                ordered += subtitleEvidence(track, span);
+            }
+        }
+        BreakOptions unordered = options.breaks;
+        unordered.keepOrder = false;
+        const BreakFit free = fitWithBreaks(track, inside, search.fit.segments.front().rate, search.candidates, unordered, options.cancel);
+        if (!free.segments.empty())
+            result.evidence.orderCost = static_cast<double>(std::max<std::int64_t>(0, free.objective - ordered)) / static_cast<double>(kPerfectStart);
     }
     result.segments = std::move(search.fit.segments);
     settleBoundaries(track, subtitles, result.segments);

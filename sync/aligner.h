@@ -23,6 +23,7 @@ struct AlignOptions {
     double minAgreeing = 0.5;
     double blockAgreement = 0.9;
     double rivalShare = 0.9;
+    double maxOrderCost = 3.0; // perfectly placed subtitle starts
     // Read between the steps of the search; once true the search stops and its result says
     // cancelled and nothing else.
     const std::atomic<bool> *cancel = nullptr;

@@ -11,8 +11,8 @@ namespace {
 
 // How far a break may move, in subtitles either way.
 constexpr int kReach = 3;
-// Evidence closer than this (a quarter of a perfectly placed start) is about as good.
-constexpr std::int64_t kAsGood = kPerfectStart / 4;
+// Evidence closer than this (a sixteenth of a perfectly placed start) is about as good.
+constexpr std::int64_t kAsGood = kPerfectStart / 16;
 
 // A subtitle laid over another costs this much per frame of the overlap: speech under two
 // subtitles is the one place a wrong side looks as good as the right one.

@@ -93,7 +93,7 @@ BreakFit fitWithBreaks(const SpeechTrack &track, const std::vector<TimeSpan> &su
         const std::int64_t onset = std::min(length, kOnsetFrames);
         std::int64_t reach = 0;
         if (i > 0) {
-            reach = reachFrames(subtitles[index - 1], subtitles[index], rate);
+            reach = options.keepOrder ? reachFrames(subtitles[index - 1], subtitles[index], rate) : highestOffset - lowestOffset;
             auto &record = records[index];
             for (std::size_t k = 0; k < offsets; ++k) {
                 if (k == 0 || value[k] > prefixBest[k - 1]) {
@@ -110,7 +110,7 @@ BreakFit fitWithBreaks(const SpeechTrack &track, const std::vector<TimeSpan> &su
             const std::int64_t first = spans[index].first + offset[k];
             std::int64_t gain;
             if (first < 0 || first >= filmFrames) {
-                gain = -kOutsideCost;
+                gain = -options.outsideCost;
             } else {
                 const std::int64_t *start = evidence.at(span.first + offset[k]);
                 gain = start[length] - start[0] + kEdgeWeight * (start[onset] - 2 * start[0] + start[-kOnsetFrames]);
@@ -146,7 +146,8 @@ BreakFit fitWithBreaks(const SpeechTrack &track, const std::vector<TimeSpan> &su
             current.first = i;
             segments.push_back(current);
             current.last = i - 1;
-            const std::int64_t from = lastFrom(offset[k] + reachFrames(subtitles[index - 1], subtitles[index], rate));
+            const std::int64_t from = lastFrom(offset[k] + (options.keepOrder ? reachFrames(subtitles[index - 1], subtitles[index], rate)
+                                                                                : highestOffset - lowestOffset));
             const auto &record = records[index];
             k = *(std::upper_bound(record.begin(), record.end(), static_cast<std::uint32_t>(from)) - 1);
         }

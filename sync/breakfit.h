@@ -8,13 +8,6 @@
 
 namespace vorka::sync {
 
-struct BreakOptions {
-    // How far from the overall fit a run of subtitles may be moved; by default the whole film.
-    Milliseconds searchRadius = Milliseconds::max();
-    // What a break costs, in subtitles' worth of evidence: a change of offset is only taken
-    // where it lets at least this many perfectly placed subtitle starts more fall on speech.
-    double breakCostSubtitles = 2.0;
-};
 
 // The most a subtitle's start can earn: speech over its whole onset, silence before it.
 inline constexpr std::int64_t kPerfectStart = kEdgeWeight * kOnsetFrames * 200;
@@ -22,6 +15,19 @@ inline constexpr std::int64_t kPerfectStart = kEdgeWeight * kOnsetFrames * 200;
 // A subtitle mapped to start before the film or past its end has no place there: it earns
 // nothing and costs this much.
 inline constexpr std::int64_t kOutsideCost = kPerfectStart;
+
+struct BreakOptions {
+    // How far from the overall fit a run of subtitles may be moved; by default the whole film.
+    Milliseconds searchRadius = Milliseconds::max();
+    // What a break costs, in subtitles' worth of evidence: a change of offset is only taken
+    // where it lets at least this many perfectly placed subtitle starts more fall on speech.
+    double breakCostSubtitles = 2.0;
+    // Off, a subtitle may start before the one above it: what the order costs a fit shows
+    // subtitles the film has no place for (a scene it lacks).
+    bool keepOrder = true;
+    // What a subtitle lying outside the film costs.
+    std::int64_t outsideCost = kOutsideCost;
+};
 
 // The evidence for a subtitle at span, less the cost of lying outside the film.
 inline std::int64_t placedEvidence(const SpeechTrack &track, FrameSpan span)

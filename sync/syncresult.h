@@ -42,6 +42,9 @@ struct SyncEvidence {
     // how far it lies. Near 1 when the film's speech repeats.
     double rivalShare = 0.0;
     Milliseconds rivalShift{0};
+    // What keeping the subtitles in order cost the fit, in perfectly placed subtitle starts:
+    // near 0 unless some of them have no place in the film in order (a scene it lacks).
+    double orderCost = 0.0;
 };
 
 struct SyncResult {

@@ -182,6 +182,8 @@ void judge(SyncResult &result, const SpeechTrack &track, const std::vector<TimeS
         reasons.push_back(std::to_string(evidence.linesBeforeStart) + " subtitle(s) would start before the film");
     if (!inOrder)
         reasons.push_back("the subtitles would come out of order");
+    if (evidence.orderCost > options.maxOrderCost)
+        reasons.push_back("some subtitles have no place in the film in their order (a scene it lacks?)");
     if (atEdge)
         reasons.push_back("a break reaches the edge of the search radius");
     if (!result.segments.empty() && evidence.rivalShare >= options.rivalShare) {

@@ -12,7 +12,8 @@ TEST(Join, movesJoinedTimesByTheLastEndAndNumbersByRow)
     SubtitleDocument document;
     document.append(subtitleOf("01:10:00,000", "01:10:01,000", "first"));
     document.append(subtitleOf("01:10:05,250", "01:10:07,000", "last"));
-    const SubtitleDocument joined = parseSrt("1\n00:00:02,000 --> 00:00:04,500\nA\nB\n\n2\n00:00:02,004 --> 00:00:03,996\nC\n").document;
+    const SubtitleDocument joined =
+        parseSrt("1\n00:00:02,000 --> 00:00:04,500\nA\nB\n\n2\n00:00:02,004 --> 00:00:03,996 X1:1 X2:2 Y1:3 Y2:4\nC\n").document;
 
     const auto appended = AppendJoined(document, joined);
     ASSERT_TRUE(appended);
@@ -20,6 +21,10 @@ TEST(Join, movesJoinedTimesByTheLastEndAndNumbersByRow)
     ASSERT_EQ(document.subtitleCount(), 4);
     EXPECT_EQ(document.subtitle(3), (subtitleOf("01:10:09,000", "01:10:11,500", "A\r\nB")));
     EXPECT_EQ(document.subtitle(4), (subtitleOf("01:10:09,004", "01:10:10,996", "C")));
+    // The joined file's position travels with its subtitle.
+    EXPECT_EQ(document.extras(3), nullptr);
+    ASSERT_NE(document.extras(4), nullptr);
+    EXPECT_EQ(*document.extras(4), *joined.extras(2));
 }
 
 TEST(Join, keepsTheMillisecondAndStartsAtZeroOnAnEmptyTable)

@@ -111,14 +111,18 @@ TEST(AlignSubtitlesOptions, withoutBreaksOneSegmentFitsTheLargestPart)
     EXPECT_GE(shareWithin(result, distorted, film.subtitles, 100), 0.78);
 }
 
-TEST(AlignSubtitlesOptions, aBreakBeyondTheSearchRadiusIsNotFollowed)
+TEST(AlignSubtitlesOptions, aBreakBeyondTheSearchRadiusIsNotFollowedNorTrusted)
 {
     const auto film = makeSyntheticFilm(3, Milliseconds{10 * 60 * 1000});
     std::vector<int> breakAt;
     const auto distorted = distort(film.subtitles, Distortion{"", {1, 1}, 0, {{0.5, 20000}}}, breakAt);
     AlignOptions options;
     options.breaks.searchRadius = Milliseconds{10000};
-    EXPECT_LT(shareWithin(alignSubtitles(film.activity, distorted, options), distorted, film.subtitles, 100), 0.9);
+    const SyncResult limited = alignSubtitles(film.activity, distorted, options);
+    EXPECT_LT(shareWithin(limited, distorted, film.subtitles, 100), 0.9);
+    // What it found instead runs up against the limit: not to be trusted.
+    EXPECT_FALSE(limited.trustworthy);
+    EXPECT_NE(limited.refusal.find("edge of the search radius"), std::string::npos) << limited.refusal;
     options.breaks.searchRadius = Milliseconds{30000};
     EXPECT_GE(shareWithin(alignSubtitles(film.activity, distorted, options), distorted, film.subtitles, 100), 0.95);
 }

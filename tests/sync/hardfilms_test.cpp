@@ -68,6 +68,35 @@ Case withInserts(const std::vector<double> &dialogueMinutes, const std::vector<d
     return made;
 }
 
+// A scene the subtitles have and the film lacks: its lines belong nowhere in the film, and
+// the lines after it are 45 s earlier in the film than in the subtitles, with no gap to take
+// the jump back. No placement in order is right; to be refused.
+Case sceneMissingFromTheFilm(double sceneMinutes)
+{
+    SyntheticFilm subtitled;
+    appendFilm(subtitled, makeSyntheticFilm(11, minutes(4)), true);
+    const std::size_t before = subtitled.subtitles.size();
+    appendFilm(subtitled, makeSyntheticFilm(12, minutes(sceneMinutes)), true);
+    const std::size_t after = subtitled.subtitles.size();
+    appendFilm(subtitled, makeSyntheticFilm(13, minutes(4)), true);
+    Case made;
+    made.activity.level = subtitled.activity.level;
+    const auto sceneFrames = static_cast<std::ptrdiff_t>(minutes(sceneMinutes).count() / kFrameMs);
+    const auto sceneStart = static_cast<std::ptrdiff_t>(minutes(4).count() / kFrameMs);
+    made.activity.level.erase(made.activity.level.begin() + sceneStart, made.activity.level.begin() + sceneStart + sceneFrames);
+    for (std::size_t i = 0; i < subtitled.subtitles.size(); ++i) {
+        made.subtitles.push_back(movedBy(subtitled.subtitles[i], 1500));
+        if (i < before)
+            made.truth.push_back(subtitled.subtitles[i].start);
+        else if (i < after)
+            made.truth.push_back(std::nullopt);
+        else
+            made.truth.push_back(Milliseconds::clamped(subtitled.subtitles[i].start.count() - minutes(sceneMinutes).count()));
+    }
+    made.breaks = 1;
+    return made;
+}
+
 // The subtitles' version had stretches the film lacks (a recording with advertisements):
 // their lines after each gap sit gapMs later.
 Case withGapsInTheSubtitles(double pieceMinutes, const std::vector<std::int64_t> &gapsMs)
@@ -193,6 +222,8 @@ INSTANTIATE_TEST_SUITE_P(
                       HardFilm{"two_inserts_of_50s", [] { return withInserts({3, 3, 3}, {50.0 / 60, 50.0 / 60}, -1300); }, Expect::Right},
                       HardFilm{"reference_with_inserts_of_100s", [] { return withInserts({3, 3, 3}, {100.0 / 60, 100.0 / 60}, 0, true); },
                                Expect::Right},
+                      HardFilm{"scene_missing_from_the_film", [] { return sceneMissingFromTheFilm(0.75); }, Expect::Refused,
+                               "no place in the film in their order"},
                       HardFilm{"insert_of_10min", [] { return withInserts({3, 3}, {10}, 900); }, Expect::Right},
                       HardFilm{"repeats_under_part_of_it", [] { return repeating(10, 4, 6, -7000); }, Expect::Refused,
                                "two fits are about equally good"},

@@ -244,7 +244,7 @@ private slots:
         QVERIFY(warning);
         QVERIFY(warning->text().startsWith(QStringLiteral("No reliable match found")));
         // With the reason it was refused.
-        QVERIFY2(warning->text().contains(QStringLiteral(" (the fit hardly beats the film played backwards")), qPrintable(warning->text()));
+        QVERIFY2(warning->text().contains(QStringLiteral("the fit hardly beats the film played backwards)")), qPrintable(warning->text()));
         QVERIFY(!dialog->findChild<QPushButton *>(QStringLiteral("applyButton"))->isEnabled());
         dialog->reject();
         expectNothingChanged(f, startsOf(mine));
