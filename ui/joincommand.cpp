@@ -54,7 +54,8 @@ void JoinCommand::run()
         } else if (!joined->empty()) {
             const int count = m_model.document().subtitleCount();
             m_undoStack.push(new EditCommand(m_model, QStringLiteral("Join .srt"),
-                                             std::make_unique<SpanEdit>(count + 1, 0, std::move(*joined)), [this] {
+                                             std::make_unique<SpanEdit>(count + 1, 0, std::move(*joined), read->document.allExtras()),
+                                             [this] {
                                                  m_range.ResetRange();
                                                  m_table.setCurrentRow(0);
                                              }));

@@ -13,6 +13,7 @@
 #include "ui/dropopener.h"
 #include "ui/filebar.h"
 #include "ui/filecommands.h"
+#include "ui/findbar.h"
 #include "ui/formpanel.h"
 #include "ui/frameratecommand.h"
 #include "ui/joincommand.h"
@@ -137,6 +138,11 @@ void MainWindow::buildMenus()
     viewMenu->addAction(quality->toggleViewAction());
     connect(quality, &QualityPanel::subtitleChosen, m_range, &RangeController::highlightRow);
     connect(quality, &QualityPanel::said, m_status, &StatusLine::say);
+    auto *find = new FindBar(m_model->document(), [this] { return m_range->highlightedRow(); }, this);
+    addToolBar(Qt::BottomToolBarArea, find);
+    m_menus->editMenu()->addSeparator();
+    find->addActions(*m_menus->editMenu());
+    connect(find, &FindBar::found, m_range, &RangeController::highlightRow);
     m_videoCommands = new VideoCommands(*m_menus->addMenu(QStringLiteral("&Video")), *m_model, *m_range, *m_preview,
                                         m_messages, this);
     // Point sync, frame rate and automatic sync put their items here.

@@ -387,7 +387,7 @@ private slots:
         openByDialog(f, f.write("part1.srt", "1\r\n01:10:03,000 --> 01:10:04,000\r\nA\r\n\r\n"
                                              "2\r\n01:10:05,200 --> 01:10:07,000\r\nB\r\n\r\n"));
         f.dialog.answer(f.write("part2.srt", "1\r\n00:00:02,000 --> 00:00:04,500\r\nC\r\n\r\n"
-                                             "2\r\n00:00:05,000 --> 00:00:06,000\r\nD\r\nE\r\n\r\n"));
+                                             "2\r\n00:00:05,000 --> 00:00:06,000 X1:10 X2:90\r\nD\r\nE\r\n\r\n"));
         f.click("Command11");
 
         const auto &use = f.dialog.uses().constLast();
@@ -424,6 +424,10 @@ private slots:
         f.click("Command1");
         QCOMPARE(f.dialog.uses().constLast().startName, f.path("part1.srt"));
         QVERIFY(!f.window->files().hasUnsavedChanges());
+        // The joined part's position after its time line is kept.
+        QFile saved(f.path("whole.srt"));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QVERIFY(saved.readAll().contains("01:10:12,000 --> 01:10:13,000 X1:10 X2:90\r\nD"));
     }
 
     void anUnreadableJoinFileChangesNothing()
