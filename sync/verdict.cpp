@@ -122,7 +122,7 @@ void judge(SyncResult &result, const SpeechTrack &track, const std::vector<TimeS
     const std::size_t count = subtitles.size();
     std::vector<FrameSpan> placed;
     std::vector<const SyncSegment *> segmentOf(count, nullptr);
-    bool inOrder = true, atEdge = false;
+    bool inOrder = true, atEdge = false, beyondRadius = false;
     std::int64_t previousStart = std::numeric_limits<std::int64_t>::min();
     for (SyncSegment &segment : result.segments) {
         const Overlap part = overlapOf(track, subtitles, segment.first, segment.last, segment.rate, segment.offset);
@@ -168,6 +168,8 @@ void judge(SyncResult &result, const SpeechTrack &track, const std::vector<TimeS
         ++evidence.blocks;
         if (static_cast<double>(applied) >= options.blockAgreement * static_cast<double>(block.evidence.front()))
             ++evidence.agreeingBlocks;
+        else if (std::abs(block.offsetFrames.front() * kFrameMs - global.count()) > options.breaks.searchRadius.count())
+            beyondRadius = true;
     }
 
     // Speech that repeats fits as well a whole period away: then nothing says which is right.
@@ -186,6 +188,10 @@ void judge(SyncResult &result, const SpeechTrack &track, const std::vector<TimeS
         reasons.push_back("some subtitles have no place in the film in their order (a scene it lacks?)");
     if (atEdge)
         reasons.push_back("a break reaches the edge of the search radius");
+    // A part that fits best beyond the limit, and not where the fit put it, was cut off by the
+    // limit: what the fit made of it instead is a guess.
+    if (beyondRadius)
+        reasons.push_back("part of the subtitles fits best beyond the search radius");
     if (!result.segments.empty() && evidence.rivalShare >= options.rivalShare) {
         const std::int64_t offset = result.segments.front().offset.count();
         reasons.push_back("two fits are about equally good: offsets " + secondsText(offset) + " and "

@@ -56,7 +56,7 @@ AutoSyncCommands::AutoSyncCommands(QMenu &menu, SubtitleModel &model, QUndoStack
 {
     if (!menu.isEmpty())
         menu.addSeparator();
-    m_toAudio = menu.addAction(QStringLiteral("Sync to &audio..."));
+    m_toAudio = menu.addAction(QStringLiteral("Sync to a&udio..."));
     m_toAudio->setObjectName(QStringLiteral("actionSyncToAudio"));
     connect(m_toAudio, &QAction::triggered, this, &AutoSyncCommands::syncToAudio);
     m_toSubtitleFile = menu.addAction(QStringLiteral("Sync to another su&btitle file..."));

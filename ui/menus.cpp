@@ -135,7 +135,7 @@ void WindowMenus::buildEditMenu(QUndoStack &undoStack, TimingCommands &timing, R
     redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     m_editMenu->addAction(redo);
     m_editMenu->addSeparator();
-    QAction *replace = addItem(m_editMenu, "actionReplace", QStringLiteral("&Find and replace..."),
+    QAction *replace = addItem(m_editMenu, "actionReplace", QStringLiteral("Find and &replace..."),
                                {QKeySequence(Qt::CTRL | Qt::Key_H)});
     connect(replace, &QAction::triggered, &timing, &TimingCommands::replaceClicked);
     QAction *all = m_selectAll = addItem(m_editMenu, "actionSelectAll", QStringLiteral("Select &all as range"),

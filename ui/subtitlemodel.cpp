@@ -100,13 +100,22 @@ QVariant SubtitleModel::readingData(int number, Column column, int role) const
     if (column == Column::Duration) {
         if (role == Qt::DisplayRole)
             return QString::fromStdString(formatSeconds(shown));
-        const bool overlaps = number < m_rows && TimingRules::overlaps(subtitle, m_document.subtitle(number + 1));
-        if (!overlaps)
+        QStringList problems;
+        if (shown < 0)
+            problems << QStringLiteral("Ends before it starts");
+        else if (shown == 0)
+            problems << QStringLiteral("Shown for no time");
+        else if (shown < m_rules.minimumDuration.count())
+            problems << QStringLiteral("Shorter than %1 s")
+                            .arg(QString::fromStdString(formatSeconds(m_rules.minimumDuration.count())));
+        if (number < m_rows && TimingRules::overlaps(subtitle, m_document.subtitle(number + 1)))
+            problems << QStringLiteral("Overlaps subtitle %1").arg(number + 1);
+        if (problems.isEmpty())
             return {};
         if (role == Qt::BackgroundRole)
             return kWarning;
         if (role == Qt::ToolTipRole)
-            return QStringLiteral("Overlaps subtitle %1").arg(number + 1);
+            return problems.join(QLatin1Char('\n'));
         return {};
     }
     // Counting the characters walks the text: only for the roles that need them.

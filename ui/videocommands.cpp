@@ -53,7 +53,7 @@ VideoCommands::VideoCommands(QMenu &menu, SubtitleModel &model, RangeController 
          {QKeySequence(Qt::ALT | Qt::Key_Left)});
     item("actionFrameForward", QStringLiteral("One frame f&orward"), &VideoCommands::frameForward,
          {QKeySequence(Qt::ALT | Qt::Key_Right)});
-    item("actionPlaySubtitle", QStringLiteral("Play the su&btitle"), &VideoCommands::playSubtitle,
+    item("actionPlaySubtitle", QStringLiteral("Pla&y the subtitle"), &VideoCommands::playSubtitle,
          {QKeySequence(Qt::CTRL | Qt::Key_P)});
     menu.addSeparator();
     item("actionSetStart", QStringLiteral("Set start to video position"), &VideoCommands::setStart,

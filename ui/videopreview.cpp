@@ -211,14 +211,19 @@ void VideoPreview::Timer2Tick()
     clearShown();
 }
 
-void VideoPreview::showPlaying(std::int64_t positionMs)
+int VideoPreview::rowAt(Milliseconds position)
 {
     if (m_indexStale) {
         m_index.rebuild(m_model.document());
         m_indexStale = false;
         m_shownRow = 0; // rows may have moved: show afresh
     }
-    const int row = m_index.rowAt(Milliseconds::clamped(positionMs));
+    return m_index.rowAt(position);
+}
+
+void VideoPreview::showPlaying(std::int64_t positionMs)
+{
+    const int row = rowAt(Milliseconds::clamped(positionMs));
     if (row == 0 && m_shownRow == 0) {
         // Playback started in a gap under the text the paused preview left.
         setLabelText(m_preview, QString());
@@ -238,8 +243,11 @@ void VideoPreview::showPlaying(std::int64_t positionMs)
 
 void VideoPreview::showPaused()
 {
+    // The subtitle on the picture, as playing shows it; the highlighted row's only between two.
+    int row = rowAt(Milliseconds::clamped(m_playPositionMs));
     m_shownRow = 0;
-    const int row = m_range.highlightedRow();
+    if (row == 0)
+        row = m_range.highlightedRow();
     if (!m_model.document().contains(row))
         return;
     if (m_videoEnabled && m_player.playState() != MediaPlayer::PlayState::Stopped)

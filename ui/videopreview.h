@@ -29,8 +29,9 @@ class SubtitleModel;
 // While the video plays, the preview shows the subtitle whose span holds the position, also
 // after a seek into the middle of it, and clears it once the position leaves that span; the
 // slider (and with it the table) follows (subtitleOnShow). The subtitle is found through a
-// SubtitleIndex, rebuilt only when the document changed. While the video is paused the preview shows the subtitle
-// under the slider; while it is stopped the preview is blank.
+// SubtitleIndex, rebuilt only when the document changed. While the video is paused the preview
+// shows the subtitle whose span holds the position in the same way, and the one under the slider
+// only where none does; while it is stopped the preview is blank.
 class VideoPreview : public QObject {
     Q_OBJECT
 
@@ -61,9 +62,12 @@ public:
     void seekToRow(int row);
     // The player time the video was last moved to, with a decimal comma ("36,000").
     QString seekTime() const { return m_seekTime; }
-    // Moves the video to a time, and by a step from where it is (landing as the jumps do).
+    // Moves the video to a time.
     void seekTo(Milliseconds position);
-    void step(std::int64_t offsetMs) { jump(offsetMs); }
+    // Moves the video offsetMs from where it is. Standing still with a known frame rate it goes
+    // a whole number of frames, the nearest to offsetMs (halves away from zero), so that a step
+    // and the step back meet on the same frame; playing, it goes offsetMs.
+    void step(std::int64_t offsetMs);
     // The video position; 0 without a video.
     Milliseconds videoPosition() const;
     // For the stopwatch: a loaded video that is not playing starts; a playing one pauses.
@@ -104,6 +108,8 @@ private:
     void showPaused();
     void clearShown();
     void jump(std::int64_t offsetMs);
+    // The subtitle whose time holds position; 0 for none.
+    int rowAt(Milliseconds position);
     void showPlayerError(const QString &message);
     QString previewText(int row) const;
     void followSpan(Milliseconds position);

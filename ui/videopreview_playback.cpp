@@ -1,6 +1,8 @@
 // The video moved in frames, played over a span, and played faster or slower.
 #include "ui/videopreview.h"
 
+#include <cmath>
+
 #include <QAbstractButton>
 
 #include "platform/mediaplayer.h"
@@ -39,6 +41,19 @@ std::optional<FrameStep> VideoPreview::stepFrames(int frames)
     const FrameStep step = vorka::stepFrames(m_player.position(), fps, frames);
     seekTo(step.seekTarget);
     return step;
+}
+
+void VideoPreview::step(std::int64_t offsetMs)
+{
+    const double fps = frameRate();
+    if (fps <= 0 || m_player.playState() == MediaPlayer::PlayState::Playing) {
+        jump(offsetMs);
+        return;
+    }
+    // The player shows the frame that holds the time asked for: a step of a fraction of frames
+    // would lose that fraction each time, the same way in both directions.
+    const auto frames = static_cast<int>(std::lround(static_cast<double>(offsetMs) * fps / 1000.0));
+    m_player.setPosition(vorka::stepFrames(m_player.position(), fps, frames).seekTarget);
 }
 
 void VideoPreview::playSpan(Milliseconds from, Milliseconds to)

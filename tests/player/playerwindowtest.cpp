@@ -221,11 +221,12 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(w.label("Label10"), QStringLiteral("three"), 3000);
         QCOMPARE(w.window->slider()->value(), 3);
 
-        // Paused, the preview shows the subtitle under the slider.
+        // Paused inside a subtitle, the preview keeps showing it, wherever the slider goes.
         w.click("Label2");
         QCOMPARE(w.player.playState(), PlayState::Paused);
         w.window->slider()->setValue(1);
-        QTRY_COMPARE_WITH_TIMEOUT(w.label("Label10"), QStringLiteral("one"), 1000);
+        w.window->preview().Timer1Tick();
+        QCOMPARE(w.label("Label10"), QStringLiteral("three"));
     }
 
     // Opening a file without a video, or with one that cannot be played, leaves no old picture.

@@ -1,5 +1,6 @@
 // The subtitle preview, the position labels, the picture toggle and the jumps, over the player's
 // stand-in: the test sets the position and runs the timer ticks itself.
+#include <QAction>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -172,6 +173,29 @@ private slots:
         f.window->slider()->setValue(3);
         f.preview->Timer1Tick();
         QCOMPARE(f.label("Label10"), QString());
+    }
+
+    // Paused, the box shows the subtitle on the picture; the highlighted row's text only where
+    // none is.
+    void pausedInsideASubtitleShowsThatSubtitle()
+    {
+        PreviewFixture f;
+        f.click("Label2");
+        f.click("Label2");
+        QCOMPARE(f.player.playState(), PlayState::Paused);
+        f.window->slider()->setValue(4);
+        f.tickAt(5000);
+        QCOMPARE(f.label("Label10"), QStringLiteral("long\nsecond line"));
+        QCOMPARE(f.sliderValue(), 4);
+        f.tickAt(25000);
+        QCOMPARE(f.label("Label10"), QStringLiteral("fourth"));
+        f.tickAt(20500);
+        QCOMPARE(f.label("Label10"), QStringLiteral("third"));
+        // A step back moves the box with the picture, into the subtitle before.
+        f.window->findChild<QAction *>(QStringLiteral("actionStepBack"))->trigger();
+        QVERIFY(f.player.position() < Milliseconds{20000});
+        f.preview->Timer1Tick();
+        QCOMPARE(f.label("Label10"), QStringLiteral("long\nsecond line"));
     }
 
     void pictureClickPlaysAndPauses()

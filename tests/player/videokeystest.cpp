@@ -113,14 +113,31 @@ private slots:
         QCOMPARE(w.landed(), 3000 + kFrameMs);
         QCOMPARE(w.status(), QStringLiteral("Frame 76 at 00:00:03,040"));
 
-        // Half a second on, 3.54 s, is inside the frame from 3.52 s.
+        // Half a second is 12.5 frames: 13 either way.
         w.press(Qt::SHIFT | Qt::Key_Right);
-        QCOMPARE(w.landed(), 3520LL);
+        QCOMPARE(w.landed(), 3040 + 13 * kFrameMs);
         w.press(Qt::SHIFT | Qt::Key_Left);
         w.press(Qt::SHIFT | Qt::Key_Left);
-        QCOMPARE(w.landed(), 2520LL);
+        QCOMPARE(w.landed(), 3040 - 13 * kFrameMs);
         QCOMPARE(w.player.playState(), PlayState::Stopped);
         QCOMPARE(w.window->undoStack().count(), 0);
+    }
+
+    // Ten half-second steps on and ten back return to the frame they started from.
+    void halfSecondStepsComeBackToTheSameFrame()
+    {
+        KeysWindow w;
+        QCOMPARE(w.landed(), 1000LL);
+        for (int k = 0; k < 10; ++k) {
+            w.press(Qt::SHIFT | Qt::Key_Right);
+            w.landed();
+        }
+        QCOMPARE(w.landed(), 1000 + 10 * 13 * kFrameMs);
+        for (int k = 0; k < 10; ++k) {
+            w.press(Qt::SHIFT | Qt::Key_Left);
+            w.landed();
+        }
+        QCOMPARE(w.landed(), 1000LL);
     }
 
     void aFrameStepPausesPlayback()
@@ -156,9 +173,9 @@ private slots:
 
         w.press(Qt::CTRL | Qt::Key_4);
         w.press(Qt::SHIFT | Qt::Key_Right);
-        QCOMPARE(w.landed(), 4480LL); // the frame that holds 4.5 s
+        QCOMPARE(w.landed(), 4520LL); // 13 frames on
         w.press(Qt::CTRL | Qt::Key_2);
-        QCOMPARE(w.cell(2, Column::End), QStringLiteral("00:00:04,480"));
+        QCOMPARE(w.cell(2, Column::End), QStringLiteral("00:00:04,520"));
         QCOMPARE(w.window->undoStack().count(), 2);
 
         // Timing line after line: the start is set and the next line comes up.

@@ -123,6 +123,7 @@ TEST(AlignSubtitlesOptions, aBreakBeyondTheSearchRadiusIsNotFollowedNorTrusted)
     // What it found instead runs up against the limit: not to be trusted.
     EXPECT_FALSE(limited.trustworthy);
     EXPECT_NE(limited.refusal.find("edge of the search radius"), std::string::npos) << limited.refusal;
+    EXPECT_NE(limited.refusal.find("fits best beyond the search radius"), std::string::npos) << limited.refusal;
     options.breaks.searchRadius = Milliseconds{30000};
     EXPECT_GE(shareWithin(alignSubtitles(film.activity, distorted, options), distorted, film.subtitles, 100), 0.95);
 }

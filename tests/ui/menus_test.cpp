@@ -1,6 +1,7 @@
 // The menu bar: each item runs the command of its button, and its keys reach it from the window.
 #include <QAction>
 #include <QDialog>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTableWidget>
@@ -204,6 +205,33 @@ private slots:
 
         f.window->findChild<QAction *>(QStringLiteral("actionAbout"))->trigger();
         QCOMPARE(f.window->findChildren<QDialog *>(QStringLiteral("frmAbout")).size(), 1);
+    }
+
+    // Within a menu, each underlined letter leads to one item.
+    void noTwoItemsOfAMenuShareALetter()
+    {
+        WindowFixture f;
+        open(f);
+        QStringList shared;
+        for (QAction *menuAction : f.window->menus().menuBar()->actions()) {
+            QMenu *menu = menuAction->menu();
+            if (!menu)
+                continue;
+            emit menu->aboutToShow();
+            QMap<QChar, QString> letters;
+            for (QAction *action : menu->actions()) {
+                const QString text = action->text();
+                const qsizetype amp = text.indexOf(QLatin1Char('&'));
+                if (amp < 0 || amp + 1 >= text.size())
+                    continue;
+                const QChar letter = text.at(amp + 1).toLower();
+                if (letters.contains(letter))
+                    shared << menu->title() + QStringLiteral(": ") + letters.value(letter) + QStringLiteral(" and ") + text;
+                letters.insert(letter, text);
+            }
+            emit menu->aboutToHide();
+        }
+        QVERIFY2(shared.isEmpty(), qPrintable(shared.join(QStringLiteral("; "))));
     }
 
     // The README's table of keys is the one Help shows, row for row.

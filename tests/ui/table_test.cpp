@@ -252,7 +252,10 @@ private slots:
         open(f, "1\r\n00:00:01,000 --> 00:00:03,500\r\n<i>Hello</i> there\r\n\r\n"
                 "2\r\n00:00:03,000 --> 00:00:04,000\r\nFar too many words\r\nfor a single second\r\n\r\n"
                 "3\r\n00:00:05,000 --> 00:00:05,000\r\nx\r\n\r\n"
-                "4\r\n00:00:06,000 --> 00:00:06,000\r\n\r\n\r\n");
+                "4\r\n00:00:06,000 --> 00:00:06,000\r\n\r\n\r\n"
+                "5\r\n00:00:08,000 --> 00:00:07,500\r\nBackwards\r\n\r\n"
+                "6\r\n00:00:09,000 --> 00:00:09,500\r\nQuick\r\n\r\n"
+                "7\r\n00:00:10,000 --> 00:00:12,000\r\nFine\r\n\r\n");
         const vorka::SubtitleModel &model = f.window->model();
         QCOMPARE(model.headerData(4, Qt::Horizontal).toString(), QStringLiteral("Duration"));
         QCOMPARE(model.headerData(5, Qt::Horizontal).toString(), QStringLiteral("CPS"));
@@ -260,26 +263,33 @@ private slots:
             int row;
             const char *duration;
             const char *cps;
-            bool overlaps, tooFast;
+            const char *durationProblem;
+            bool tooFast;
         } cases[] = {
-            {1, "2.500", "4.4", true, false},  // 11 characters, tags not counted; ends after 2 starts
-            {2, "1.000", "37.0", false, true}, // line break not counted
-            {3, "0.000", "", false, true},     // shown for no time
-            {4, "0.000", "", false, false},    // nothing to read
+            {1, "2.500", "4.4", "Overlaps subtitle 2", false}, // 11 characters, tags not counted
+            {2, "1.000", "37.0", "", true},                   // line break not counted
+            {3, "0.000", "", "Shown for no time", true},
+            {4, "0.000", "", "Shown for no time", false}, // nothing to read
+            {7, "2.000", "2.0", "", false},
         };
         for (const auto &c : cases) {
             const QModelIndex duration = model.indexOf(c.row, Column::Duration);
             const QModelIndex cps = model.indexOf(c.row, Column::Cps);
             QCOMPARE(model.data(duration).toString(), QLatin1String(c.duration));
             QCOMPARE(model.data(cps).toString(), QLatin1String(c.cps));
-            QCOMPARE(model.data(duration, Qt::BackgroundRole).isValid(), c.overlaps);
+            QCOMPARE(model.data(duration, Qt::BackgroundRole).isValid(), *c.durationProblem != 0);
+            QCOMPARE(model.data(duration, Qt::ToolTipRole).toString(), QLatin1String(c.durationProblem));
             QCOMPARE(model.data(cps, Qt::BackgroundRole).isValid(), c.tooFast);
             QCOMPARE(model.data(cps, Qt::ToolTipRole).isValid(), c.tooFast);
             QVERIFY(!(model.flags(duration) & Qt::ItemIsEditable));
             QVERIFY(!(model.flags(cps) & Qt::ItemIsEditable));
         }
-        QCOMPARE(model.data(model.indexOf(1, Column::Duration), Qt::ToolTipRole).toString(),
-                 QStringLiteral("Overlaps subtitle 2"));
+        // Backwards and too short to read are marked as an overlap is.
+        QCOMPARE(model.data(model.indexOf(5, Column::Duration), Qt::ToolTipRole).toString(),
+                 QStringLiteral("Ends before it starts"));
+        QCOMPARE(model.data(model.indexOf(6, Column::Duration), Qt::ToolTipRole).toString(),
+                 QStringLiteral("Shorter than 0.700 s"));
+        QVERIFY(model.data(model.indexOf(6, Column::Duration), Qt::BackgroundRole).isValid());
 
         // Moving subtitle 2's start ends the overlap of subtitle 1: the view hears of row 1 too.
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);

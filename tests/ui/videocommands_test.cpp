@@ -31,8 +31,9 @@ private slots:
         QTest::addColumn<long long>("expected");
         QTest::newRow("to the start") << (Qt::CTRL | Qt::Key_3) << 0LL << 6'000LL;
         QTest::newRow("to the end") << (Qt::CTRL | Qt::Key_4) << 0LL << 8'000LL;
-        QTest::newRow("back 500 ms") << (Qt::SHIFT | Qt::Key_Left) << 10'000LL << 9'500LL;
-        QTest::newRow("forward 500 ms") << (Qt::SHIFT | Qt::Key_Right) << 10'000LL << 10'500LL;
+        // Standing still at 25 frames a second, half a second is 12.5 frames: 13, either way.
+        QTest::newRow("back 500 ms") << (Qt::SHIFT | Qt::Key_Left) << 10'000LL << 9'480LL;
+        QTest::newRow("forward 500 ms") << (Qt::SHIFT | Qt::Key_Right) << 10'000LL << 10'520LL;
     }
 
     void keysMoveTheVideo()
