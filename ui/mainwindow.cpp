@@ -24,6 +24,7 @@
 #include "ui/qualitypanel.h"
 #include "ui/recentfiles.h"
 #include "ui/rangecontroller.h"
+#include "ui/rangeslider.h"
 #include "ui/rangestrip.h"
 #include "ui/rowmenu.h"
 #include "ui/statusline.h"
@@ -32,6 +33,7 @@
 #include "ui/subtitletableview.h"
 #include "ui/svgicon.h"
 #include "ui/tablepanel.h"
+#include "ui/timelinestrip.h"
 #include "ui/timingcommands.h"
 #include "ui/videocommands.h"
 #include "ui/videopreview.h"
@@ -138,6 +140,16 @@ void MainWindow::buildMenus()
     viewMenu->addAction(quality->toggleViewAction());
     connect(quality, &QualityPanel::subtitleChosen, m_range, &RangeController::highlightRow);
     connect(quality, &QualityPanel::said, m_status, &StatusLine::say);
+    // The timeline in the row under the form, across the whole width; it takes the height the
+    // window has beyond the form's.
+    m_timeline = new TimelineStrip(*m_model, *m_range, *slider(), *m_preview, centralWidget());
+    auto *grid = static_cast<QGridLayout *>(centralWidget()->layout());
+    grid->addWidget(m_timeline, 1, 0, 1, -1);
+    // Hidden, its row must not take the height from the form.
+    const auto stretch = [grid](bool shown) { grid->setRowStretch(1, shown ? 1 : 0); };
+    stretch(m_timeline->toggleAction()->isChecked());
+    connect(m_timeline->toggleAction(), &QAction::toggled, this, stretch);
+    viewMenu->addAction(m_timeline->toggleAction());
     auto *find = new FindBar(m_model->document(), [this] { return m_range->highlightedRow(); }, this);
     addToolBar(Qt::BottomToolBarArea, find);
     m_menus->editMenu()->addSeparator();

@@ -23,6 +23,7 @@ class RowMenu;
 class StatusLine;
 class SubtitleModel;
 class SubtitleTableView;
+class TimelineStrip;
 class TimingCommands;
 class VideoCommands;
 class VideoPreview;
@@ -57,6 +58,7 @@ public:
     QMenu *syncMenu() const { return m_syncMenu; }
     AutoSyncCommands &autoSync() { return *m_autoSync; }
     StatusLine &statusLine() { return *m_status; }
+    TimelineStrip &timeline() { return *m_timeline; }
     // The area between the menu and the status bars; at the smallest, the form's own size.
     QSize clientSize() const;
 
@@ -92,6 +94,7 @@ private:
     VideoCommands *m_videoCommands = nullptr;
     QMenu *m_syncMenu = nullptr;
     AutoSyncCommands *m_autoSync = nullptr;
+    TimelineStrip *m_timeline = nullptr;
     QPointer<AboutBox> m_aboutBox;
 };
 

@@ -41,6 +41,9 @@ PlayerPanel::PlayerPanel(QWidget &window, MediaPlayer &player) : QObject(&window
     // Shown only while a video is loaded.
     m_back = placePictureButton(&window, "Command16", QString(), "back", twipsRect(300, 7740, 470, 255));
     m_forward = placePictureButton(&window, "Command18", QString(), "forward", twipsRect(4060, 7740, 470, 255));
+    // Pictures alone: the tooltip says what they do.
+    m_back->setToolTip(QStringLiteral("Back 5 seconds"));
+    m_forward->setToolTip(QStringLiteral("Forward 5 seconds"));
     m_back->hide();
     m_forward->hide();
 

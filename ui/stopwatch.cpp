@@ -28,6 +28,7 @@ Stopwatch::Stopwatch(QWidget &window) : QObject(&window), m_clock(steadyNow)
                                 Qt::AlignCenter);
     m_startButton = place(new QPushButton(QStringLiteral("Start"), &window), "cmdStart", twipsRect(5040, 4080, 1095, 375));
     m_copyButton = placePictureButton(&window, "Command13", QString(), "copy-reading", twipsRect(5040, 4440, 1095, 255));
+    m_copyButton->setToolTip(QStringLiteral("Use the reading as the offset"));
     m_timer = namedTimer(&window, "Timer3", 100);
 
     connect(m_startButton, &QAbstractButton::clicked, this, &Stopwatch::cmdStartClick);

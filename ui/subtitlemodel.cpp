@@ -1,6 +1,7 @@
 #include "ui/subtitlemodel.h"
 
 #include <QColor>
+#include <QLocale>
 #include <QUndoStack>
 
 #include "core/readingspeed.h"
@@ -93,13 +94,24 @@ QVariant SubtitleModel::data(const QModelIndex &index, int role) const
     return text;
 }
 
+namespace {
+
+// A number written with a point, as the user's language writes it (the times keep their comma,
+// which belongs to the file format).
+QString inLocale(const std::string &number)
+{
+    return QString::fromStdString(number).replace(QLatin1Char('.'), QLocale().decimalPoint());
+}
+
+} // namespace
+
 QVariant SubtitleModel::readingData(int number, Column column, int role) const
 {
     const Subtitle &subtitle = m_document.subtitle(number);
     const std::int64_t shown = subtitle.end.count() - subtitle.start.count();
     if (column == Column::Duration) {
         if (role == Qt::DisplayRole)
-            return QString::fromStdString(formatSeconds(shown));
+            return inLocale(formatSeconds(shown));
         QStringList problems;
         if (shown < 0)
             problems << QStringLiteral("Ends before it starts");
@@ -107,7 +119,7 @@ QVariant SubtitleModel::readingData(int number, Column column, int role) const
             problems << QStringLiteral("Shown for no time");
         else if (shown < m_rules.minimumDuration.count())
             problems << QStringLiteral("Shorter than %1 s")
-                            .arg(QString::fromStdString(formatSeconds(m_rules.minimumDuration.count())));
+                            .arg(inLocale(formatSeconds(m_rules.minimumDuration.count())));
         if (number < m_rows && TimingRules::overlaps(subtitle, m_document.subtitle(number + 1)))
             problems << QStringLiteral("Overlaps subtitle %1").arg(number + 1);
         if (problems.isEmpty())
@@ -123,7 +135,7 @@ QVariant SubtitleModel::readingData(int number, Column column, int role) const
         return {};
     const std::int64_t characters = readableCharacters(subtitle.text);
     if (role == Qt::DisplayRole)
-        return QString::fromStdString(formatCharactersPerSecond(characters, shown));
+        return inLocale(formatCharactersPerSecond(characters, shown));
     if (!m_rules.readsTooFast(characters, shown))
         return {};
     if (role == Qt::BackgroundRole)

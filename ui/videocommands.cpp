@@ -203,8 +203,9 @@ bool VideoCommands::setTime(bool start)
         return false;
     const Milliseconds position = m_preview.videoPosition();
     const Subtitle &subtitle = m_model.document().subtitle(row);
-    if (start ? position > subtitle.end : position < subtitle.start) {
-        m_messages.information(QStringLiteral("The end of a subtitle cannot come before its start."));
+    // A subtitle left with no length flashes past unread: its end must come after its start.
+    if (start ? position >= subtitle.end : position <= subtitle.start) {
+        m_messages.information(QStringLiteral("The end of a subtitle must come after its start."));
         return false;
     }
     return m_model.setData(m_model.indexOf(row, start ? Column::Start : Column::End),

@@ -70,6 +70,10 @@ VideoPreview::VideoPreview(PlayerPanel &panel, QLabel &videoTimeLabel, const Sub
     });
     connect(&m_player, &MediaPlayer::playStateChanged, this, refresh);
     connect(&m_player, &MediaPlayer::errorOccurred, this, &VideoPreview::showPlayerError);
+    connect(&m_player, &MediaPlayer::positionChanged, this, &VideoPreview::positionChanged);
+    connect(&m_player, &MediaPlayer::loaded, this, &VideoPreview::videoChanged);
+    // A failed load leaves no video behind.
+    connect(&m_player, &MediaPlayer::errorOccurred, this, [this] { emit videoChanged(m_player.fileName()); });
 
     // Any change of the document may move spans; the index is rebuilt at the next look-up.
     auto stale = [this] { m_indexStale = true; };
@@ -104,6 +108,7 @@ void VideoPreview::OpenMatchingVideo(const QString &subtitleFile)
     if (!found) {
         m_panel.backButton()->hide();
         m_panel.forwardButton()->hide();
+        emit videoChanged(QString());
     }
     m_player.clearSettings();
     if (m_player.fileName().isEmpty() && !m_videoEnabled)

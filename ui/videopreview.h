@@ -99,6 +99,10 @@ public:
 signals:
     // Playback reached the subtitle in row: the slider and the table are to follow it.
     void subtitleOnShow(int row);
+    // The video position moved, by playback or a seek (the player's own reports, passed on).
+    void positionChanged(vorka::Milliseconds position);
+    // A video was loaded (its path), or the window was left without one (empty).
+    void videoChanged(const QString &path);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -2,6 +2,7 @@
 // duration and reading-speed columns.
 #include <QAction>
 #include <QHeaderView>
+#include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -13,6 +14,17 @@
 #include "windowfixture.h"
 
 using vorka::Column;
+
+namespace {
+
+// The numbers' language for one test, whatever the machine's.
+struct NumbersIn {
+    QLocale before;
+    explicit NumbersIn(const QLocale &locale) { QLocale::setDefault(locale); }
+    ~NumbersIn() { QLocale::setDefault(before); }
+};
+
+} // namespace
 
 class TableTest : public QObject {
     Q_OBJECT
@@ -248,6 +260,7 @@ private slots:
 
     void durationAndReadingSpeedAreShownAndTheirProblemsMarked()
     {
+        const NumbersIn english(QLocale(QLocale::English, QLocale::UnitedStates));
         WindowFixture f;
         open(f, "1\r\n00:00:01,000 --> 00:00:03,500\r\n<i>Hello</i> there\r\n\r\n"
                 "2\r\n00:00:03,000 --> 00:00:04,000\r\nFar too many words\r\nfor a single second\r\n\r\n"
@@ -299,6 +312,21 @@ private slots:
         QCOMPARE(changed.size(), 1);
         QCOMPARE(changed[0][0].toModelIndex().row(), 0);
         QCOMPARE(changed[0][1].toModelIndex().column(), static_cast<int>(Column::Cps));
+    }
+
+    // Durations and reading speeds are numbers of the user's language, as the other figures are.
+    void durationsFollowTheLanguagesDecimalPoint()
+    {
+        WindowFixture f;
+        open(f, generatedSrt(3));
+        const vorka::SubtitleModel &model = f.window->model();
+        {
+            const NumbersIn german(QLocale(QLocale::German, QLocale::Germany));
+            QCOMPARE(model.data(model.indexOf(1, Column::Duration)).toString(), QStringLiteral("2,000"));
+            QCOMPARE(model.data(model.indexOf(1, Column::Cps)).toString(), QStringLiteral("5,0"));
+        }
+        const NumbersIn english(QLocale(QLocale::English, QLocale::UnitedStates));
+        QCOMPARE(model.data(model.indexOf(1, Column::Duration)).toString(), QStringLiteral("2.000"));
     }
 
     void theReadingColumnsCanBeHiddenAndStaySoNextTime()

@@ -87,16 +87,31 @@ private slots:
         QCOMPARE(f.cell(2, Column::Start), QStringLiteral("00:00:05,500"));
     }
 
-    void anEndBeforeTheStartIsRefused()
+    // Subtitle 2 runs from 6 s to 8 s: a time that would leave it no length is refused.
+    void anEndAtOrBeforeTheStartIsRefused_data()
     {
+        QTest::addColumn<QKeyCombination>("keys");
+        QTest::addColumn<long long>("at");
+        QTest::newRow("end before the start") << (Qt::CTRL | Qt::Key_2) << 4'000LL;
+        QTest::newRow("end on the start") << (Qt::CTRL | Qt::Key_2) << 6'000LL;
+        QTest::newRow("start on the end") << (Qt::CTRL | Qt::Key_1) << 8'000LL;
+        QTest::newRow("start on the end, going on") << (Qt::CTRL | Qt::Key_Return) << 8'000LL;
+    }
+
+    void anEndAtOrBeforeTheStartIsRefused()
+    {
+        QFETCH(QKeyCombination, keys);
+        QFETCH(long long, at);
         WindowFixture f;
         open(f);
         f.window->range().highlightRow(2);
-        seek(f, 4'000);
-        f.press(Qt::CTRL | Qt::Key_2);
+        seek(f, at);
+        f.press(keys);
+        QCOMPARE(f.cell(2, Column::Start), QStringLiteral("00:00:06,000"));
         QCOMPARE(f.cell(2, Column::End), QStringLiteral("00:00:08,000"));
         QCOMPARE(f.window->undoStack().count(), 0);
         QCOMPARE(f.messages.shown().size(), 1);
+        QCOMPARE(f.window->range().highlightedRow(), 2);
     }
 
     void setStartAndGoToNextMovesTheHighlight()

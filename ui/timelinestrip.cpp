@@ -1,0 +1,147 @@
+#include "ui/timelinestrip.h"
+
+#include <algorithm>
+
+#include <QAbstractSlider>
+#include <QAction>
+#include <QLayout>
+#include <QScrollBar>
+#include <QSettings>
+
+#include "ui/peakworker.h"
+#include "ui/rangecontroller.h"
+#include "ui/subtitlemodel.h"
+#include "ui/timelineview.h"
+#include "ui/videopreview.h"
+
+namespace vorka {
+
+namespace {
+
+const QString kShownKey = QStringLiteral("view/timeline");
+
+} // namespace
+
+TimelineStrip::TimelineStrip(SubtitleModel &model, RangeController &range, const QAbstractSlider &slider,
+                             VideoPreview &preview, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("timelineStrip"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_view = new TimelineView(model, [&slider] { return slider.value(); }, this);
+    m_scroll = new QScrollBar(Qt::Horizontal, this);
+    m_scroll->setObjectName(QStringLiteral("timelineScroll"));
+
+    connect(m_view, &TimelineView::viewChanged, this, &TimelineStrip::syncScrollBar);
+    connect(m_scroll, &QScrollBar::valueChanged, this, [this](int value) {
+        if (!m_syncing)
+            m_view->setViewStart(value);
+    });
+    connect(&slider, &QAbstractSlider::valueChanged, m_view, qOverload<>(&QWidget::update));
+    connect(m_view, &TimelineView::rowClicked, &range, &RangeController::highlightRow);
+    connect(m_view, &TimelineView::rowActivated, &preview, &VideoPreview::seekToRow);
+    connect(m_view, &TimelineView::timeClicked, &preview, [&preview](std::int64_t ms) {
+        if (preview.hasVideo())
+            preview.seekTo(Milliseconds::clamped(ms));
+    });
+    connect(&preview, &VideoPreview::positionChanged, m_view,
+            [this](Milliseconds position) { m_view->setPlayhead(position.count()); });
+    connect(&preview, &VideoPreview::videoChanged, this, &TimelineStrip::setFilm);
+
+    m_toggle = new QAction(QStringLiteral("&Timeline"), this);
+    m_toggle->setObjectName(QStringLiteral("actionTimeline"));
+    m_toggle->setCheckable(true);
+    const bool shown = QSettings().value(kShownKey, false).toBool();
+    m_toggle->setChecked(shown);
+    setVisible(shown);
+    connect(m_toggle, &QAction::toggled, this, [this](bool on) {
+        QSettings().setValue(kShownKey, on);
+        showStrip(on);
+    });
+    setFilm(preview.hasVideo() ? preview.videoFile() : QString());
+}
+
+TimelineStrip::~TimelineStrip()
+{
+    delete m_worker;
+}
+
+void TimelineStrip::showStrip(bool on)
+{
+    setVisible(on);
+    if (!on)
+        return;
+    readPeaksIfWanted();
+    // Shown in a window with no height to spare, the window grows to give the strip its height.
+    QWidget *top = window();
+    if (parentWidget() && parentWidget()->layout())
+        parentWidget()->layout()->activate();
+    if (height() < kPreferredHeight && !top->isMaximized() && !top->isFullScreen())
+        top->resize(top->width(), std::min(top->maximumHeight(), top->height() + kPreferredHeight - height()));
+}
+
+void TimelineStrip::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const int bar = std::min(m_scroll->sizeHint().height(), height());
+    m_view->setGeometry(0, 0, width(), height() - bar);
+    m_scroll->setGeometry(0, height() - bar, width(), bar);
+}
+
+void TimelineStrip::setFilm(const QString &path)
+{
+    if (path == m_film)
+        return;
+    m_film = path;
+    delete m_worker; // cancels a reading of the film before
+    m_worker = nullptr;
+    if (m_peaksFilm != path) {
+        m_peaksFilm.clear();
+        m_view->setPeaks(nullptr);
+    }
+    m_view->setNote(path.isEmpty() ? QStringLiteral("No video: no waveform") : QString());
+    readPeaksIfWanted();
+}
+
+void TimelineStrip::readPeaksIfWanted()
+{
+    if (!isVisible() || m_film.isEmpty() || m_worker || m_peaksFilm == m_film)
+        return;
+    m_worker = new PeakWorker(m_film.toStdString(), this);
+    m_view->setNote(QStringLiteral("Reading the sound…"));
+    connect(m_worker, &PeakWorker::progressed, m_view,
+            [this](int percent) { m_view->setNote(QStringLiteral("Reading the sound… %1%").arg(percent)); });
+    connect(m_worker, &PeakWorker::finished, this, &TimelineStrip::peaksDone);
+    m_worker->start();
+}
+
+void TimelineStrip::peaksDone()
+{
+    PeakWorker *worker = m_worker;
+    if (!worker)
+        return;
+    if (worker->peaks()) {
+        m_peaksFilm = QString::fromStdString(worker->film());
+        m_view->setPeaks(worker->peaks());
+        m_view->setNote(QString());
+    } else {
+        m_view->setNote(QStringLiteral("No waveform: %1").arg(worker->error()));
+    }
+    worker->deleteLater();
+    m_worker = nullptr;
+    emit peaksRead();
+}
+
+void TimelineStrip::syncScrollBar()
+{
+    m_syncing = true;
+    const auto span = static_cast<int>(std::min<std::int64_t>(m_view->visibleSpan(), Milliseconds::kMaxCount));
+    const auto last = static_cast<int>(std::clamp<std::int64_t>(m_view->length() - span, 0, Milliseconds::kMaxCount));
+    m_scroll->setRange(0, last);
+    m_scroll->setPageStep(std::max(1, span));
+    m_scroll->setSingleStep(std::max(1, span / 10));
+    m_scroll->setValue(static_cast<int>(m_view->viewStart()));
+    m_syncing = false;
+}
+
+} // namespace vorka

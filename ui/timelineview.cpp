@@ -1,0 +1,366 @@
+#include "ui/timelineview.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include "core/timecode.h"
+#include "platform/audio/audiodecoder.h"
+
+namespace vorka {
+
+namespace {
+
+constexpr int kRulerHeight = 18;
+constexpr int kEdgeGrab = 5;           // pixels either side of an edge that take it
+constexpr int kPanThreshold = 3;       // pixels a press moves before it is a drag
+constexpr double kNarrowestSpan = 2000; // ms across the width at the closest zoom
+constexpr std::int64_t kSamplesPerMs = audio::kSampleRate / 1000;
+
+// A ruler label: "1:02:03", "2:03" or, between seconds, "2:03.5".
+QString rulerText(std::int64_t ms, std::int64_t step)
+{
+    const std::int64_t seconds = ms / 1000;
+    QString text = seconds >= 3600 ? QStringLiteral("%1:%2:%3")
+                                         .arg(seconds / 3600)
+                                         .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+                                         .arg(seconds % 60, 2, 10, QLatin1Char('0'))
+                                   : QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    if (step < 1000)
+        text += QStringLiteral(".%1").arg(ms % 1000 / 100);
+    return text;
+}
+
+} // namespace
+
+TimelineView::TimelineView(SubtitleModel &model, std::function<int()> currentRow, QWidget *parent)
+    : QWidget(parent), m_model(model), m_currentRow(std::move(currentRow))
+{
+    setObjectName(QStringLiteral("timelineView"));
+    setMouseTracking(true);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto changed = [this] { documentChanged(); };
+    connect(&model, &QAbstractItemModel::dataChanged, this, changed);
+    connect(&model, &QAbstractItemModel::rowsInserted, this, changed);
+    connect(&model, &QAbstractItemModel::rowsRemoved, this, changed);
+    connect(&model, &QAbstractItemModel::modelReset, this, changed);
+    connect(&model, &QAbstractItemModel::layoutChanged, this, changed);
+}
+
+void TimelineView::documentChanged()
+{
+    m_lastEnd = -1;
+    update();
+    emit viewChanged();
+}
+
+std::int64_t TimelineView::length() const
+{
+    if (m_lastEnd < 0) {
+        m_lastEnd = 0;
+        for (const Subtitle &subtitle : m_model.document().subtitles())
+            m_lastEnd = std::max(m_lastEnd, subtitle.end.count());
+    }
+    const std::int64_t film = m_peaks ? m_peaks->samples() / kSamplesPerMs : 0;
+    return std::max({m_lastEnd, film, static_cast<std::int64_t>(kNarrowestSpan)});
+}
+
+std::int64_t TimelineView::visibleSpan() const
+{
+    return static_cast<std::int64_t>(std::max(1, width()) * m_scale);
+}
+
+void TimelineView::setViewStart(std::int64_t ms)
+{
+    const std::int64_t kept = std::clamp<std::int64_t>(ms, 0, std::max<std::int64_t>(0, length() - visibleSpan()));
+    if (kept == m_start)
+        return;
+    m_start = kept;
+    update();
+    emit viewChanged();
+}
+
+void TimelineView::setScale(double msPerPixel)
+{
+    const double w = std::max(1, width());
+    m_scale = std::clamp(msPerPixel, kNarrowestSpan / w, std::max(kNarrowestSpan, static_cast<double>(length())) / w);
+}
+
+void TimelineView::zoomAround(double x, double factor)
+{
+    const double anchor = static_cast<double>(m_start) + x * m_scale;
+    setScale(m_scale * factor);
+    m_start = -1; // setViewStart always reports
+    setViewStart(static_cast<std::int64_t>(std::llround(anchor - x * m_scale)));
+}
+
+void TimelineView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    setScale(m_scale);
+    const std::int64_t start = m_start;
+    m_start = -1;
+    setViewStart(start);
+}
+
+void TimelineView::setPlayhead(std::int64_t ms)
+{
+    if (ms == m_playhead)
+        return;
+    m_playhead = ms;
+    // Page by page while the playhead runs out of sight; never while an edge is dragged.
+    if (m_dragRow == 0 && !m_panning && (ms < m_start || ms >= m_start + visibleSpan()))
+        setViewStart(ms - visibleSpan() / 20);
+    update();
+}
+
+void TimelineView::setPeaks(std::shared_ptr<const audio::PeakPyramid> peaks)
+{
+    m_peaks = std::move(peaks);
+    m_peakScale = 0;
+    if (m_peaks && !m_peaks->empty()) {
+        const audio::PeakPair all = m_peaks->level(m_peaks->levels() - 1).front();
+        const int loudest = std::max(std::abs(int{all.low}), std::abs(int{all.high}));
+        m_peakScale = loudest > 0 ? 0.9 / loudest : 0;
+    }
+    setScale(m_scale);
+    update();
+    emit viewChanged();
+}
+
+void TimelineView::setNote(const QString &note)
+{
+    if (note == m_note)
+        return;
+    m_note = note;
+    update();
+}
+
+int TimelineView::bandTop() const
+{
+    return kRulerHeight + 2;
+}
+
+QRect TimelineView::blockRect(int row) const
+{
+    const Subtitle &subtitle = m_model.document().subtitle(row);
+    const int left = static_cast<int>(std::floor(xOf(subtitle.start.count())));
+    const int right = static_cast<int>(std::ceil(xOf(subtitle.end.count())));
+    return {QPoint(left, bandTop()), QPoint(std::max(left, right), height() - 3)};
+}
+
+TimelineView::Hit TimelineView::hitAt(QPoint point) const
+{
+    if (point.y() < bandTop())
+        return {};
+    const std::int64_t from = timeAt(point.x() - kEdgeGrab);
+    const std::int64_t to = timeAt(point.x() + kEdgeGrab + 1);
+    const std::vector<Subtitle> &all = m_model.document().subtitles();
+    Hit best;
+    double nearest = kEdgeGrab + 1;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const Subtitle &subtitle = all[i];
+        if (subtitle.end.count() < from || subtitle.start.count() > to)
+            continue;
+        const int row = static_cast<int>(i) + 1;
+        for (const Column edge : {Column::Start, Column::End}) {
+            const auto time = (edge == Column::Start ? subtitle.start : subtitle.end).count();
+            const double distance = std::abs(xOf(time) - point.x());
+            if (distance < nearest) {
+                nearest = distance;
+                best = {row, edge};
+            }
+        }
+        const std::int64_t at = timeAt(point.x());
+        if (best.part == Column::Number && subtitle.start.count() <= at && at < subtitle.end.count())
+            best.row = row;
+    }
+    return best;
+}
+
+void TimelineView::dragEdgeTo(double x)
+{
+    const Subtitle &subtitle = m_model.document().subtitle(m_dragRow);
+    std::int64_t time = timeAt(x) + m_grab;
+    // An edge stops at the subtitle's other edge.
+    if (m_dragEdge == Column::Start)
+        time = std::clamp<std::int64_t>(time, 0, subtitle.end.count());
+    else
+        time = std::clamp<std::int64_t>(time, subtitle.start.count(), Milliseconds::kMaxCount);
+    if (time == (m_dragEdge == Column::Start ? subtitle.start : subtitle.end).count())
+        return;
+    const QString code = QString::fromStdString(formatTimeCode(Milliseconds::clamped(time)));
+    m_model.changeCell(m_model.indexOf(m_dragRow, m_dragEdge), code, m_gesture);
+}
+
+void TimelineView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    const Hit hit = hitAt(event->position().toPoint());
+    if (hit.row > 0 && hit.part != Column::Number) {
+        m_dragRow = hit.row;
+        m_dragEdge = hit.part;
+        const Subtitle &subtitle = m_model.document().subtitle(hit.row);
+        m_grab = (hit.part == Column::Start ? subtitle.start : subtitle.end).count() - timeAt(event->position().x());
+        m_gesture = EditCommand::newGesture();
+        emit rowClicked(hit.row);
+        return;
+    }
+    if (hit.row > 0) {
+        emit rowClicked(hit.row);
+        update();
+        return;
+    }
+    m_panning = true;
+    m_panMoved = false;
+    m_panX = event->position().x();
+    m_panStart = m_start;
+}
+
+void TimelineView::mouseMoveEvent(QMouseEvent *event)
+{
+    const double x = event->position().x();
+    if (m_dragRow > 0) {
+        dragEdgeTo(x);
+        return;
+    }
+    if (m_panning) {
+        if (std::abs(x - m_panX) > kPanThreshold)
+            m_panMoved = true;
+        if (m_panMoved)
+            setViewStart(m_panStart - static_cast<std::int64_t>((x - m_panX) * m_scale));
+        return;
+    }
+    const Hit hit = hitAt(event->position().toPoint());
+    setCursor(hit.row > 0 && hit.part != Column::Number ? Qt::SizeHorCursor : Qt::ArrowCursor);
+}
+
+void TimelineView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mouseReleaseEvent(event);
+    if (m_dragRow > 0) {
+        dragEdgeTo(event->position().x());
+        m_dragRow = 0;
+        m_gesture = EditCommand::kNoGesture;
+    } else if (m_panning) {
+        m_panning = false;
+        if (!m_panMoved)
+            emit timeClicked(timeAt(event->position().x()));
+    }
+}
+
+void TimelineView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const Hit hit = hitAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && hit.row > 0)
+        emit rowActivated(hit.row);
+}
+
+void TimelineView::wheelEvent(QWheelEvent *event)
+{
+    const QPoint delta = event->angleDelta();
+    const int steps = delta.y() != 0 ? delta.y() : delta.x();
+    if (steps == 0)
+        return;
+    if (event->modifiers() & Qt::ControlModifier)
+        zoomAround(event->position().x(), std::pow(0.8, steps / 120.0));
+    else
+        setViewStart(m_start - static_cast<std::int64_t>(steps / 120.0 * visibleSpan() / 8));
+    event->accept();
+}
+
+void TimelineView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0x20, 0x24, 0x28));
+    paintWave(painter);
+    paintBlocks(painter);
+    paintRuler(painter);
+    const int x = static_cast<int>(std::lround(xOf(m_playhead)));
+    painter.setPen(QPen(QColor(0xFF, 0x40, 0x40), 1));
+    painter.drawLine(x, 0, x, height());
+    if (!m_note.isEmpty()) {
+        painter.setPen(QColor(0xC8, 0xC8, 0xC8));
+        painter.drawText(rect().adjusted(6, bandTop(), -6, -4), Qt::AlignRight | Qt::AlignBottom, m_note);
+    }
+}
+
+void TimelineView::paintRuler(QPainter &painter) const
+{
+    painter.fillRect(0, 0, width(), kRulerHeight, QColor(0x38, 0x3C, 0x42));
+    // The smallest step whose labels stand 80 pixels apart.
+    static constexpr std::int64_t kSteps[] = {100, 200, 500, 1000, 2000, 5000, 10000, 15000, 30000, 60000,
+                                              120000, 300000, 600000, 900000, 1800000, 3600000};
+    std::int64_t step = kSteps[std::size(kSteps) - 1];
+    for (const std::int64_t candidate : kSteps) {
+        if (candidate / m_scale >= 80) {
+            step = candidate;
+            break;
+        }
+    }
+    painter.setPen(QColor(0xD0, 0xD0, 0xD0));
+    const std::int64_t last = timeAt(width());
+    for (std::int64_t t = m_start / step * step; t <= last; t += step) {
+        const int x = static_cast<int>(std::lround(xOf(t)));
+        painter.drawLine(x, kRulerHeight - 6, x, kRulerHeight);
+        painter.drawText(x + 3, kRulerHeight - 5, rulerText(t, step));
+    }
+}
+
+void TimelineView::paintWave(QPainter &painter) const
+{
+    if (!m_peaks || m_peakScale <= 0)
+        return;
+    const int top = bandTop();
+    const double middle = (top + height()) / 2.0;
+    const double half = (height() - top) / 2.0;
+    const double scale = m_peakScale * half;
+    painter.setPen(QColor(0x4C, 0xB0, 0x70));
+    for (int x = 0; x < width(); ++x) {
+        const std::int64_t first = static_cast<std::int64_t>((m_start + x * m_scale) * kSamplesPerMs);
+        const std::int64_t end = static_cast<std::int64_t>((m_start + (x + 1) * m_scale) * kSamplesPerMs);
+        if (first >= m_peaks->samples())
+            break;
+        const audio::PeakPair peak = m_peaks->range(first, std::max(end, first + 1));
+        painter.drawLine(x, static_cast<int>(middle - peak.high * scale), x, static_cast<int>(middle - peak.low * scale));
+    }
+}
+
+void TimelineView::paintBlocks(QPainter &painter) const
+{
+    const std::int64_t from = m_start;
+    const std::int64_t to = timeAt(width());
+    const int current = m_currentRow ? m_currentRow() : 0;
+    const std::vector<Subtitle> &all = m_model.document().subtitles();
+    const QFontMetrics metrics = painter.fontMetrics();
+    std::int64_t previousEnd = -1;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const Subtitle &subtitle = all[i];
+        const bool overlaps = subtitle.start.count() < previousEnd;
+        previousEnd = subtitle.end.count();
+        if (subtitle.end.count() < from || subtitle.start.count() > to)
+            continue;
+        const int row = static_cast<int>(i) + 1;
+        const QRect block = blockRect(row);
+        const QColor fill = row == current ? QColor(0x50, 0x90, 0xE0, 120) : QColor(0x70, 0x80, 0xA0, 80);
+        painter.fillRect(block, fill);
+        painter.setPen(QPen(overlaps ? QColor(0xFF, 0x70, 0x50) : QColor(0xE0, 0xE8, 0xF0), row == current ? 2 : 1));
+        painter.drawLine(block.topLeft(), block.bottomLeft());
+        painter.drawLine(block.topRight(), block.bottomRight());
+        if (block.width() < 12)
+            continue;
+        // The number and the first words, one line.
+        QString text = QString::fromStdString(subtitle.text).replace(QLatin1String("\r\n"), QLatin1String(" "));
+        text = metrics.elidedText(QString::number(row) + QLatin1Char(' ') + text, Qt::ElideRight, block.width() - 6);
+        painter.setPen(QColor(0xF0, 0xF0, 0xF0));
+        painter.drawText(block.adjusted(3, 2, -3, 0), Qt::AlignLeft | Qt::AlignTop, text);
+    }
+}
+
+} // namespace vorka

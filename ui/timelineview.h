@@ -1,0 +1,113 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include <QString>
+#include <QWidget>
+
+#include "platform/audio/peakpyramid.h"
+#include "ui/editcommand.h"
+#include "ui/subtitlemodel.h"
+
+namespace vorka {
+
+// The timeline's drawing and its gestures: along time, a ruler, the film's waveform (when its
+// peaks are there), the subtitles as numbered blocks with their first words, and the playhead.
+//
+// A drag of a block's left or right edge sets that subtitle's start or end, one undo step for
+// the whole drag (every move is a step of one gesture); an edge never passes the subtitle's
+// other edge. A click on a block makes it the current subtitle (rowClicked), a double click
+// asks for the video to go to its start (rowActivated); a click on an empty part asks for the
+// video to go there (timeClicked), a drag there scrolls. The wheel scrolls, Ctrl+wheel zooms
+// around the pointer, from the whole film down to 2 s across the width.
+class TimelineView : public QWidget {
+    Q_OBJECT
+
+public:
+    // currentRow: the subtitle drawn as the current one.
+    TimelineView(SubtitleModel &model, std::function<int()> currentRow, QWidget *parent);
+
+    // The time at the left edge, and the milliseconds one pixel spans.
+    std::int64_t viewStart() const { return m_start; }
+    double msPerPixel() const { return m_scale; }
+    // The time there is to show: the film's length or the last subtitle's end, the later.
+    std::int64_t length() const;
+    // The time across the width.
+    std::int64_t visibleSpan() const;
+    // Scrolls so that the left edge shows ms (kept within the length).
+    void setViewStart(std::int64_t ms);
+    // Zooms by factor (above 1 shows more time), keeping the time under x where it is.
+    void zoomAround(double x, double factor);
+    double xOf(std::int64_t ms) const { return (static_cast<double>(ms) - static_cast<double>(m_start)) / m_scale; }
+    std::int64_t timeAt(double x) const { return m_start + static_cast<std::int64_t>(x * m_scale); }
+
+    // The playhead; the view pages to keep it in sight unless the user drags.
+    void setPlayhead(std::int64_t ms);
+    std::int64_t playhead() const { return m_playhead; }
+    void setPeaks(std::shared_ptr<const audio::PeakPyramid> peaks);
+    bool hasPeaks() const { return m_peaks != nullptr; }
+    // A short line drawn in the strip: why there is no waveform, or how far its reading is.
+    void setNote(const QString &note);
+    const QString &note() const { return m_note; }
+
+    // Where subtitle row's edges are drawn, in the view's coordinates (for the tests too).
+    QRect blockRect(int row) const;
+
+    QSize sizeHint() const override { return {600, 140}; }
+    QSize minimumSizeHint() const override { return {0, 0}; }
+
+signals:
+    void viewChanged();
+    void rowClicked(int row);
+    void rowActivated(int row);
+    void timeClicked(std::int64_t ms);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    // What is under a point: a subtitle's start or end edge, its body (Column::Number), or none.
+    struct Hit {
+        int row = 0;
+        Column part = Column::Number;
+    };
+    Hit hitAt(QPoint point) const;
+    void dragEdgeTo(double x);
+    void setScale(double msPerPixel);
+    void documentChanged();
+    int bandTop() const;
+    void paintRuler(QPainter &painter) const;
+    void paintWave(QPainter &painter) const;
+    void paintBlocks(QPainter &painter) const;
+
+    SubtitleModel &m_model;
+    std::function<int()> m_currentRow;
+    std::shared_ptr<const audio::PeakPyramid> m_peaks;
+    double m_peakScale = 0; // samples to half the wave's height
+    QString m_note;
+    std::int64_t m_start = 0;
+    double m_scale = 20.0;
+    std::int64_t m_playhead = 0;
+    mutable std::int64_t m_lastEnd = -1; // the latest subtitle end; -1 until worked out
+
+    // The edge being dragged (row 0 when none) and the undo gesture its moves belong to.
+    int m_dragRow = 0;
+    Column m_dragEdge = Column::Start;
+    std::int64_t m_grab = 0; // edge time minus the pointer's time at the press
+    EditCommand::Gesture m_gesture = EditCommand::kNoGesture;
+    // A press on an empty part: where it began, and whether it became a drag.
+    bool m_panning = false;
+    bool m_panMoved = false;
+    double m_panX = 0;
+    std::int64_t m_panStart = 0;
+};
+
+} // namespace vorka
