@@ -99,6 +99,9 @@ MainWindow::~MainWindow()
     // The undo stack, deleted with the children after this part of the window is gone, clears
     // itself and reports a new index; the status refresh must not hear it.
     m_undoStack->disconnect(this);
+    // Closing hides the docks and bars, whose refit would measure a window half taken down.
+    for (QObject *part : children())
+        part->disconnect(m_placement);
 }
 
 void MainWindow::buildControllers()
@@ -155,6 +158,9 @@ void MainWindow::buildMenus()
     m_menus->editMenu()->addSeparator();
     find->addActions(*m_menus->editMenu());
     connect(find, &FindBar::found, m_range, &RangeController::highlightRow);
+    // The form keeps its size beside the dock and above the bar: the window grows for them.
+    connect(quality, &QDockWidget::visibilityChanged, m_placement, &WindowPlacement::refit);
+    connect(find, &QToolBar::visibilityChanged, m_placement, &WindowPlacement::refit);
     m_videoCommands = new VideoCommands(*m_menus->addMenu(QStringLiteral("&Video")), *m_model, *m_range, *m_preview,
                                         m_messages, this);
     // Point sync, frame rate and automatic sync put their items here.

@@ -54,6 +54,10 @@ QualityPanel::QualityPanel(SubtitleModel &subtitles, QUndoStack &undoStack, QWid
     m_view->verticalHeader()->hide();
     m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 4);
     m_view->horizontalHeader()->setStretchLastSection(true);
+    // Measured once from the widest texts, not from the rows: a list of 100,000 findings stays quick.
+    const QFontMetrics metrics = m_view->fontMetrics();
+    m_view->setColumnWidth(QualityModel::SubtitleColumn, metrics.horizontalAdvance(QStringLiteral("0000000")));
+    m_view->setColumnWidth(QualityModel::RuleColumn, metrics.horizontalAdvance(QStringLiteral("Too many lines  ")));
     layout->addWidget(m_view);
 
     auto *buttons = new QHBoxLayout;

@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include <QCoreApplication>
+#include <QDockWidget>
+#include <QLayout>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QToolBar>
 
 #include "ui/formpanel.h"
 #include "ui/settings.h"
@@ -67,12 +70,36 @@ void WindowPlacement::start()
 void WindowPlacement::fitForm(QSize form)
 {
     const int bars = m_window.menuBar()->sizeHint().height() + m_window.statusBar()->sizeHint().height();
-    const QSize smallest = form + QSize(0, bars);
+    QSize smallest = form + QSize(0, bars);
+    // Docks stand beside the form and tool bars under it: once laid out, whatever of the window
+    // is not the form's area is theirs and the bars'.
+    const bool docked = std::any_of(m_window.children().begin(), m_window.children().end(), [](const QObject *child) {
+        const auto *part = qobject_cast<const QWidget *>(child);
+        return part && part->isVisible() && (qobject_cast<const QDockWidget *>(part) || qobject_cast<const QToolBar *>(part));
+    });
+    if (docked && m_window.layout() && m_window.centralWidget()) {
+        m_window.layout()->activate();
+        smallest = smallest.expandedTo(form + m_window.size() - m_window.centralWidget()->size());
+    }
     m_window.setMinimumSize(smallest);
     // Compact, the window shows the top bar alone: it may get wider, not taller.
     const bool compact = !m_form.isExpanded();
     m_window.setMaximumSize(QWIDGETSIZE_MAX, compact ? smallest.height() : QWIDGETSIZE_MAX);
     m_window.resize(m_window.size().expandedTo(smallest).boundedTo(m_window.maximumSize()));
+    // The docks' separators take a pixel or two of their own: grow by what the form still lacks.
+    for (int pass = 0; docked && pass < 3; ++pass) {
+        m_window.layout()->activate();
+        const QSize lacking = (form - m_window.centralWidget()->size()).expandedTo(QSize(0, 0));
+        if (lacking.isNull())
+            break;
+        m_window.setMinimumSize(m_window.minimumSize() + lacking);
+        m_window.resize((m_window.size() + lacking).boundedTo(m_window.maximumSize()));
+    }
+}
+
+void WindowPlacement::refit()
+{
+    fitForm(m_form.isExpanded() ? FormPanel::fullSize() : FormPanel::compactSize());
 }
 
 bool WindowPlacement::restore()

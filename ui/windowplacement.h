@@ -31,10 +31,13 @@ public:
     void save();
     // Draws the window now and lets it take pending events other than the user's.
     void repaintNow();
+    // A dock or a bar was shown or hidden: the smallest size makes room for the shown ones, and
+    // a window smaller than that grows, so the form is never cut off.
+    void refit();
 
 private:
-    // A form of the given size plus the bars is the window's smallest size; a smaller window
-    // grows to it.
+    // A form of the given size plus the bars, the docks and the tool bars shown is the window's
+    // smallest size; a smaller window grows to it.
     void fitForm(QSize form);
     bool restore();
     void centreOnScreen();

@@ -61,6 +61,8 @@ private slots:
         f.press(Qt::CTRL | Qt::Key_F);
         auto *field = f.child<QLineEdit>("findText");
         QVERIFY(field->isVisible());
+        // The window grows for the bar: the form is not cut off.
+        QTRY_VERIFY(f.window->centralWidget()->height() >= f.window->form().height());
         QCOMPARE(QApplication::focusWidget(), field);
         QTest::keyClicks(field, QStringLiteral("there"));
         QTest::keyClick(field, Qt::Key_Return);

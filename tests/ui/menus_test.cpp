@@ -10,6 +10,7 @@
 
 #include "tests/support/testclasses.h"
 #include "ui/menus.h"
+#include "ui/picturebutton.h"
 #include "ui/rangecontroller.h"
 #include "windowfixture.h"
 
@@ -205,6 +206,20 @@ private slots:
 
         f.window->findChild<QAction *>(QStringLiteral("actionAbout"))->trigger();
         QCOMPARE(f.window->findChildren<QDialog *>(QStringLiteral("frmAbout")).size(), 1);
+    }
+
+    // Every button that shows a picture without a caption names its command in a tooltip.
+    void pictureOnlyButtonsHaveTooltips()
+    {
+        WindowFixture f;
+        int pictureOnly = 0;
+        for (const auto *button : f.window->findChildren<vorka::PictureButton *>()) {
+            if (!button->text().trimmed().isEmpty())
+                continue;
+            ++pictureOnly;
+            QVERIFY2(!button->toolTip().isEmpty(), qPrintable(button->objectName()));
+        }
+        QVERIFY(pictureOnly >= 3);
     }
 
     // Within a menu, each underlined letter leads to one item.

@@ -48,6 +48,8 @@ private slots:
         QVERIFY(!panel(f)->isVisible());
         f.child<QAction>("actionQuality")->trigger();
         QVERIFY(panel(f)->isVisible());
+        // The window grows for the dock: the form is not cut off.
+        QTRY_VERIFY(f.window->centralWidget()->width() >= f.window->form().width());
         QCOMPARE(findings(f), QStringList{QStringLiteral("1 Too short")});
 
         // An edit recomputes the rows it touched; the list is not rebuilt.

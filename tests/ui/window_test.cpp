@@ -32,20 +32,6 @@ private:
     }
 
 private slots:
-    // Every button that shows a picture without a caption names its command in a tooltip.
-    void pictureOnlyButtonsHaveTooltips()
-    {
-        WindowFixture f;
-        int pictureOnly = 0;
-        for (const auto *button : f.window->findChildren<vorka::PictureButton *>()) {
-            if (!button->text().trimmed().isEmpty())
-                continue;
-            ++pictureOnly;
-            QVERIFY2(!button->toolTip().isEmpty(), qPrintable(button->objectName()));
-        }
-        QVERIFY(pictureOnly >= 3);
-    }
-
     void startsCompactWithOnlyTheFileCommandsThatNeedNoFile()
     {
         WindowFixture f;
