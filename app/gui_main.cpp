@@ -32,7 +32,7 @@ std::unique_ptr<vorka::MediaPlayer> makePlayer()
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    // Settings (recent files, the window's size) live in ~/.config/Vorka/Vorka SRT.conf.
+    // Settings (recent files, the window's size) live in ~/.config/Vorka/settings.json (ui/settings.h).
     QApplication::setOrganizationName(QStringLiteral("Vorka"));
     QApplication::setApplicationName(QStringLiteral("Vorka SRT"));
     // QApplication hands the desktop's locale to the C library. libmpv refuses to start unless

@@ -284,8 +284,11 @@ Expected<bool, std::string> writeFileSafely(const std::string &fileName, const F
     auto target = lockedTarget(fileName, fileLock);
     if (!target)
         return failure(target.error());
-    if (target->way == SaveTarget::Way::Stream)
+    if (target->way == SaveTarget::Way::Stream) {
+        if (options.regularFilesOnly)
+            return failure("it is not a regular file");
         return writeStream(*target, contents);
+    }
     if (target->way == SaveTarget::Way::Replace) {
         if (std::string reason = readOnlyReason(*target); !reason.empty())
             return failure(reason);

@@ -15,6 +15,9 @@ using FileContents = std::function<bool(const std::function<bool(std::string_vie
 struct SafeWriteOptions {
     // Off only to exercise the named-temporary route where the file system has unnamed ones.
     bool unnamedTemporary = true;
+    // Refuses what is no regular file (a pipe, a device, /dev/stdout) instead of writing into it:
+    // for files the program keeps for itself, which a link may have pointed anywhere.
+    bool regularFilesOnly = false;
 };
 
 // Puts new contents into fileName so that the old file stays whole whatever happens on the way: a

@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QProgressDialog>
-#include <QSettings>
 #include <QUndoStack>
 
 #include "platform/audio/cachefolder.h"
@@ -19,6 +18,7 @@
 #include "ui/editcommand.h"
 #include "ui/menus.h"
 #include "ui/rangecontroller.h"
+#include "ui/settings.h"
 #include "ui/subtitlemodel.h"
 #include "ui/syncworker.h"
 #include "ui/videopreview.h"
@@ -89,14 +89,14 @@ void AutoSyncCommands::addBreakOptions(QMenu &menu)
     m_findBreaks = menu.addAction(QStringLiteral("Find b&reaks"));
     m_findBreaks->setObjectName(QStringLiteral("actionFindBreaks"));
     m_findBreaks->setCheckable(true);
-    m_findBreaks->setChecked(QSettings().value(QLatin1String(kFindBreaksKey), true).toBool());
-    connect(m_findBreaks, &QAction::toggled, this, [](bool on) { QSettings().setValue(QLatin1String(kFindBreaksKey), on); });
+    m_findBreaks->setChecked(settings::value(QLatin1String(kFindBreaksKey), true).toBool());
+    connect(m_findBreaks, &QAction::toggled, this, [](bool on) { settings::setValue(QLatin1String(kFindBreaksKey), on); });
 
     // A wider range finds longer cuts and breaks and costs time in proportion.
     QMenu *range = menu.addMenu(QStringLiteral("Breaks &within"));
     range->setObjectName(QStringLiteral("menuBreakRange"));
     m_breakRange = new QActionGroup(range);
-    const int saved = QSettings().value(QLatin1String(kBreakRangeKey), kDefaultBreakRange).toInt();
+    const int saved = settings::value(QLatin1String(kBreakRangeKey), kDefaultBreakRange).toInt();
     const struct {
         int seconds;
         const char *text;
@@ -112,7 +112,7 @@ void AutoSyncCommands::addBreakOptions(QMenu &menu)
     if (!m_breakRange->checkedAction())
         m_breakRange->actions().at(0)->setChecked(true);
     connect(m_breakRange, &QActionGroup::triggered, this,
-            [](QAction *item) { QSettings().setValue(QLatin1String(kBreakRangeKey), item->data().toInt()); });
+            [](QAction *item) { settings::setValue(QLatin1String(kBreakRangeKey), item->data().toInt()); });
 }
 
 sync::AlignOptions AutoSyncCommands::alignOptions() const

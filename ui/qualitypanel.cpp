@@ -7,7 +7,6 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPushButton>
-#include <QSettings>
 #include <QTableView>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -16,6 +15,7 @@
 #include "timing/qualityrules.h"
 #include "ui/editcommand.h"
 #include "ui/qualitymodel.h"
+#include "ui/settings.h"
 #include "ui/subtitlemodel.h"
 
 namespace vorka {
@@ -80,11 +80,11 @@ QualityPanel::QualityPanel(SubtitleModel &subtitles, QUndoStack &undoStack, QWid
     connect(m_fixSelected, &QPushButton::clicked, this, [this] { fix(true); });
     connect(m_fixAll, &QPushButton::clicked, this, [this] { fix(false); });
 
-    const QString saved = QSettings().value(QLatin1String(kPresetKey), QStringLiteral("default")).toString();
+    const QString saved = settings::value(QLatin1String(kPresetKey), QStringLiteral("default")).toString();
     m_preset->setCurrentIndex(std::max(0, m_preset->findText(saved)));
     usePreset(m_preset->currentIndex());
     connect(m_preset, &QComboBox::currentIndexChanged, this, [this](int index) {
-        QSettings().setValue(QLatin1String(kPresetKey), m_preset->itemText(index));
+        settings::setValue(QLatin1String(kPresetKey), m_preset->itemText(index));
         usePreset(index);
     });
 }

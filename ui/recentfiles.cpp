@@ -6,7 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
-#include <QSettings>
+
+#include "ui/settings.h"
 
 namespace vorka {
 
@@ -25,7 +26,7 @@ RecentFiles::RecentFiles(QMenu &menu, QObject *parent) : QObject(parent), m_menu
 
 QStringList RecentFiles::files() const
 {
-    QStringList files = QSettings().value(kKey).toStringList();
+    QStringList files = settings::value(kKey).toStringList();
     files.removeAll(QString());
     return files.mid(0, kMaxFiles);
 }
@@ -55,11 +56,10 @@ void RecentFiles::clear()
 
 void RecentFiles::store(const QStringList &files)
 {
-    QSettings settings;
     if (files.isEmpty())
-        settings.remove(kKey);
+        settings::remove(kKey);
     else
-        settings.setValue(kKey, files);
+        settings::setValue(kKey, files);
     fill();
 }
 

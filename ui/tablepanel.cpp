@@ -1,9 +1,9 @@
 #include "ui/tablepanel.h"
 
 #include <QAction>
-#include <QSettings>
 
 #include "ui/placement.h"
+#include "ui/settings.h"
 #include "ui/subtitlemodel.h"
 #include "ui/subtitletableview.h"
 #include "ui/texteditor.h"
@@ -32,10 +32,10 @@ TablePanel::TablePanel(QWidget &window, SubtitleModel &model) : QObject(&window)
     m_readingColumns = new QAction(QStringLiteral("Show duration and reading speed"), this);
     m_readingColumns->setObjectName(QStringLiteral("mnuShowReadingSpeed"));
     m_readingColumns->setCheckable(true);
-    m_readingColumns->setChecked(QSettings().value(kShowReadingKey, true).toBool());
+    m_readingColumns->setChecked(settings::value(kShowReadingKey, true).toBool());
     connect(m_readingColumns, &QAction::toggled, this, [this](bool on) {
         showReadingColumns(on);
-        QSettings().setValue(kShowReadingKey, on);
+        settings::setValue(kShowReadingKey, on);
     });
     showReadingColumns(m_readingColumns->isChecked());
 }

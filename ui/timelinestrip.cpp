@@ -6,10 +6,10 @@
 #include <QAction>
 #include <QLayout>
 #include <QScrollBar>
-#include <QSettings>
 
 #include "ui/peakworker.h"
 #include "ui/rangecontroller.h"
+#include "ui/settings.h"
 #include "ui/subtitlemodel.h"
 #include "ui/timelineview.h"
 #include "ui/videopreview.h"
@@ -51,11 +51,11 @@ TimelineStrip::TimelineStrip(SubtitleModel &model, RangeController &range, const
     m_toggle = new QAction(QStringLiteral("&Timeline"), this);
     m_toggle->setObjectName(QStringLiteral("actionTimeline"));
     m_toggle->setCheckable(true);
-    const bool shown = QSettings().value(kShownKey, false).toBool();
+    const bool shown = settings::value(kShownKey, false).toBool();
     m_toggle->setChecked(shown);
     setVisible(shown);
     connect(m_toggle, &QAction::toggled, this, [this](bool on) {
-        QSettings().setValue(kShownKey, on);
+        settings::setValue(kShownKey, on);
         showStrip(on);
     });
     setFilm(preview.hasVideo() ? preview.videoFile() : QString());

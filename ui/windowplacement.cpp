@@ -9,11 +9,11 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QScreen>
-#include <QSettings>
 #include <QStatusBar>
 #include <QToolBar>
 
 #include "ui/formpanel.h"
+#include "ui/settings.h"
 
 namespace vorka {
 
@@ -21,6 +21,37 @@ namespace {
 
 const QString kGeometryKey = QStringLiteral("window/geometry");
 const QString kMaximizedKey = QStringLiteral("window/maximized");
+
+// The geometry as the settings keep it: x, y, width and height.
+QRect rectOf(const QVariant &value)
+{
+    const QVariantList numbers = value.toList();
+    if (numbers.size() != 4)
+        return {};
+    return QRect(numbers[0].toInt(), numbers[1].toInt(), numbers[2].toInt(), numbers[3].toInt());
+}
+
+QVariantList numbersOf(const QRect &rect)
+{
+    return {rect.x(), rect.y(), rect.width(), rect.height()};
+}
+
+// A saved place (of the client area) on the screens there are now: with its frame, no larger than
+// the screen it was on (the first one when it is gone) and moved onto it; nothing when there is no
+// screen at all.
+QRect fittedToScreens(const QRect &saved, const QMargins &frame = {})
+{
+    const QScreen *screen = QGuiApplication::screenAt(saved.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    const QRect area = screen->availableGeometry().marginsRemoved(frame);
+    QRect fitted(saved.topLeft(), saved.size().boundedTo(area.size()));
+    fitted.moveLeft(std::clamp(fitted.left(), area.left(), area.right() + 1 - fitted.width()));
+    fitted.moveTop(std::clamp(fitted.top(), area.top(), area.bottom() + 1 - fitted.height()));
+    return fitted;
+}
 
 } // namespace
 
@@ -73,15 +104,19 @@ void WindowPlacement::refit()
 
 bool WindowPlacement::restore()
 {
-    const QSettings settings;
-    m_saved = settings.value(kGeometryKey).toRect();
-    m_savedMaximized = settings.value(kMaximizedKey, false).toBool();
+    const QRect saved = rectOf(settings::value(kGeometryKey));
+    m_savedMaximized = settings::value(kMaximizedKey, false).toBool();
+    if (!saved.isValid())
+        return false;
+    // A place on a screen that is no longer there is no place to go back to; a size larger than
+    // the screen is made to fit it.
+    const bool screenThere = QGuiApplication::screenAt(saved.center()) != nullptr;
+    m_saved = fittedToScreens(saved);
     if (!m_saved.isValid())
         return false;
     // Compact until a file is opened: the last width now, the height when the window expands.
     m_window.resize(std::max(m_saved.width(), m_window.minimumWidth()), m_window.height());
-    // A place on a screen that is no longer there is no place to go back to.
-    if (!QGuiApplication::screenAt(m_saved.center()))
+    if (!screenThere)
         return false;
     // The saved place is the client area's, as geometry() gives it; move() would place the frame.
     m_window.setGeometry(QRect(m_saved.topLeft(), m_window.size()));
@@ -90,12 +125,11 @@ bool WindowPlacement::restore()
 
 void WindowPlacement::save()
 {
-    QSettings settings;
     // The size to come back to is the window's own, not a maximised one.
     const bool grown = m_window.isMaximized() || m_window.isFullScreen();
     const QRect normal = grown ? m_window.normalGeometry() : m_window.geometry();
-    settings.setValue(kGeometryKey, normal.isValid() ? normal : m_window.geometry());
-    settings.setValue(kMaximizedKey, m_window.isMaximized());
+    settings::setValue(kGeometryKey, numbersOf(normal.isValid() ? normal : m_window.geometry()));
+    settings::setValue(kMaximizedKey, m_window.isMaximized());
 }
 
 void WindowPlacement::centreOnScreen()
@@ -116,8 +150,17 @@ void WindowPlacement::expand()
     m_form.expand();
     fitForm(FormPanel::fullSize());
     if (first && m_saved.isValid()) {
-        // A later start: the window as the user left it last time.
-        m_window.resize(m_saved.size().expandedTo(m_window.minimumSize()));
+        // A later start: the window as the user left it last time, as far as the screen holds it
+        // now that its frame is known.
+        const QRect now = m_window.geometry();
+        const QRect frame = m_window.frameGeometry();
+        const QMargins margins(now.left() - frame.left(), now.top() - frame.top(), frame.right() - now.right(),
+                               frame.bottom() - now.bottom());
+        const QRect fitted = fittedToScreens(QRect(now.topLeft(), m_saved.size()), margins);
+        if (fitted.isValid())
+            m_window.setGeometry(QRect(fitted.topLeft(), fitted.size().expandedTo(m_window.minimumSize())));
+        else
+            m_window.resize(m_saved.size().expandedTo(m_window.minimumSize()));
         if (m_savedMaximized)
             m_window.setWindowState(m_window.windowState() | Qt::WindowMaximized);
     } else if (!m_saved.isValid()) {

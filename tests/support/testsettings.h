@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include "ui/settings.h"
 
 // Points the program's settings (the recent files, the window's place) at a folder of their own
 // while this lives, so that a test neither reads nor writes the settings of the user running it.
@@ -12,11 +13,11 @@ public:
     explicit TestSettings(const QString &reuse = {}) : m_path(reuse.isEmpty() ? m_folder.path() : reuse)
     {
         QStandardPaths::setTestModeEnabled(true);
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_path);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_path);
+        vorka::settings::setFilePath(m_path + QStringLiteral("/settings.json"));
     }
 
     QString path() const { return m_path; }
+    QString filePath() const { return m_path + QStringLiteral("/settings.json"); }
 
 private:
     QTemporaryDir m_folder;

@@ -1,0 +1,140 @@
+#include "ui/settings.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
+
+#include "core/safefile.h"
+
+namespace vorka::settings {
+
+namespace {
+
+struct Store {
+    QString path;
+    std::optional<QJsonObject> values; // read at the first use
+};
+
+Store &store()
+{
+    static Store instance;
+    return instance;
+}
+
+// The file's bytes when it is a regular file small enough; nothing otherwise (and then a word on
+// standard error, unless it is simply not there yet).
+std::optional<QByteArray> readSmallFile(const QString &path)
+{
+    // Without O_NONBLOCK opening a named pipe would wait for a writer.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (errno != ENOENT)
+            qWarning("settings %s not read: %s", qPrintable(path), std::strerror(errno));
+        return std::nullopt;
+    }
+    struct stat info {};
+    std::optional<QByteArray> bytes;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        qWarning("settings %s not read: it is not a regular file", qPrintable(path));
+    } else if (info.st_size > kMaxBytes) {
+        qWarning("settings %s not read: larger than %lld bytes", qPrintable(path), static_cast<long long>(kMaxBytes));
+    } else {
+        QByteArray read(static_cast<qsizetype>(kMaxBytes) + 1, Qt::Uninitialized);
+        qsizetype filled = 0;
+        while (filled < read.size()) {
+            const ssize_t got = ::read(fd, read.data() + filled, static_cast<std::size_t>(read.size() - filled));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            filled += got;
+        }
+        // A file that grew past the limit while read is left as one that was too large.
+        if (filled <= kMaxBytes)
+            bytes = read.left(filled);
+    }
+    ::close(fd);
+    return bytes;
+}
+
+QJsonObject &values()
+{
+    Store &s = store();
+    if (!s.values) {
+        s.values = QJsonObject();
+        if (const auto bytes = readSmallFile(filePath())) {
+            const QJsonDocument document = QJsonDocument::fromJson(*bytes);
+            if (document.isObject())
+                s.values = document.object();
+        }
+    }
+    return *s.values;
+}
+
+void write()
+{
+    const QString path = filePath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QByteArray bytes = QJsonDocument(values()).toJson();
+    SafeWriteOptions options;
+    options.regularFilesOnly = true;
+    const auto written = writeFileSafely(
+        QFile::encodeName(path).toStdString(),
+        [&](const std::function<bool(std::string_view)> &put, std::string &) {
+            return put(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        },
+        options);
+    if (!written)
+        qWarning("settings %s not saved: %s", qPrintable(path), written.error().c_str());
+}
+
+} // namespace
+
+QString filePath()
+{
+    Store &s = store();
+    if (s.path.isEmpty())
+        s.path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Vorka/settings.json");
+    return s.path;
+}
+
+void setFilePath(const QString &path)
+{
+    store().path = path;
+    store().values.reset();
+}
+
+QVariant value(const QString &key, const QVariant &fallback)
+{
+    const auto found = values().constFind(key);
+    return found == values().constEnd() ? fallback : found->toVariant();
+}
+
+void setValue(const QString &key, const QVariant &value)
+{
+    const QJsonValue json = QJsonValue::fromVariant(value);
+    if (values().value(key) == json)
+        return;
+    values().insert(key, json);
+    write();
+}
+
+void remove(const QString &key)
+{
+    if (!values().contains(key))
+        return;
+    values().remove(key);
+    write();
+}
+
+} // namespace vorka::settings

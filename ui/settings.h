@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+namespace vorka {
+
+// The window's settings (the recent files, its size and place, a few choices), kept between runs
+// in one small JSON file, ~/.config/Vorka/settings.json. The file is read once, and only when it
+// is a regular file of at most kMaxBytes: a pipe, a device or a huge file behind that name
+// leaves the defaults, and the window still appears at once. Each change is written through the
+// same safe save as a subtitle file, which never writes into anything but a regular file.
+namespace settings {
+
+constexpr qint64 kMaxBytes = 256 * 1024;
+
+// The value under key; fallback when there is none.
+QVariant value(const QString &key, const QVariant &fallback = {});
+// Booleans, numbers, texts and lists of texts.
+void setValue(const QString &key, const QVariant &value);
+void remove(const QString &key);
+
+// The file the settings live in; setting it reads that file afresh (the tests give each window
+// a folder of its own).
+QString filePath();
+void setFilePath(const QString &path);
+
+} // namespace settings
+
+} // namespace vorka
