@@ -10,8 +10,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRect>
+#include <QSettings>
 #include <QStandardPaths>
 
 #include "core/safefile.h"
@@ -67,15 +70,43 @@ std::optional<QByteArray> readSmallFile(const QString &path)
     return bytes;
 }
 
+// The settings of the versions before this file, "Vorka SRT.conf" in the same folder, carried
+// over once when there is no settings file yet: the recent files, the window's place and the
+// choices, so nobody loses them with the change. It is read only when it is a small regular file,
+// like the settings file itself, and left where it is.
+QJsonObject carriedOver(const QString &settingsPath)
+{
+    QJsonObject carried;
+    const QString old = QFileInfo(settingsPath).absolutePath() + QStringLiteral("/Vorka SRT.conf");
+    if (!QFileInfo::exists(old) || !readSmallFile(old))
+        return carried;
+    const QSettings previous(old, QSettings::IniFormat);
+    for (const QString key : {QStringLiteral("recentFiles"), QStringLiteral("window/maximized"),
+                              QStringLiteral("table/showDurationAndReadingSpeed"), QStringLiteral("sync/findBreaks"),
+                              QStringLiteral("sync/breakRangeSeconds")}) {
+        if (previous.contains(key))
+            carried.insert(key, QJsonValue::fromVariant(previous.value(key)));
+    }
+    // The window's place was a rectangle there; here it is its four numbers.
+    const QRect place = previous.value(QStringLiteral("window/geometry")).toRect();
+    if (place.isValid())
+        carried.insert(QStringLiteral("window/geometry"),
+                       QJsonArray{place.x(), place.y(), place.width(), place.height()});
+    return carried;
+}
+
 QJsonObject &values()
 {
     Store &s = store();
     if (!s.values) {
         s.values = QJsonObject();
-        if (const auto bytes = readSmallFile(filePath())) {
+        const QString path = filePath();
+        if (const auto bytes = readSmallFile(path)) {
             const QJsonDocument document = QJsonDocument::fromJson(*bytes);
             if (document.isObject())
                 s.values = document.object();
+        } else if (!QFileInfo::exists(path)) {
+            s.values = carriedOver(path);
         }
     }
     return *s.values;

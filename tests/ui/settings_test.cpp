@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QScreen>
+#include <QSettings>
 
 #include "tests/support/testclasses.h"
 #include "ui/settings.h"
@@ -61,6 +62,30 @@ private slots:
                  (QStringList{QStringLiteral("/a b.srt"), QStringLiteral("/č.srt")}));
         QCOMPARE(settings::value(QStringLiteral("none"), 7).toInt(), 7);
         QCOMPARE(kindOf(place.filePath()), QStringLiteral("file"));
+    }
+
+    // The settings of the versions before the settings file are carried over once, when there is
+    // no settings file yet; a settings file there wins.
+    void theOldSettingsAreCarriedOverOnce()
+    {
+        TestSettings place;
+        const QString old = place.path() + QStringLiteral("/Vorka SRT.conf");
+        {
+            QSettings previous(old, QSettings::IniFormat);
+            previous.setValue(QStringLiteral("recentFiles"), QStringList{QStringLiteral("/a.srt"), QStringLiteral("/b.srt")});
+            previous.setValue(QStringLiteral("window/geometry"), QRect(10, 20, 900, 700));
+            previous.setValue(QStringLiteral("table/showDurationAndReadingSpeed"), false);
+        }
+        QFile::remove(place.filePath());
+        settings::setFilePath(place.filePath());
+        QCOMPARE(settings::value(QStringLiteral("recentFiles")).toStringList(),
+                 (QStringList{QStringLiteral("/a.srt"), QStringLiteral("/b.srt")}));
+        QCOMPARE(settings::value(QStringLiteral("window/geometry")).toList(), (QVariantList{10, 20, 900, 700}));
+        QCOMPARE(settings::value(QStringLiteral("table/showDurationAndReadingSpeed"), true).toBool(), false);
+
+        settings::setValue(QStringLiteral("recentFiles"), QStringList{QStringLiteral("/c.srt")});
+        settings::setFilePath(place.filePath()); // a later run reads its own file, not the old one
+        QCOMPARE(settings::value(QStringLiteral("recentFiles")).toStringList(), QStringList{QStringLiteral("/c.srt")});
     }
 
     void aPipeOrAHugeFileLeavesTheDefaultsAtOnce()
