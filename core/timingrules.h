@@ -35,12 +35,16 @@ struct TimingRules {
         return number < document.subtitleCount() && overlaps(document.subtitle(number), document.subtitle(number + 1));
     }
 
-    bool tooShort(const Subtitle &subtitle) const { return shownMs(subtitle) < minimumDuration.count(); }
-    bool tooLong(const Subtitle &subtitle) const { return shownMs(subtitle) > maximumDuration.count(); }
-    // The next one starts sooner after it than the minimum gap (an overlap included).
+    bool tooShort(std::int64_t shownMs) const { return shownMs < minimumDuration.count(); }
+    bool tooLong(std::int64_t shownMs) const { return shownMs > maximumDuration.count(); }
+    bool tooShort(const Subtitle &subtitle) const { return tooShort(shownMs(subtitle)); }
+    bool tooLong(const Subtitle &subtitle) const { return tooLong(shownMs(subtitle)); }
+    // gapMs from one subtitle's end to the next one's start is under the minimum gap (an
+    // overlap, a negative gap, included).
+    bool tooClose(std::int64_t gapMs) const { return gapMs < minimumGap.count(); }
     bool tooClose(const Subtitle &subtitle, const Subtitle &next) const
     {
-        return next.start.count() - subtitle.end.count() < minimumGap.count();
+        return tooClose(next.start.count() - subtitle.end.count());
     }
     // characters shown for shownMs milliseconds read faster than the maximum; text shown for no
     // time at all cannot be read, so any character makes it too fast.

@@ -24,13 +24,13 @@ void checkShown(int number, std::int64_t start, std::int64_t end, std::string_vi
         const std::int64_t gap = *nextStart - end;
         if (gap < 0)
             add(QualityRule::Overlap, -gap, 0);
-        else if (gap < rules.minimumGap.count())
+        else if (rules.tooClose(gap))
             add(QualityRule::TooClose, gap, rules.minimumGap.count());
     }
     const std::int64_t shown = end - start;
-    if (shown < rules.minimumDuration.count())
+    if (rules.tooShort(shown))
         add(QualityRule::TooShort, shown, rules.minimumDuration.count());
-    else if (shown > rules.maximumDuration.count())
+    else if (rules.tooLong(shown))
         add(QualityRule::TooLong, shown, rules.maximumDuration.count());
 
     const TextMeasure measure = measureText(text);

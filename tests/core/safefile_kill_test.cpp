@@ -13,20 +13,14 @@
 
 #include "core/interruptedsave.h"
 #include "core/safefile.h"
+#include "support/files.h"
 
 using namespace vorka;
+using namespace vorka::testing;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readBytes(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
 
 // Texts of one repeated line each, so that a mix of two shows as lines of both.
 std::string textOf(char letter, std::size_t lines)
@@ -230,7 +224,7 @@ TEST_F(InterruptedSave, twoSavesOntoOneHardLinkedFileQueue)
             ended = true;
             break;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::yield();
     }
     EXPECT_FALSE(ended) << "the second save did not wait for the first";
     paused.resume();

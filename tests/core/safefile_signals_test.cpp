@@ -10,8 +10,10 @@
 #include <unistd.h>
 
 #include "core/safefile.h"
+#include "support/files.h"
 
 using namespace vorka;
+using namespace vorka::testing;
 
 namespace {
 
@@ -32,14 +34,6 @@ void onFileTooLarge(int)
 }
 
 void ownHandler(int) { g_ownHandlerRan = 1; }
-
-std::string readBytes(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
 
 enum class Route { Unnamed, Named, InPlace };
 

@@ -18,22 +18,16 @@
 #include <unistd.h>
 
 #include "core/safefile.h"
+#include "support/files.h"
 
 using namespace vorka;
+using namespace vorka::testing;
 
 namespace {
 
 namespace fs = std::filesystem;
 
 const std::string kNew = "new contents\r\n";
-
-std::string readBytes(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
 
 void writeBytes(const fs::path &path, const std::string &bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 

@@ -10,6 +10,7 @@
 #include "core/srtreader.h"
 #include "core/srtwriter.h"
 #include "support/documents.h"
+#include "support/files.h"
 
 using namespace vorka;
 using namespace vorka::testing;
@@ -17,14 +18,6 @@ using namespace vorka::testing;
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readBytes(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
 
 SubtitleDocument twoSubtitles()
 {

@@ -36,6 +36,15 @@ inline SubtitleDocument makeDocument(const std::vector<TimePair> &times)
     return document;
 }
 
+// A document of the given subtitles, in order.
+inline SubtitleDocument documentOf(std::vector<Subtitle> subtitles)
+{
+    SubtitleDocument document;
+    for (Subtitle &subtitle : subtitles)
+        document.append(std::move(subtitle));
+    return document;
+}
+
 inline std::vector<TimePair> timesOf(const SubtitleDocument &document)
 {
     std::vector<TimePair> times;

@@ -10,14 +10,6 @@ using namespace vorka::testing;
 
 namespace {
 
-SubtitleDocument documentOf(std::vector<Subtitle> subtitles)
-{
-    SubtitleDocument document;
-    for (Subtitle &subtitle : subtitles)
-        document.append(std::move(subtitle));
-    return document;
-}
-
 TimingRules strictRules()
 {
     TimingRules rules;

@@ -18,14 +18,6 @@ using namespace vorka::testing;
 
 namespace {
 
-SubtitleDocument documentOf(std::vector<Subtitle> subtitles)
-{
-    SubtitleDocument document;
-    for (Subtitle &subtitle : subtitles)
-        document.append(std::move(subtitle));
-    return document;
-}
-
 TimingRules rules()
 {
     TimingRules r;
