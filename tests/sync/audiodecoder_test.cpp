@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/audio/audiodecoder.h"
+#include "support/files.h"
 
 namespace vorka::audio {
 namespace {
@@ -29,7 +30,7 @@ protected:
         if (fs::exists(s_folder / "tones.m4a") && fs::exists(s_folder / "silent.mp4") && fs::exists(s_folder / "hole.mkv"))
             return;
         // ctest runs each test as its own process, several at once: every process writes its own
-        // part files and renames them into place, so none reads a file another is still writing.
+        // part files and puts them in place only where none is yet, so none reads a file another is still writing.
         const std::string part = ".part" + std::to_string(::getpid());
         std::ostringstream bursts;
         for (const double start : kBurstStarts)
@@ -47,9 +48,9 @@ protected:
             + (s_folder / ("hole.mkv" + part)).string();
         ASSERT_EQ(std::system(hole.c_str()), 0);
         std::ofstream(s_folder / "broken.mkv") << "this is not a film, only its name says so\n";
-        fs::rename(s_folder / ("tones.m4a" + part), s_folder / "tones.m4a");
-        fs::rename(s_folder / ("silent.mp4" + part), s_folder / "silent.mp4");
-        fs::rename(s_folder / ("hole.mkv" + part), s_folder / "hole.mkv");
+        vorka::testing::publishOnce(s_folder / ("tones.m4a" + part), s_folder / "tones.m4a");
+        vorka::testing::publishOnce(s_folder / ("silent.mp4" + part), s_folder / "silent.mp4");
+        vorka::testing::publishOnce(s_folder / ("hole.mkv" + part), s_folder / "hole.mkv");
     }
 
     static fs::path s_folder;

@@ -11,6 +11,7 @@
 #include "platform/audio/analysiscache.h"
 #include "platform/audio/consumers.h"
 #include "platform/audio/filmanalysis.h"
+#include "support/files.h"
 
 namespace vorka::audio {
 namespace {
@@ -33,7 +34,7 @@ protected:
                                     "-c:a flac -f matroska "
             + part.string();
         ASSERT_EQ(std::system(command.c_str()), 0);
-        fs::rename(part, s_film);
+        vorka::testing::publishOnce(part, s_film);
     }
 
     void SetUp() override
