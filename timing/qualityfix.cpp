@@ -230,4 +230,30 @@ QualityFixResult fixQuality(const SubtitleDocument &document, int first, int las
     return result;
 }
 
+QualityFixResult fixQuality(const SubtitleDocument &document, std::vector<int> numbers, const TimingRules &rules,
+                            const QualityFixOptions &options)
+{
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    // Runs of neighbours are fixed as one range. Two runs never touch, so a fix in one changes
+    // nothing the other reads: its first subtitle's previous end and its last one's next start
+    // belong to subtitles outside both.
+    QualityFixResult result;
+    auto group = std::make_unique<EditGroup>();
+    for (std::size_t from = 0; from < numbers.size();) {
+        std::size_t to = from;
+        while (to + 1 < numbers.size() && numbers[to + 1] == numbers[to] + 1)
+            ++to;
+        QualityFixResult run = fixQuality(document, numbers[from], numbers[to], rules, options);
+        if (run.edit)
+            group->add(std::move(run.edit));
+        result.fixed.insert(result.fixed.end(), run.fixed.begin(), run.fixed.end());
+        result.left.insert(result.left.end(), run.left.begin(), run.left.end());
+        from = to + 1;
+    }
+    if (!group->isEmpty())
+        result.edit = std::move(group);
+    return result;
+}
+
 } // namespace vorka

@@ -42,4 +42,9 @@ struct QualityFixResult {
 QualityFixResult fixQuality(const SubtitleDocument &document, int first, int last, const TimingRules &rules,
                             const QualityFixOptions &options = {});
 
+// The same for the subtitles numbered in numbers only (any order, repeats allowed): the
+// subtitles between two of them are left as they are. One edit for all of them.
+QualityFixResult fixQuality(const SubtitleDocument &document, std::vector<int> numbers, const TimingRules &rules,
+                            const QualityFixOptions &options = {});
+
 } // namespace vorka

@@ -107,17 +107,31 @@ TEST(QualityFix, neverMakesAnythingWorseAndUndoesExactly)
             document.append({Milliseconds(static_cast<int>(at)), Milliseconds(static_cast<int>(at + shown)),
                              texts[std::uniform_int_distribution<int>(0, 4)(random)]});
         }
-        const int first = std::uniform_int_distribution<int>(1, 6)(random);
-        const int last = std::uniform_int_distribution<int>(first, 12)(random);
         QualityFixOptions options;
         options.moveStarts = trial % 2 == 1;
-        const QualityFixResult result = fixQuality(document, first, last, rules(), options);
+        // Half the trials fix a range, half a scattered choice of subtitles (as selected
+        // findings give them); nothing outside what is chosen may change.
+        std::vector<bool> chosen(13, false);
+        QualityFixResult result;
+        if (trial % 4 < 2) {
+            const int first = std::uniform_int_distribution<int>(1, 6)(random);
+            const int last = std::uniform_int_distribution<int>(first, 12)(random);
+            std::fill(chosen.begin() + first, chosen.begin() + last + 1, true);
+            result = fixQuality(document, first, last, rules(), options);
+        } else {
+            std::vector<int> numbers;
+            for (int pick = std::uniform_int_distribution<int>(1, 8)(random); pick > 0; --pick)
+                numbers.push_back(std::uniform_int_distribution<int>(1, 12)(random));
+            for (const int number : numbers)
+                chosen[static_cast<std::size_t>(number)] = true;
+            result = fixQuality(document, numbers, rules(), options);
+        }
         SubtitleDocument after = fixed(document, result);
         for (int number = 1; number <= document.subtitleCount(); ++number) {
             SCOPED_TRACE(::testing::Message() << "trial " << trial << ", subtitle " << number);
             const Subtitle &was = document.subtitle(number);
             const Subtitle &is = after.subtitle(number);
-            if (number < first || number > last) {
+            if (!chosen[static_cast<std::size_t>(number)]) {
                 EXPECT_EQ(is, was);
             }
             if (!options.moveStarts) {
