@@ -280,6 +280,8 @@ void TimelineView::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.fillRect(rect(), QColor(0x20, 0x24, 0x28));
     paintWave(painter);
+    paintSpeech(painter);
+    paintShots(painter);
     paintBlocks(painter);
     paintRuler(painter);
     const int x = static_cast<int>(std::lround(xOf(m_playhead)));
