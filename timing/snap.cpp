@@ -43,13 +43,13 @@ std::optional<Milliseconds> nearestSnapPoint(Milliseconds time, Milliseconds tol
     const std::int64_t t = time.count();
     const std::int64_t within = std::max<std::int64_t>(0, tolerance.count());
     std::optional<std::int64_t> best;
-    considerSorted(t, within, points.shotChanges, [](Milliseconds cut) { return cut.count(); }, best);
+    considerSorted(t, within, points.shotChangesMs, [](std::int64_t cut) { return cut; }, best);
     // Spans apart and in order have their starts and their ends in order.
-    using Span = std::pair<Milliseconds, Milliseconds>;
-    considerSorted(t, within, points.speech, [](const Span &span) { return span.first.count(); }, best);
-    considerSorted(t, within, points.speech, [](const Span &span) { return span.second.count(); }, best);
-    for (const Milliseconds edge : points.edges)
-        consider(t, within, edge.count(), best);
+    using Span = std::pair<std::int64_t, std::int64_t>;
+    considerSorted(t, within, points.speechMs, [](const Span &span) { return span.first; }, best);
+    considerSorted(t, within, points.speechMs, [](const Span &span) { return span.second; }, best);
+    for (const std::int64_t edge : points.edgesMs)
+        consider(t, within, edge, best);
     if (!best)
         return std::nullopt;
     return Milliseconds::clamped(*best);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <utility>
@@ -11,9 +12,9 @@ namespace vorka {
 // What a dragged edge is drawn to: the film's shot changes, the edges of its speech and the edges
 // of the subtitles beside the one that moves.
 struct SnapPoints {
-    std::span<const Milliseconds> shotChanges;                       // in time order
-    std::span<const std::pair<Milliseconds, Milliseconds>> speech;   // [start, end), in time order, apart
-    std::span<const Milliseconds> edges;                             // any order (a handful)
+    std::span<const std::int64_t> shotChangesMs;                       // in time order
+    std::span<const std::pair<std::int64_t, std::int64_t>> speechMs;   // [start, end), in time order, apart
+    std::span<const std::int64_t> edgesMs;                             // any order (a handful)
 };
 
 // The point nearest to time within tolerance (either side, the bound included); on a tie the

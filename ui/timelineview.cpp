@@ -284,6 +284,8 @@ void TimelineView::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), QColor(0x20, 0x24, 0x28));
     paintBlocks(painter, true);
     paintWave(painter);
+    paintSpeech(painter);
+    paintShots(painter);
     paintBlocks(painter, false);
     paintRuler(painter);
     const int x = static_cast<int>(std::lround(xOf(m_playhead)));

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <QString>
 #include <QWidget>
@@ -49,6 +51,12 @@ public:
     std::int64_t playhead() const { return m_playhead; }
     void setPeaks(std::shared_ptr<const audio::PeakPyramid> peaks);
     bool hasPeaks() const { return m_peaks != nullptr; }
+    // Shot changes, drawn as vertical lines: times in ms, sorted.
+    void setShotChanges(std::vector<std::int64_t> ms);
+    const std::vector<std::int64_t> &shotChanges() const { return m_shots; }
+    // Where the film's speech is, drawn as a band under the waveform: [start, end) in ms, sorted.
+    void setSpeechSpans(std::vector<std::pair<std::int64_t, std::int64_t>> spans);
+    const std::vector<std::pair<std::int64_t, std::int64_t>> &speechSpans() const { return m_speech; }
     // A short line drawn in the strip: why there is no waveform, or how far its reading is.
     void setNote(const QString &note);
     const QString &note() const { return m_note; }
@@ -91,12 +99,17 @@ private:
     void paintWave(QPainter &painter) const;
     // The blocks' fills (under the waveform), or their edges and words (over it).
     void paintBlocks(QPainter &painter, bool fills) const;
+    // The layers of what the film holds (timelinelayers.cpp).
+    void paintSpeech(QPainter &painter) const;
+    void paintShots(QPainter &painter) const;
 
     SubtitleModel &m_model;
     std::function<int()> m_currentRow;
     std::shared_ptr<const audio::PeakPyramid> m_peaks;
     double m_peakScale = 0; // samples to half the wave's height
     QString m_note;
+    std::vector<std::int64_t> m_shots;
+    std::vector<std::pair<std::int64_t, std::int64_t>> m_speech;
     std::int64_t m_start = 0;
     double m_scale = 20.0;
     std::int64_t m_playhead = 0;

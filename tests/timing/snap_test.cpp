@@ -17,9 +17,9 @@ Milliseconds ms(std::int64_t count)
 
 TEST(SnapPoints, takesTheNearestPointWithinTheTolerance)
 {
-    const std::vector<Milliseconds> cuts{ms(1000), ms(5000), ms(9000)};
-    const std::vector<std::pair<Milliseconds, Milliseconds>> speech{{ms(2000), ms(3000)}, {ms(6000), ms(7500)}};
-    const std::vector<Milliseconds> edges{ms(8200), ms(4000)}; // not in order
+    const std::vector<std::int64_t> cuts{1000, 5000, 9000};
+    const std::vector<std::pair<std::int64_t, std::int64_t>> speech{{2000, 3000}, {6000, 7500}};
+    const std::vector<std::int64_t> edges{8200, 4000}; // not in order
     const SnapPoints points{cuts, speech, edges};
     const struct {
         std::int64_t time;
