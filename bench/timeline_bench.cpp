@@ -42,6 +42,20 @@ std::shared_ptr<const vorka::audio::PeakPyramid> filmPeaks()
     return std::make_shared<const vorka::audio::PeakPyramid>(std::move(pairs));
 }
 
+// What the film holds over two hours: speech every other second, a shot change every 4 s.
+void setFilmLayers(vorka::TimelineView &view)
+{
+    view.setPeaks(filmPeaks());
+    std::vector<std::pair<std::int64_t, std::int64_t>> speech;
+    std::vector<std::int64_t> shots;
+    for (std::int64_t second = 0; second < 2 * 3600; second += 2)
+        speech.emplace_back(second * 1000 + 1000, second * 1000 + 1900);
+    for (std::int64_t second = 0; second < 2 * 3600; second += 4)
+        shots.push_back(second * 1000 + 500);
+    view.setSpeechSpans(std::move(speech));
+    view.setShotChanges(std::move(shots));
+}
+
 struct TimelineWindow {
     vorka::FakeMediaPlayer player;
     vorka::FakeFileDialog dialog;
@@ -60,7 +74,7 @@ struct TimelineWindow {
         window.resize(kWidth, window.height() + 200);
         QCoreApplication::processEvents();
         view = &window.timeline().view();
-        view->setPeaks(filmPeaks());
+        setFilmLayers(*view);
     }
 
     // Blocks come every 2 s: 200 of them across the width, an hour into the film.
@@ -86,13 +100,14 @@ void send(QWidget *widget, QEvent::Type type, QPointF at, Qt::MouseButtons butto
     QApplication::sendEvent(widget, &event);
 }
 
-// The whole strip drawn anew, 1920 pixels wide: ruler, waveform, 200 blocks, playhead.
+// The whole strip drawn anew, 1920 pixels wide: ruler, waveform, speech, shot changes, 200
+// blocks, playhead.
 void fullRepaint(benchmark::State &state)
 {
     TimelineWindow &w = timelineWindow();
     vorka::TimelineView view(w.window.model(), [] { return 1800; }, nullptr);
     view.resize(kWidth, 150);
-    view.setPeaks(filmPeaks());
+    setFilmLayers(view);
     view.show();
     QCoreApplication::processEvents();
     w.showTwoHundredBlocks(view);
