@@ -158,6 +158,9 @@ QualityFixResult fixQuality(const SubtitleDocument &document, int first, int las
             if (wants(overlapping ? QualityRule::Overlap : QualityRule::TooClose))
                 end = latestEnd;
         }
+        if (wants(QualityRule::Unchained) && number < count && rules.chainable(latestEnd + gap - end)
+            && latestEnd - start <= rules.maximumDuration.count())
+            end = latestEnd;
         if (wants(QualityRule::TooLong) && end - start > rules.maximumDuration.count())
             end = start + rules.maximumDuration.count();
 
@@ -169,8 +172,12 @@ QualityFixResult fixQuality(const SubtitleDocument &document, int first, int las
         needed = std::min(needed, rules.maximumDuration.count());
         if (end - start < needed) {
             end = std::max(end, std::min(start + needed, latestEnd));
-            if (options.moveStarts && end - start < needed && start > earliestStart)
+            if (options.moveStarts && end - start < needed && start > earliestStart) {
                 start = std::max(earliestStart, end - needed);
+                // Not to leave a gap that flickers behind it.
+                if (wants(QualityRule::Unchained) && number > 1 && rules.chainable(start - previousEnd))
+                    start = earliestStart;
+            }
         }
 
         if (start != subtitle.start.count() || end != subtitle.end.count()) {

@@ -24,6 +24,7 @@ TimingRules rules()
     r.minimumDuration = 1000_ms;
     r.maximumDuration = 5000_ms;
     r.minimumGap = 100_ms;
+    r.chainingGap = 500_ms;
     r.maximumCharactersPerSecond = 10;
     r.maximumCharactersPerLine = 12;
     r.maximumLines = 2;
@@ -57,14 +58,21 @@ TEST(QualityFix, eachFixUsesOnlyTheFreeTimeAndTheRightWordBreak)
          {{1000_ms, 1300_ms, "Hi"}, {1800_ms, 3000_ms, "There"}}, false,
          {{1000_ms, 1700_ms, "Hi"}, {1800_ms, 3000_ms, "There"}}, {QualityRule::TooShort}},
         {"allowed, the start moves back into the free time before",
-         {{0_ms, 1000_ms, "One"}, {1600_ms, 1900_ms, "Hi"}, {2400_ms, 3400_ms, "There"}}, true,
-         {{0_ms, 1000_ms, "One"}, {1300_ms, 2300_ms, "Hi"}, {2400_ms, 3400_ms, "There"}}, {}},
+         {{0_ms, 1000_ms, "One"}, {2200_ms, 2500_ms, "Hi"}, {2600_ms, 3600_ms, "There"}}, true,
+         {{0_ms, 1000_ms, "One"}, {1500_ms, 2500_ms, "Hi"}, {2600_ms, 3600_ms, "There"}}, {}},
+        {"so far back that no gap to chain is left behind it",
+         {{0_ms, 1100_ms, "One"}, {1600_ms, 1900_ms, "Hi"}, {2400_ms, 3400_ms, "There"}}, true,
+         {{0_ms, 1100_ms, "One"}, {1200_ms, 2300_ms, "Hi"}, {2400_ms, 3400_ms, "There"}}, {}},
         {"an overlap ends the gap before the next start",
          {{1000_ms, 3500_ms, "Hello"}, {3000_ms, 4500_ms, "There"}}, false,
          {{1000_ms, 2900_ms, "Hello"}, {3000_ms, 4500_ms, "There"}}, {}},
         {"too long is cut to the maximum; reading speed asks for time",
          {{0_ms, 9000_ms, "Long"}, {10000_ms, 11000_ms, "Fifteen letters"}}, false,
          {{0_ms, 5000_ms, "Long"}, {10000_ms, 11500_ms, "Fifteen\r\nletters"}}, {}},
+        {"a small gap is chained to the minimum gap, unless that makes the subtitle too long",
+         {{0_ms, 2000_ms, "One"}, {2300_ms, 4000_ms, "Two"}, {4400_ms, 9300_ms, "Three"}, {9600_ms, 10600_ms, "Four"}}, false,
+         {{0_ms, 2200_ms, "One"}, {2300_ms, 4300_ms, "Two"}, {4400_ms, 9300_ms, "Three"}, {9600_ms, 10600_ms, "Four"}},
+         {QualityRule::Unchained}},
         {"a long line splits at its most even word break",
          {{0_ms, 4000_ms, "aa bbbbbb cccccc"}}, false,
          {{0_ms, 4000_ms, "aa bbbbbb\r\ncccccc"}}, {}},
