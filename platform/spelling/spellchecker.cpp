@@ -242,10 +242,27 @@ std::vector<std::string> SpellChecker::suggestions(std::string_view word, std::s
     std::vector<std::string> found;
     if (spelled.empty())
         return found;
-    for (const std::string &suggestion : m_hunspell->suggest(spelled)) {
+    std::vector<std::string> candidates;
+    // A capitalised word, as a sentence starts: the lower-case word's suggestions come first,
+    // capitalised ("Teh" -> "The"), as the dictionary ranks them for the word itself lower.
+    const auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
+    if (spelled.size() > 1 && spelled[0] >= 'A' && spelled[0] <= 'Z' && std::all_of(spelled.begin() + 1, spelled.end(), lower)) {
+        std::string uncapitalised = spelled;
+        uncapitalised[0] = static_cast<char>(uncapitalised[0] - 'A' + 'a');
+        for (std::string suggestion : m_hunspell->suggest(uncapitalised)) {
+            if (!suggestion.empty() && lower(suggestion[0]))
+                suggestion[0] = static_cast<char>(suggestion[0] - 'a' + 'A');
+            candidates.push_back(std::move(suggestion));
+        }
+    }
+    for (std::string &suggestion : m_hunspell->suggest(spelled))
+        candidates.push_back(std::move(suggestion));
+    for (const std::string &candidate : candidates) {
         if (found.size() == most)
             break;
-        found.push_back(fromDictionary(suggestion));
+        std::string word = fromDictionary(candidate);
+        if (std::find(found.begin(), found.end(), word) == found.end())
+            found.push_back(std::move(word));
     }
     return found;
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "platform/spelling/spellchecker.h"
 
@@ -87,6 +88,11 @@ TEST(SpellChecker, findsTheMisspelledWordsOfASubtitleAndSuggests)
     ASSERT_FALSE(suggested.empty());
     EXPECT_LE(suggested.size(), 5u);
     EXPECT_NE(std::find(suggested.begin(), suggested.end(), "cat"), suggested.end());
+    // At the start of a sentence, the capitalised word the writer meant comes first.
+    const auto capitalised = checker->suggestions("Teh");
+    ASSERT_FALSE(capitalised.empty());
+    EXPECT_EQ(capitalised.front(), "The");
+    EXPECT_EQ(std::set<std::string>(capitalised.begin(), capitalised.end()).size(), capitalised.size());
     // Letters of another alphabet are no English word, and do not break the checker.
     EXPECT_FALSE(checker->isCorrect("Žluťoučký"));
 }
