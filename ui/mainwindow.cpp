@@ -27,6 +27,7 @@
 #include "ui/rangeslider.h"
 #include "ui/rangestrip.h"
 #include "ui/rowmenu.h"
+#include "ui/spellingcommands.h"
 #include "ui/statusline.h"
 #include "ui/stopwatch.h"
 #include "ui/subtitlemodel.h"
@@ -152,12 +153,15 @@ void MainWindow::buildMenus()
     const auto stretch = [grid](bool shown) { grid->setRowStretch(1, shown ? 1 : 0); };
     stretch(m_timeline->toggleAction()->isChecked());
     connect(m_timeline->toggleAction(), &QAction::toggled, this, stretch);
-    viewMenu->addAction(m_timeline->toggleAction());
+    m_timeline->addViewItems(*viewMenu);
     auto *find = new FindBar(m_model->document(), [this] { return m_range->highlightedRow(); }, this);
     addToolBar(Qt::BottomToolBarArea, find);
     m_menus->editMenu()->addSeparator();
     find->addActions(*m_menus->editMenu());
     connect(find, &FindBar::found, m_range, &RangeController::highlightRow);
+    auto *spelling = new SpellingCommands(*m_menus->editMenu(), *m_model, *m_range, *table(), *m_cellEditors, this);
+    connect(m_files, &FileCommands::fileUsed, spelling, &SpellingCommands::fileUsed);
+    connect(spelling, &SpellingCommands::said, m_status, &StatusLine::say);
     // The form keeps its size beside the dock and above the bar: the window grows for them.
     connect(quality, &QDockWidget::visibilityChanged, m_placement, &WindowPlacement::refit);
     connect(find, &QToolBar::visibilityChanged, m_placement, &WindowPlacement::refit);
