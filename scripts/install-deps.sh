@@ -11,6 +11,7 @@ packages=(
     clang libclang-rt-14-dev
     libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
     libwebrtc-audio-processing-dev espeak-ng sox python3
+    libhunspell-dev hunspell-en-us hunspell-de-de
 )
 
 missing=()

@@ -47,7 +47,8 @@ void TimelineView::paintShots(QPainter &painter) const
 {
     const std::int64_t to = timeAt(width());
     auto shot = std::lower_bound(m_shots.begin(), m_shots.end(), m_start);
-    painter.setPen(QPen(QColor(0x90, 0x90, 0xFF, 200), 1));
+    // Opaque: translucent lines are blended span by span, which costs more than the rest of the strip.
+    painter.setPen(QPen(QColor(0x90, 0x90, 0xFF), 1));
     for (; shot != m_shots.end() && *shot <= to; ++shot) {
         const int x = static_cast<int>(std::lround(xOf(*shot)));
         painter.drawLine(x, bandTop(), x, height());

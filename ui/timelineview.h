@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "platform/audio/peakpyramid.h"
+#include "timing/subtitlespans.h"
 #include "ui/editcommand.h"
 #include "ui/subtitlemodel.h"
 
@@ -91,10 +92,13 @@ private:
     void dragEdgeTo(double x);
     void setScale(double msPerPixel);
     void documentChanged();
+    // The subtitles reaching into from..to, by start (rebuilt after a change of the document).
+    const std::vector<int> &rowsWithin(std::int64_t from, std::int64_t to) const;
     int bandTop() const;
     void paintRuler(QPainter &painter) const;
     void paintWave(QPainter &painter) const;
-    void paintBlocks(QPainter &painter) const;
+    // The blocks' fills (under the waveform), or their edges and words (over it).
+    void paintBlocks(QPainter &painter, bool fills) const;
     // The layers of what the film holds (timelinelayers.cpp).
     void paintSpeech(QPainter &painter) const;
     void paintShots(QPainter &painter) const;
@@ -109,7 +113,10 @@ private:
     std::int64_t m_start = 0;
     double m_scale = 20.0;
     std::int64_t m_playhead = 0;
-    mutable std::int64_t m_lastEnd = -1; // the latest subtitle end; -1 until worked out
+    // The subtitles by time, so that drawing and pointing look at the visible ones alone.
+    mutable SubtitleSpans m_spans;
+    mutable bool m_spansStale = true;
+    mutable std::vector<int> m_rows; // rowsWithin's answer
 
     // The edge being dragged (row 0 when none) and the undo gesture its moves belong to.
     int m_dragRow = 0;

@@ -15,6 +15,7 @@ extern "C" {
 }
 
 #include "platform/audio/audiotracks.h"
+#include "platform/audio/channelmix.h"
 #include "platform/audio/decoderun.h"
 
 namespace vorka::audio {
@@ -135,6 +136,8 @@ std::optional<AudioError> PartDecoder::openDecoder(AVStream *stream)
     int code = swr_alloc_set_opts2(&resampler, &mono, AV_SAMPLE_FMT_S16, kSampleRate, &m_codec->ch_layout, m_codec->sample_fmt,
                                    m_codec->sample_rate, 0, nullptr);
     m_resampler.reset(resampler);
+    if (code >= 0)
+        code = setSpeechMix(resampler, m_codec->ch_layout);
     // The speech detector listens below 4 kHz; a short filter is plenty and the resampler
     // would otherwise cost as much as the decoder.
     if (code >= 0)

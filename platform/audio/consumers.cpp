@@ -29,7 +29,7 @@ SpeechConsumer::~SpeechConsumer() = default;
 
 std::string SpeechConsumer::version() const
 {
-    return "webrtc-vad low-likelihood quiet-gate-60 above-background-6dB smooth-3";
+    return "webrtc-vad low-likelihood quiet-gate-60 above-background-6dB smooth-3 centre-or-mid";
 }
 
 SampleSink &SpeechConsumer::sinkFor(const AudioPart &part)
@@ -87,7 +87,7 @@ PeakConsumer::~PeakConsumer() = default;
 
 std::string PeakConsumer::version() const
 {
-    return "min-max int16 16kHz-mono finest-" + std::to_string(kPairSamples);
+    return "min-max int16 16kHz-centre-or-mid finest-" + std::to_string(kPairSamples);
 }
 
 std::uint64_t PeakConsumer::bytesPerSecond() const
