@@ -112,24 +112,24 @@ expect 0 "one offset only" -- "$cli" autosync --no-breaks --video "$small/film.m
 ffmpeg -hide_banner -loglevel error -nostdin -y -i "$small/film.mp4" -i "$films/effects/film.mp4" -map 0:v -map 1:a -map 0:a -c copy \
     -metadata:s:a:0 language=eng -metadata:s:a:0 "title=Music and effects" -metadata:s:a:1 language=eng \
     -metadata:s:a:1 title=Dialogue "$work/two.mkv" || fail "cannot make the film with two audio tracks"
-expect 0 "sync to a film with two audio tracks" -- "$cli" autosync --video "$work/two.mkv" "$small/breaks.srt" -o "$work/two.srt"
+expect 0 "sync to a film with two audio tracks" -- "$cli" autosync --video "$work/two.mkv" "$small/offset.srt" -o "$work/two.srt"
 [ "$(share_within "$work/two.srt" "$small/truth.tsv" 100)" -ge 90 ] || fail "two tracks: the result is off: $(cat "$work/err")"
 grep -q "^audio: track 2 of 2 (eng, “Dialogue”, aac 2 channels)$" "$work/err" || fail "two tracks: the track used is not named: $(cat "$work/err")"
 grep -Eq "^track 1 of 2 \(eng, “Music and effects”, aac 2 channels\): (no speech|refused)" "$work/err" \
     || fail "two tracks: the first track's verdict is not given: $(cat "$work/err")"
-expect 0 "the second track again" -- "$cli" autosync --video "$work/two.mkv" "$small/breaks.srt" -o "$work/again.srt"
+expect 0 "the second track again" -- "$cli" autosync --video "$work/two.mkv" "$small/offset.srt" -o "$work/again.srt"
 grep -q "read from the cache" "$work/err" || fail "two tracks: the second run decoded again: $(cat "$work/err")"
-expect 0 "the second track alone" -- "$cli" autosync --track 2 --video "$work/two.mkv" "$small/breaks.srt" -o "$work/second.srt"
+expect 0 "the second track alone" -- "$cli" autosync --track 2 --video "$work/two.mkv" "$small/offset.srt" -o "$work/second.srt"
 cmp -s "$work/second.srt" "$work/two.srt" || fail "--track 2 differs from the track chosen"
 ! grep -q "^track 1" "$work/err" || fail "--track 2 tried track 1: $(cat "$work/err")"
-expect 3 "the music track alone" -- "$cli" autosync --track 1 --video "$work/two.mkv" "$small/breaks.srt" -o "$work/first.srt"
+expect 3 "the music track alone" -- "$cli" autosync --track 1 --video "$work/two.mkv" "$small/offset.srt" -o "$work/first.srt"
 [ ! -e "$work/first.srt" ] || fail "the music track's fit was written"
-expect 1 "a track the film lacks" -- "$cli" autosync --track 3 --video "$work/two.mkv" "$small/breaks.srt"
+expect 1 "a track the film lacks" -- "$cli" autosync --track 3 --video "$work/two.mkv" "$small/offset.srt"
 grep -q "has 2 audio track(s); there is no track 3" "$work/err" || fail "track 3: $(cat "$work/err")"
 for bad in 0 two -1; do
-    expect 2 "--track $bad" -- "$cli" autosync --track "$bad" --video "$work/two.mkv" "$small/breaks.srt"
+    expect 2 "--track $bad" -- "$cli" autosync --track "$bad" --video "$work/two.mkv" "$small/offset.srt"
 done
-expect 2 "--track with a reference" -- "$cli" autosync --track 1 --reference "$small/truth.srt" "$small/breaks.srt"
+expect 2 "--track with a reference" -- "$cli" autosync --track 1 --reference "$small/truth.srt" "$small/offset.srt"
 
 # Sound that cannot be heard is told, where and how long, and the subtitles over it move with
 # the rest: a copy cut off at half its bytes, and one with a tenth of its bytes overwritten.
