@@ -5,12 +5,14 @@
 #include <QAbstractSlider>
 #include <QAction>
 #include <QLayout>
+#include <QMenu>
 #include <QScrollBar>
 
 #include "ui/peakworker.h"
 #include "ui/rangecontroller.h"
 #include "ui/settings.h"
 #include "ui/subtitlemodel.h"
+#include "ui/timelineshots.h"
 #include "ui/timelineview.h"
 #include "ui/videopreview.h"
 
@@ -29,6 +31,7 @@ TimelineStrip::TimelineStrip(SubtitleModel &model, RangeController &range, const
     setObjectName(QStringLiteral("timelineStrip"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_view = new TimelineView(model, [&slider] { return slider.value(); }, this);
+    m_shots = new TimelineShots(*m_view, this);
     m_scroll = new QScrollBar(Qt::Horizontal, this);
     m_scroll->setObjectName(QStringLiteral("timelineScroll"));
 
@@ -54,6 +57,7 @@ TimelineStrip::TimelineStrip(SubtitleModel &model, RangeController &range, const
     const bool shown = settings::value(kShownKey, false).toBool();
     m_toggle->setChecked(shown);
     setVisible(shown);
+    m_shots->setWanted(shown);
     connect(m_toggle, &QAction::toggled, this, [this](bool on) {
         settings::setValue(kShownKey, on);
         showStrip(on);
@@ -66,9 +70,16 @@ TimelineStrip::~TimelineStrip()
     delete m_worker;
 }
 
+void TimelineStrip::addViewItems(QMenu &view) const
+{
+    view.addAction(m_toggle);
+    view.addAction(m_shots->findAction());
+}
+
 void TimelineStrip::showStrip(bool on)
 {
     setVisible(on);
+    m_shots->setWanted(on);
     if (!on)
         return;
     readPeaksIfWanted();
@@ -98,7 +109,9 @@ void TimelineStrip::setFilm(const QString &path)
     if (m_peaksFilm != path) {
         m_peaksFilm.clear();
         m_view->setPeaks(nullptr);
+        m_view->setSpeechSpans({});
     }
+    m_shots->setFilm(path);
     m_view->setNote(path.isEmpty() ? QStringLiteral("No video: no waveform") : QString());
     readPeaksIfWanted();
 }
@@ -123,6 +136,7 @@ void TimelineStrip::peaksDone()
     if (worker->peaks()) {
         m_peaksFilm = QString::fromStdString(worker->film());
         m_view->setPeaks(worker->peaks());
+        m_view->setSpeechSpans(worker->speech());
         m_view->setNote(QString());
     } else {
         m_view->setNote(QStringLiteral("No waveform: %1").arg(worker->error()));

@@ -57,6 +57,10 @@ public:
     // Where the film's speech is, drawn as a band under the waveform: [start, end) in ms, sorted.
     void setSpeechSpans(std::vector<std::pair<std::int64_t, std::int64_t>> spans);
     const std::vector<std::pair<std::int64_t, std::int64_t>> &speechSpans() const { return m_speech; }
+    // What is known of the shot changes, drawn at the strip's foot on the left: how far their
+    // search is (percent, with a bar across the strip) or why there are none; empty for nothing.
+    void setShotStatus(const QString &text, int percent = -1);
+    const QString &shotStatus() const { return m_shotStatus; }
     // A short line drawn in the strip: why there is no waveform, or how far its reading is.
     void setNote(const QString &note);
     const QString &note() const { return m_note; }
@@ -102,6 +106,7 @@ private:
     // The layers of what the film holds (timelinelayers.cpp).
     void paintSpeech(QPainter &painter) const;
     void paintShots(QPainter &painter) const;
+    void paintShotStatus(QPainter &painter) const;
 
     SubtitleModel &m_model;
     std::function<int()> m_currentRow;
@@ -110,6 +115,8 @@ private:
     QString m_note;
     std::vector<std::int64_t> m_shots;
     std::vector<std::pair<std::int64_t, std::int64_t>> m_speech;
+    QString m_shotStatus;
+    int m_shotPercent = -1;
     std::int64_t m_start = 0;
     double m_scale = 20.0;
     std::int64_t m_playhead = 0;
