@@ -18,6 +18,9 @@ struct TimingRules {
     Milliseconds maximumDuration{7000};
     // Two subtitles closer than this read as one; 0 asks only that they do not overlap.
     Milliseconds minimumGap{0};
+    // Two subtitles further apart than the minimum gap but closer than this flicker off and on;
+    // they are chained, the gap closed to the minimum gap exactly. 0 chains none.
+    Milliseconds chainingGap{0};
     // Characters a second, counted as the CPS column counts them (no line breaks, no tags).
     std::int64_t maximumCharactersPerSecond = 20;
     int maximumCharactersPerLine = 42;
@@ -46,6 +49,8 @@ struct TimingRules {
     {
         return tooClose(next.start.count() - subtitle.end.count());
     }
+    // A gap of gapMs ought to be chained: above the minimum gap, under the chaining gap.
+    bool chainable(std::int64_t gapMs) const { return gapMs > minimumGap.count() && gapMs < chainingGap.count(); }
     // characters shown for shownMs milliseconds read faster than the maximum; text shown for no
     // time at all cannot be read, so any character makes it too fast.
     bool readsTooFast(std::int64_t characters, std::int64_t shownMs) const

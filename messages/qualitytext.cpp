@@ -20,6 +20,7 @@ constexpr RuleWords kRules[kQualityRuleCount] = {
     {QualityRule::ReadsTooFast, "reads-too-fast", "Reading speed"},
     {QualityRule::LineTooLong, "line-too-long", "Line too long"},
     {QualityRule::TooManyLines, "too-many-lines", "Too many lines"},
+    {QualityRule::Unchained, "unchained", "Gap to chain"},
 };
 
 const RuleWords &wordsOf(QualityRule rule)
@@ -73,6 +74,9 @@ std::string qualityFindingText(const QualityFinding &finding)
         return "a line of " + figure + " characters, over " + limit;
     case QualityRule::TooManyLines:
         return figure + " lines, over " + limit;
+    case QualityRule::Unchained:
+        return formatSeconds(finding.figure) + " s before the next one, under " + formatSeconds(finding.limit)
+            + " s: chain them";
     }
     return {};
 }

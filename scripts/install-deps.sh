@@ -10,7 +10,8 @@ packages=(
     xvfb xauth ffmpeg python3-srt time locales
     clang libclang-rt-14-dev
     libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
-    libwebrtc-audio-processing-dev espeak-ng python3
+    libwebrtc-audio-processing-dev espeak-ng sox python3
+    libhunspell-dev hunspell-en-us hunspell-de-de
 )
 
 missing=()

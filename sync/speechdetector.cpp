@@ -49,14 +49,9 @@ void SpeechDetector::feed(const std::int16_t *samples, std::size_t count)
 void SpeechDetector::decide(const std::int16_t *frame)
 {
     long sum = 0;
-    double emphasised = 0.0;
-    for (std::size_t k = 0; k < kFrameSamples; ++k) {
+    for (std::size_t k = 0; k < kFrameSamples; ++k)
         sum += std::abs(static_cast<int>(frame[k]));
-        const double difference = frame[k] - 0.95 * m_lastSample;
-        emphasised += difference * difference;
-        m_lastSample = frame[k];
-    }
-    m_energies.push_back(static_cast<float>(10.0 * std::log10(emphasised / kFrameSamples / (32768.0 * 32768.0) + 1e-12)));
+    m_meter.feed(frame);
     webrtc::AudioFrame audio;
     audio.UpdateFrame(0, 0, frame, kFrameSamples, 16000, webrtc::AudioFrame::kNormalSpeech, webrtc::AudioFrame::kVadUnknown, 1);
     const bool processed = m_processing->ProcessStream(&audio) == webrtc::AudioProcessing::kNoError;
@@ -83,6 +78,69 @@ std::vector<std::uint8_t> keepAboveBackground(const std::vector<std::uint8_t> &d
             kept[frame] = decisions[frame] && energies[frame] >= threshold ? 1 : 0;
     }
     return kept;
+}
+
+std::vector<std::uint8_t> keepNearVoiced(const std::vector<std::uint8_t> &decisions, const std::vector<float> &voicing,
+                                         float leastVoicing, std::size_t reach)
+{
+    const std::size_t count = std::min(decisions.size(), voicing.size());
+    std::vector<std::uint8_t> kept(decisions.size(), 0);
+    // Distance to the nearest voiced speech frame before and after each frame, in two sweeps.
+    std::vector<std::size_t> distance(count, reach + 1);
+    std::size_t since = reach + 1;
+    for (std::size_t frame = 0; frame < count; ++frame) {
+        since = decisions[frame] && voicing[frame] >= leastVoicing ? 0 : std::min(since + 1, reach + 1);
+        distance[frame] = since;
+    }
+    since = reach + 1;
+    for (std::size_t frame = count; frame-- > 0;) {
+        since = decisions[frame] && voicing[frame] >= leastVoicing ? 0 : std::min(since + 1, reach + 1);
+        kept[frame] = decisions[frame] && std::min(distance[frame], since) <= reach ? 1 : 0;
+    }
+    return kept;
+}
+
+std::vector<std::uint8_t> keepDense(const std::vector<std::uint8_t> &decisions, std::size_t reach, double leastShare)
+{
+    std::vector<std::size_t> before(decisions.size() + 1, 0); // speech frames before each frame
+    for (std::size_t frame = 0; frame < decisions.size(); ++frame)
+        before[frame + 1] = before[frame] + decisions[frame];
+    std::vector<std::uint8_t> kept(decisions.size(), 0);
+    for (std::size_t frame = 0; frame < decisions.size(); ++frame) {
+        if (!decisions[frame])
+            continue;
+        const std::size_t from = frame > reach ? frame - reach : 0;
+        const std::size_t to = std::min(decisions.size(), frame + reach + 1);
+        kept[frame] = static_cast<double>(before[to] - before[from]) >= leastShare * static_cast<double>(to - from) ? 1 : 0;
+    }
+    return kept;
+}
+
+std::vector<std::uint8_t> fillShortGaps(std::vector<std::uint8_t> decisions, std::size_t longest)
+{
+    std::size_t lastSpeech = 0;
+    bool seen = false;
+    for (std::size_t frame = 0; frame < decisions.size(); ++frame) {
+        if (!decisions[frame])
+            continue;
+        if (seen && frame - lastSpeech - 1 <= longest)
+            std::fill(decisions.begin() + static_cast<std::ptrdiff_t>(lastSpeech + 1), decisions.begin() + static_cast<std::ptrdiff_t>(frame), 1);
+        lastSpeech = frame;
+        seen = true;
+    }
+    return decisions;
+}
+
+std::vector<std::uint8_t> speechFrames(const std::vector<std::uint8_t> &decisions, const std::vector<float> &fluctuations,
+                                       const std::vector<float> &shares, const std::vector<float> &voicing)
+{
+    constexpr float kLeastShare = 0.1f;
+    std::vector<std::uint8_t> fluctuating = keepAboveBackground(decisions, fluctuations);
+    for (std::size_t frame = 0; frame < fluctuating.size(); ++frame) {
+        if (frame >= shares.size() || shares[frame] < kLeastShare)
+            fluctuating[frame] = 0;
+    }
+    return fillShortGaps(keepDense(keepNearVoiced(fluctuating, voicing)));
 }
 
 std::vector<std::uint8_t> smoothDecisions(const std::vector<std::uint8_t> &decisions)

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "sync/fluctuation.h"
+
 namespace webrtc {
 class AudioProcessing;
 }
@@ -12,8 +14,9 @@ class AudioProcessing;
 namespace vorka::sync {
 
 // Marks 10 ms frames of 16 kHz mono audio as speech or not with WebRTC's voice activity
-// detector, fed in pieces of any size. Quiet frames are never speech: the detector adapts to
-// the noise floor and would otherwise hear voices in near silence.
+// detector, fed in pieces of any size, and measures what tells a voice from music
+// (fluctuation.h). Quiet frames are never speech: the detector adapts to the noise floor and
+// would otherwise hear voices in near silence.
 class SpeechDetector {
 public:
     SpeechDetector();
@@ -22,11 +25,12 @@ public:
     SpeechDetector &operator=(const SpeechDetector &) = delete;
 
     void feed(const std::int16_t *samples, std::size_t count);
+    // After the last piece: the measures of the last frames, which look ahead.
+    void finish() { m_meter.finish(); }
     // One decision per whole frame fed so far (a last partial frame is dropped): 1 speech, 0 not.
     const std::vector<std::uint8_t> &decisions() const { return m_decisions; }
-    // Each frame's energy in dB (full scale 0), pre-emphasised so that a score's low notes
-    // weigh less than the voice's formants.
-    const std::vector<float> &energies() const { return m_energies; }
+    // Per frame as the decisions once finished; see FluctuationMeter.
+    const FluctuationMeter &measures() const { return m_meter; }
 
 private:
     void decide(const std::int16_t *frame);
@@ -34,16 +38,35 @@ private:
     std::unique_ptr<webrtc::AudioProcessing> m_processing;
     std::vector<std::int16_t> m_pending;
     std::vector<std::uint8_t> m_decisions;
-    std::vector<float> m_energies;
-    std::int16_t m_lastSample = 0;
+    FluctuationMeter m_meter;
 };
 
-// WebRTC's detector takes steady music for a voice. A voice over a score or a noisy street
-// still stands out from the sound around it, so a speech decision is kept only where the frame
-// is at least marginDb louder than the background: the quietest fifth of the frames within
-// about two seconds either side.
+// A voice over a score or a noisy street still stands out from the sound around it, so a
+// speech decision is kept only where the frame is at least marginDb louder than the background:
+// the quietest fifth of the frames within about two seconds either side.
 std::vector<std::uint8_t> keepAboveBackground(const std::vector<std::uint8_t> &decisions, const std::vector<float> &energies,
                                               float marginDb = 6.0f);
+
+// Keeps a speech decision only within reach frames of a voiced one (voicing at least
+// leastVoicing): a voice's consonants and breaths lie between its vowels, while a drum's hits
+// and a cymbal are never voiced.
+std::vector<std::uint8_t> keepNearVoiced(const std::vector<std::uint8_t> &decisions, const std::vector<float> &voicing,
+                                         float leastVoicing = 0.7f, std::size_t reach = 10);
+
+// Keeps a speech decision only where at least leastShare of the frames within reach either
+// side are speech too: a voice fluctuates through whole words, music only now and then.
+std::vector<std::uint8_t> keepDense(const std::vector<std::uint8_t> &decisions, std::size_t reach = 25, double leastShare = 0.5);
+
+// Turns gaps of at most longest frames between speech frames into speech: the pauses between
+// a line's words.
+std::vector<std::uint8_t> fillShortGaps(std::vector<std::uint8_t> decisions, std::size_t longest = 20);
+
+// The speech frames of a whole film from its detector's decisions and measures: WebRTC's
+// detector takes music for a voice, so a frame is speech where it also fluctuates as a voice
+// does (its top-hat 6 dB over that of the sound around it and at least a tenth of its energy),
+// near a voiced frame that does, among frames that mostly do; short pauses between are filled.
+std::vector<std::uint8_t> speechFrames(const std::vector<std::uint8_t> &decisions, const std::vector<float> &fluctuations,
+                                       const std::vector<float> &shares, const std::vector<float> &voicing);
 
 // Turns per-frame decisions into confidence levels (0..100): the share of speech decisions
 // around each frame, so single stray frames weigh little.

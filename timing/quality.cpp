@@ -26,6 +26,8 @@ void checkShown(int number, std::int64_t start, std::int64_t end, std::string_vi
             add(QualityRule::Overlap, -gap, 0);
         else if (rules.tooClose(gap))
             add(QualityRule::TooClose, gap, rules.minimumGap.count());
+        else if (rules.chainable(gap))
+            add(QualityRule::Unchained, gap, rules.chainingGap.count());
     }
     const std::int64_t shown = end - start;
     if (rules.tooShort(shown))

@@ -19,8 +19,9 @@ enum class QualityRule {
     ReadsTooFast, // more characters a second than the maximum
     LineTooLong,  // a line longer than the maximum characters per line
     TooManyLines, // more lines than the maximum
+    Unchained,    // a gap to the next one above the minimum gap but under the chaining gap
 };
-inline constexpr int kQualityRuleCount = 7;
+inline constexpr int kQualityRuleCount = 8;
 
 // One rule a subtitle breaks, with its figure and the limit it breaks, each in the rule's unit:
 // milliseconds for Overlap (by how much), TooClose (the gap), TooShort and TooLong (the time

@@ -158,6 +158,9 @@ QualityFixResult fixQuality(const SubtitleDocument &document, int first, int las
             if (wants(overlapping ? QualityRule::Overlap : QualityRule::TooClose))
                 end = latestEnd;
         }
+        if (wants(QualityRule::Unchained) && number < count && rules.chainable(latestEnd + gap - end)
+            && latestEnd - start <= rules.maximumDuration.count())
+            end = latestEnd;
         if (wants(QualityRule::TooLong) && end - start > rules.maximumDuration.count())
             end = start + rules.maximumDuration.count();
 
@@ -169,8 +172,12 @@ QualityFixResult fixQuality(const SubtitleDocument &document, int first, int las
         needed = std::min(needed, rules.maximumDuration.count());
         if (end - start < needed) {
             end = std::max(end, std::min(start + needed, latestEnd));
-            if (options.moveStarts && end - start < needed && start > earliestStart)
+            if (options.moveStarts && end - start < needed && start > earliestStart) {
                 start = std::max(earliestStart, end - needed);
+                // Not to leave a gap that flickers behind it.
+                if (wants(QualityRule::Unchained) && number > 1 && rules.chainable(start - previousEnd))
+                    start = earliestStart;
+            }
         }
 
         if (start != subtitle.start.count() || end != subtitle.end.count()) {
@@ -227,6 +234,32 @@ QualityFixResult fixQuality(const SubtitleDocument &document, int first, int las
     if (!textNumbers.empty())
         group->add(std::make_unique<TextsEdit>(std::move(textNumbers), std::move(texts)));
     result.edit = std::move(group);
+    return result;
+}
+
+QualityFixResult fixQuality(const SubtitleDocument &document, std::vector<int> numbers, const TimingRules &rules,
+                            const QualityFixOptions &options)
+{
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    // Runs of neighbours are fixed as one range. Two runs never touch, so a fix in one changes
+    // nothing the other reads: its first subtitle's previous end and its last one's next start
+    // belong to subtitles outside both.
+    QualityFixResult result;
+    auto group = std::make_unique<EditGroup>();
+    for (std::size_t from = 0; from < numbers.size();) {
+        std::size_t to = from;
+        while (to + 1 < numbers.size() && numbers[to + 1] == numbers[to] + 1)
+            ++to;
+        QualityFixResult run = fixQuality(document, numbers[from], numbers[to], rules, options);
+        if (run.edit)
+            group->add(std::move(run.edit));
+        result.fixed.insert(result.fixed.end(), run.fixed.begin(), run.fixed.end());
+        result.left.insert(result.left.end(), run.left.begin(), run.left.end());
+        from = to + 1;
+    }
+    if (!group->isEmpty())
+        result.edit = std::move(group);
     return result;
 }
 

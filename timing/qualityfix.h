@@ -13,7 +13,7 @@ namespace vorka {
 
 struct QualityFixOptions {
     // Which rules' findings to fix, by QualityRule; all of them unless told otherwise.
-    std::array<bool, kQualityRuleCount> rules = {true, true, true, true, true, true, true};
+    std::array<bool, kQualityRuleCount> rules = {true, true, true, true, true, true, true, true};
     // A subtitle that needs more time and has none after it may start earlier, into the free
     // time before it; otherwise every start stays where it is.
     bool moveStarts = false;
@@ -30,6 +30,8 @@ struct QualityFixResult {
 // anything worse:
 // - an overlap or a gap under the minimum: the end is brought back to the minimum gap before
 //   the next start, as long as the subtitle keeps some time on screen;
+// - a gap to chain: the end moves later to the minimum gap before the next start, when that
+//   keeps it within the maximum duration;
 // - too long: the end is brought to the maximum duration;
 // - too short or read too fast: the end moves later into the free time after it (up to the
 //   minimum gap before the next start, never past the maximum duration), and where that is not
@@ -40,6 +42,11 @@ struct QualityFixResult {
 //   space, while the joined line is not too long.
 // Nothing ever comes to overlap or to lie closer than the minimum gap through a fix.
 QualityFixResult fixQuality(const SubtitleDocument &document, int first, int last, const TimingRules &rules,
+                            const QualityFixOptions &options = {});
+
+// The same for the subtitles numbered in numbers only (any order, repeats allowed): the
+// subtitles between two of them are left as they are. One edit for all of them.
+QualityFixResult fixQuality(const SubtitleDocument &document, std::vector<int> numbers, const TimingRules &rules,
                             const QualityFixOptions &options = {});
 
 } // namespace vorka

@@ -7,13 +7,14 @@ namespace vorka {
 
 namespace {
 
-TimingRules rulesWith(Milliseconds minimum, Milliseconds maximum, Milliseconds gap, std::int64_t cps,
-                      int lineLength, int lines)
+TimingRules rulesWith(Milliseconds minimum, Milliseconds maximum, Milliseconds gap, Milliseconds chaining,
+                      std::int64_t cps, int lineLength, int lines)
 {
     TimingRules rules;
     rules.minimumDuration = minimum;
     rules.maximumDuration = maximum;
     rules.minimumGap = gap;
+    rules.chainingGap = chaining;
     rules.maximumCharactersPerSecond = cps;
     rules.maximumCharactersPerLine = lineLength;
     rules.maximumLines = lines;
@@ -36,6 +37,8 @@ const Key kKeys[] = {
      [](TimingRules &r, std::int64_t v) { r.maximumDuration = Milliseconds(static_cast<Milliseconds::rep>(v)); }},
     {"minimum-gap-ms", 0, Milliseconds::kMaxCount, [](const TimingRules &r) { return r.minimumGap.count(); },
      [](TimingRules &r, std::int64_t v) { r.minimumGap = Milliseconds(static_cast<Milliseconds::rep>(v)); }},
+    {"chaining-gap-ms", 0, Milliseconds::kMaxCount, [](const TimingRules &r) { return r.chainingGap.count(); },
+     [](TimingRules &r, std::int64_t v) { r.chainingGap = Milliseconds(static_cast<Milliseconds::rep>(v)); }},
     {"maximum-characters-per-second", 1, 1000, [](const TimingRules &r) { return r.maximumCharactersPerSecond; },
      [](TimingRules &r, std::int64_t v) { r.maximumCharactersPerSecond = v; }},
     {"maximum-characters-per-line", 1, 100000, [](const TimingRules &r) { return std::int64_t{r.maximumCharactersPerLine}; },
@@ -58,14 +61,15 @@ std::string_view trimmed(std::string_view text)
 
 const std::vector<QualityPreset> &qualityPresets()
 {
-    // Streaming: 5/6 s minimum, a two-frame gap at 24 fps, 20 characters a second, 42 a line.
+    // Streaming: 5/6 s minimum, a two-frame gap at 24 fps, gaps under half a second (12 frames)
+    // chained to it, 20 characters a second, 42 a line.
     // Broadcast: a second at least, a three-frame gap at 25 fps, slower reading, shorter lines.
     // Lenient: only what no viewer can read.
     static const std::vector<QualityPreset> presets = {
         {"default", TimingRules{}},
-        {"streaming", rulesWith(Milliseconds(833), Milliseconds(7000), Milliseconds(83), 20, 42, 2)},
-        {"broadcast", rulesWith(Milliseconds(1000), Milliseconds(7000), Milliseconds(120), 15, 37, 2)},
-        {"lenient", rulesWith(Milliseconds(500), Milliseconds(10000), Milliseconds(0), 25, 50, 3)},
+        {"streaming", rulesWith(Milliseconds(833), Milliseconds(7000), Milliseconds(83), Milliseconds(500), 20, 42, 2)},
+        {"broadcast", rulesWith(Milliseconds(1000), Milliseconds(7000), Milliseconds(120), Milliseconds(0), 15, 37, 2)},
+        {"lenient", rulesWith(Milliseconds(500), Milliseconds(10000), Milliseconds(0), Milliseconds(0), 25, 50, 3)},
     };
     return presets;
 }

@@ -27,6 +27,7 @@
 #include "ui/rangeslider.h"
 #include "ui/rangestrip.h"
 #include "ui/rowmenu.h"
+#include "ui/spellingcommands.h"
 #include "ui/statusline.h"
 #include "ui/stopwatch.h"
 #include "ui/subtitlemodel.h"
@@ -158,6 +159,9 @@ void MainWindow::buildMenus()
     m_menus->editMenu()->addSeparator();
     find->addActions(*m_menus->editMenu());
     connect(find, &FindBar::found, m_range, &RangeController::highlightRow);
+    auto *spelling = new SpellingCommands(*m_menus->editMenu(), *m_model, *m_range, *table(), *m_cellEditors, this);
+    connect(m_files, &FileCommands::fileUsed, spelling, &SpellingCommands::fileUsed);
+    connect(spelling, &SpellingCommands::said, m_status, &StatusLine::say);
     // The form keeps its size beside the dock and above the bar: the window grows for them.
     connect(quality, &QDockWidget::visibilityChanged, m_placement, &WindowPlacement::refit);
     connect(find, &QToolBar::visibilityChanged, m_placement, &WindowPlacement::refit);

@@ -103,20 +103,20 @@ void QualityPanel::fix(bool selectedOnly)
     const SubtitleDocument &document = m_subtitles.document();
     if (document.isEmpty())
         return;
-    int first = 1;
-    int last = document.subtitleCount();
+    QualityFixResult result;
     if (selectedOnly) {
+        // Only the subtitles of the selected findings; those between them stay as they are.
         const QModelIndexList rows = m_view->selectionModel()->selectedRows();
         if (rows.isEmpty())
             return;
-        first = last = m_model->data(rows.front(), Qt::UserRole).toInt();
-        for (const QModelIndex &row : rows) {
-            const int number = m_model->data(row, Qt::UserRole).toInt();
-            first = std::min(first, number);
-            last = std::max(last, number);
-        }
+        std::vector<int> numbers;
+        numbers.reserve(static_cast<std::size_t>(rows.size()));
+        for (const QModelIndex &row : rows)
+            numbers.push_back(m_model->data(row, Qt::UserRole).toInt());
+        result = fixQuality(document, std::move(numbers), m_subtitles.timingRules());
+    } else {
+        result = fixQuality(document, 1, document.subtitleCount(), m_subtitles.timingRules());
     }
-    QualityFixResult result = fixQuality(document, first, last, m_subtitles.timingRules());
     const QString counts = QStringLiteral("Fixed %1, %2 left").arg(result.fixed.size()).arg(result.left.size());
     if (!result.edit) {
         emit said(QStringLiteral("Nothing could be fixed; %1 left").arg(result.left.size()));

@@ -1,6 +1,7 @@
 #include "ui/timelineview.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -54,20 +55,26 @@ TimelineView::TimelineView(SubtitleModel &model, std::function<int()> currentRow
 
 void TimelineView::documentChanged()
 {
-    m_lastEnd = -1;
+    m_spansStale = true;
     update();
     emit viewChanged();
 }
 
+const std::vector<int> &TimelineView::rowsWithin(std::int64_t from, std::int64_t to) const
+{
+    if (m_spansStale) {
+        m_spans.rebuild(m_model.document());
+        m_spansStale = false;
+    }
+    m_spans.rowsWithin(Milliseconds::clamped(from), Milliseconds::clamped(to), m_rows);
+    return m_rows;
+}
+
 std::int64_t TimelineView::length() const
 {
-    if (m_lastEnd < 0) {
-        m_lastEnd = 0;
-        for (const Subtitle &subtitle : m_model.document().subtitles())
-            m_lastEnd = std::max(m_lastEnd, subtitle.end.count());
-    }
+    rowsWithin(0, -1); // brings the spans up to date
     const std::int64_t film = m_peaks ? m_peaks->samples() / kSamplesPerMs : 0;
-    return std::max({m_lastEnd, film, static_cast<std::int64_t>(kNarrowestSpan)});
+    return std::max({m_spans.latestEnd().count(), film, static_cast<std::int64_t>(kNarrowestSpan)});
 }
 
 std::int64_t TimelineView::visibleSpan() const
@@ -160,14 +167,10 @@ TimelineView::Hit TimelineView::hitAt(QPoint point) const
         return {};
     const std::int64_t from = timeAt(point.x() - kEdgeGrab);
     const std::int64_t to = timeAt(point.x() + kEdgeGrab + 1);
-    const std::vector<Subtitle> &all = m_model.document().subtitles();
     Hit best;
     double nearest = kEdgeGrab + 1;
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        const Subtitle &subtitle = all[i];
-        if (subtitle.end.count() < from || subtitle.start.count() > to)
-            continue;
-        const int row = static_cast<int>(i) + 1;
+    for (const int row : rowsWithin(from, to)) {
+        const Subtitle &subtitle = m_model.document().subtitle(row);
         for (const Column edge : {Column::Start, Column::End}) {
             const auto time = (edge == Column::Start ? subtitle.start : subtitle.end).count();
             const double distance = std::abs(xOf(time) - point.x());
@@ -280,8 +283,11 @@ void TimelineView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), QColor(0x20, 0x24, 0x28));
+    paintBlocks(painter, true);
     paintWave(painter);
-    paintBlocks(painter);
+    paintSpeech(painter);
+    paintShots(painter);
+    paintBlocks(painter, false);
     paintRuler(painter);
     const int x = static_cast<int>(std::lround(xOf(m_playhead)));
     painter.setPen(QPen(QColor(0xFF, 0x40, 0x40), 1));
@@ -333,24 +339,27 @@ void TimelineView::paintWave(QPainter &painter) const
     }
 }
 
-void TimelineView::paintBlocks(QPainter &painter) const
+void TimelineView::paintBlocks(QPainter &painter, bool fills) const
 {
     const std::int64_t from = m_start;
     const std::int64_t to = timeAt(width());
     const int current = m_currentRow ? m_currentRow() : 0;
-    const std::vector<Subtitle> &all = m_model.document().subtitles();
+    const SubtitleDocument &document = m_model.document();
     const QFontMetrics metrics = painter.fontMetrics();
-    std::int64_t previousEnd = -1;
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        const Subtitle &subtitle = all[i];
-        const bool overlaps = subtitle.start.count() < previousEnd;
-        previousEnd = subtitle.end.count();
-        if (subtitle.end.count() < from || subtitle.start.count() > to)
-            continue;
-        const int row = static_cast<int>(i) + 1;
+    // Zoomed far out thousands of blocks share a pixel column: one draw is enough for them.
+    int drawnTo = INT_MIN;
+    for (const int row : rowsWithin(from, to)) {
+        const Subtitle &subtitle = document.subtitle(row);
+        const bool overlaps = row > 1 && subtitle.start < document.subtitle(row - 1).end;
         const QRect block = blockRect(row);
-        const QColor fill = row == current ? QColor(0x50, 0x90, 0xE0, 120) : QColor(0x70, 0x80, 0xA0, 80);
-        painter.fillRect(block, fill);
+        if (block.width() < 3 && block.right() <= drawnTo && row != current && !overlaps)
+            continue;
+        drawnTo = std::max(drawnTo, block.right());
+        // Opaque fills under the waveform: a translucent one would be blended row by row.
+        if (fills) {
+            painter.fillRect(block, row == current ? QColor(0x37, 0x57, 0x7F) : QColor(0x39, 0x41, 0x4E));
+            continue;
+        }
         painter.setPen(QPen(overlaps ? QColor(0xFF, 0x70, 0x50) : QColor(0xE0, 0xE8, 0xF0), row == current ? 2 : 1));
         painter.drawLine(block.topLeft(), block.bottomLeft());
         painter.drawLine(block.topRight(), block.bottomRight());

@@ -3,11 +3,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <QString>
 #include <QWidget>
 
 #include "platform/audio/peakpyramid.h"
+#include "timing/subtitlespans.h"
 #include "ui/editcommand.h"
 #include "ui/subtitlemodel.h"
 
@@ -48,6 +51,12 @@ public:
     std::int64_t playhead() const { return m_playhead; }
     void setPeaks(std::shared_ptr<const audio::PeakPyramid> peaks);
     bool hasPeaks() const { return m_peaks != nullptr; }
+    // Shot changes, drawn as vertical lines: times in ms, sorted.
+    void setShotChanges(std::vector<std::int64_t> ms);
+    const std::vector<std::int64_t> &shotChanges() const { return m_shots; }
+    // Where the film's speech is, drawn as a band under the waveform: [start, end) in ms, sorted.
+    void setSpeechSpans(std::vector<std::pair<std::int64_t, std::int64_t>> spans);
+    const std::vector<std::pair<std::int64_t, std::int64_t>> &speechSpans() const { return m_speech; }
     // A short line drawn in the strip: why there is no waveform, or how far its reading is.
     void setNote(const QString &note);
     const QString &note() const { return m_note; }
@@ -83,20 +92,31 @@ private:
     void dragEdgeTo(double x);
     void setScale(double msPerPixel);
     void documentChanged();
+    // The subtitles reaching into from..to, by start (rebuilt after a change of the document).
+    const std::vector<int> &rowsWithin(std::int64_t from, std::int64_t to) const;
     int bandTop() const;
     void paintRuler(QPainter &painter) const;
     void paintWave(QPainter &painter) const;
-    void paintBlocks(QPainter &painter) const;
+    // The blocks' fills (under the waveform), or their edges and words (over it).
+    void paintBlocks(QPainter &painter, bool fills) const;
+    // The layers of what the film holds (timelinelayers.cpp).
+    void paintSpeech(QPainter &painter) const;
+    void paintShots(QPainter &painter) const;
 
     SubtitleModel &m_model;
     std::function<int()> m_currentRow;
     std::shared_ptr<const audio::PeakPyramid> m_peaks;
     double m_peakScale = 0; // samples to half the wave's height
     QString m_note;
+    std::vector<std::int64_t> m_shots;
+    std::vector<std::pair<std::int64_t, std::int64_t>> m_speech;
     std::int64_t m_start = 0;
     double m_scale = 20.0;
     std::int64_t m_playhead = 0;
-    mutable std::int64_t m_lastEnd = -1; // the latest subtitle end; -1 until worked out
+    // The subtitles by time, so that drawing and pointing look at the visible ones alone.
+    mutable SubtitleSpans m_spans;
+    mutable bool m_spansStale = true;
+    mutable std::vector<int> m_rows; // rowsWithin's answer
 
     // The edge being dragged (row 0 when none) and the undo gesture its moves belong to.
     int m_dragRow = 0;

@@ -20,7 +20,7 @@ std::filesystem::path libraryPath()
     return program.parent_path().parent_path() / "lib" / "vorka-srt" / "vorka-analysis.so";
 }
 
-Expected<const FilmAnalyser *, std::string> load()
+Expected<void *, std::string> openLibrary()
 {
     const std::filesystem::path path = libraryPath();
     // Kept loaded: the analyser and the code behind it must outlive every caller.
@@ -29,14 +29,30 @@ Expected<const FilmAnalyser *, std::string> load()
         const char *reason = ::dlerror();
         return unexpected("the audio analysis cannot be loaded: " + std::string(reason ? reason : path.string()));
     }
-    const auto entry = reinterpret_cast<AnalyserEntry>(::dlsym(library, kAnalyserEntry));
+    return library;
+}
+
+Expected<const FilmAnalyser *, std::string> load()
+{
+    const auto library = analysisLibrary();
+    if (!library)
+        return unexpected(library.error());
+    const auto entry = reinterpret_cast<AnalyserEntry>(::dlsym(*library, kAnalyserEntry));
     const FilmAnalyser *analyser = entry ? entry(kAnalyserInterface) : nullptr;
     if (!analyser)
-        return unexpected("the audio analysis in " + path.string() + " belongs to another version of the program");
+        return unexpected("the audio analysis in " + libraryPath().string() + " belongs to another version of the program");
     return analyser;
 }
 
 } // namespace
+
+Expected<void *, std::string> analysisLibrary()
+{
+    static std::once_flag once;
+    static std::optional<Expected<void *, std::string>> loaded;
+    std::call_once(once, [] { loaded.emplace(openLibrary()); });
+    return *loaded;
+}
 
 Expected<const FilmAnalyser *, std::string> filmAnalyser()
 {

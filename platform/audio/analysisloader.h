@@ -12,6 +12,8 @@ namespace vorka::audio {
 // beside the programs, in ../lib/vorka-srt/ from their folder. Fails with the reason for a
 // person when it is missing or from another build. Safe to call from any thread.
 Expected<const FilmAnalyser *, std::string> filmAnalyser();
+// The loaded library itself (dlopen's handle), for the other findings it offers.
+Expected<void *, std::string> analysisLibrary();
 
 // The findings the request names, through the library (loaded here if it was not); a library
 // that cannot be loaded is a CannotDecode error whose message says why.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -15,6 +14,10 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
+#include "platform/audio/audiotracks.h"
+#include "platform/audio/channelmix.h"
+#include "platform/audio/decoderun.h"
+
 namespace vorka::audio {
 
 namespace {
@@ -22,22 +25,18 @@ namespace {
 constexpr std::int64_t kFrameSamples = kSampleRate / 100;
 // Decoders need a little audio before a seek target to settle (AAC's overlapping windows).
 constexpr double kPrerollSeconds = 0.5;
-
-std::string ffmpegReason(int code)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return text;
-}
+// A track that stops less than this before the film's stated end has ended with it: containers
+// round, and pictures often run a little past the sound.
+constexpr std::int64_t kEndSlackSamples = kSampleRate;
+// Demuxers report a damaged packet as an error and go on with the next; this many errors in a
+// row mean the data has ended (a file cut short).
+constexpr int kReadErrorsAtEnd = 64;
 
 AudioError cancelledError()
 {
     return AudioError{AudioErrorKind::Cancelled, "decoding was cancelled"};
 }
 
-struct FormatCloser {
-    void operator()(AVFormatContext *context) const { avformat_close_input(&context); }
-};
 struct CodecCloser {
     void operator()(AVCodecContext *context) const { avcodec_free_context(&context); }
 };
@@ -51,90 +50,20 @@ struct FrameCloser {
     void operator()(AVFrame *frame) const { av_frame_free(&frame); }
 };
 
-using FormatPtr = std::unique_ptr<AVFormatContext, FormatCloser>;
 using CodecPtr = std::unique_ptr<AVCodecContext, CodecCloser>;
-
-struct OpenTrack {
-    FormatPtr format;
-    int stream = -1;
-};
-
-Expected<OpenTrack, AudioError> openTrack(const std::string &path)
-{
-    AVFormatContext *raw = nullptr;
-    if (const int code = avformat_open_input(&raw, path.c_str(), nullptr, nullptr); code < 0)
-        return unexpected(AudioError{AudioErrorKind::CannotOpen, "cannot open " + path + ": " + ffmpegReason(code)});
-    OpenTrack track{FormatPtr(raw), -1};
-    if (const int code = avformat_find_stream_info(raw, nullptr); code < 0)
-        return unexpected(AudioError{AudioErrorKind::CannotOpen, "cannot read " + path + ": " + ffmpegReason(code)});
-    for (unsigned k = 0; k < raw->nb_streams; ++k) {
-        if (track.stream < 0 && raw->streams[k]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO)
-            track.stream = static_cast<int>(k);
-        else
-            raw->streams[k]->discard = AVDISCARD_ALL; // pictures are never demuxed, let alone decoded
-    }
-    if (track.stream < 0)
-        return unexpected(AudioError{AudioErrorKind::NoAudioTrack, path + " has no audio track"});
-    return track;
-}
-
-// What the parts of one decode share: whether to stop, and how far they got together.
-class SharedRun {
-public:
-    SharedRun(const DecodeControl &control, std::int64_t totalSamples) : m_control(control), m_total(totalSamples) {}
-
-    bool cancelled() const { return m_control.cancel && m_control.cancel->load(std::memory_order_relaxed); }
-    bool stopping() const { return cancelled() || m_failed.load(std::memory_order_relaxed); }
-    void fail() { m_failed.store(true, std::memory_order_relaxed); }
-    void advance(std::int64_t samples);
-    void finish();
-
-private:
-    void report(int percent);
-
-    const DecodeControl &m_control;
-    std::int64_t m_total;
-    std::atomic<bool> m_failed{false};
-    std::atomic<std::int64_t> m_done{0};
-    std::mutex m_reporting;
-    int m_reported = 0; // percent, under m_reporting
-};
-
-void SharedRun::advance(std::int64_t samples)
-{
-    if (!m_control.progress || m_total <= 0 || samples <= 0)
-        return;
-    // Parts only add up; the lock is taken once per percent, not once per chunk.
-    const std::int64_t before = m_done.fetch_add(samples, std::memory_order_relaxed);
-    const std::int64_t after = before + samples;
-    if (before * 100 / m_total != after * 100 / m_total)
-        report(static_cast<int>(std::min<std::int64_t>(after * 100 / m_total, 99)));
-}
-
-void SharedRun::finish()
-{
-    if (m_control.progress)
-        report(100);
-}
-
-void SharedRun::report(int percent)
-{
-    const std::lock_guard lock(m_reporting);
-    if (percent <= m_reported)
-        return;
-    m_reported = percent;
-    m_control.progress(percent / 100.0);
-}
 
 class PartDecoder {
 public:
-    PartDecoder(const std::string &path, AudioPart part, SampleSink &sink, SharedRun &run)
-        : m_path(path), m_part(part), m_sink(sink), m_run(run)
+    // statedEnd: where the film ends by its container, or -1; a last part that stops well
+    // before it is a track cut short.
+    PartDecoder(const std::string &path, int track, AudioPart part, std::int64_t statedEnd, SampleSink &sink, SharedRun &run)
+        : m_path(path), m_trackIndex(track), m_part(part), m_statedEnd(statedEnd), m_sink(sink), m_run(run)
     {
     }
 
     std::optional<AudioError> run();
     std::int64_t delivered() const { return m_delivered; }
+    const std::vector<SampleRange> &unheard() const { return m_unheard; }
 
 private:
     std::optional<AudioError> openDecoder(AVStream *stream);
@@ -142,13 +71,19 @@ private:
     bool deliver(const std::int16_t *samples, std::int64_t count);
     // Keeps sample positions on the film's clock; false once the part is full.
     bool followStamp(std::int64_t stamp, AVRational timeBase, std::int64_t origin);
+    // Notes samples [first, end) of the part as not heard.
+    void lose(std::int64_t first, std::int64_t end);
+    // Notes the rest of the part as not heard when the data ended before it did.
+    void endedAt(std::int64_t position);
     std::optional<AudioError> failure(const std::string &what, int code) const
     {
         return AudioError{AudioErrorKind::CannotDecode, "cannot decode the audio of " + m_path + ": " + what + " (" + ffmpegReason(code) + ")"};
     }
 
     std::string m_path;
+    int m_trackIndex = 0;
     AudioPart m_part;
+    std::int64_t m_statedEnd = -1;
     SampleSink &m_sink;
     SharedRun &m_run;
     OpenTrack m_track;
@@ -156,8 +91,31 @@ private:
     std::unique_ptr<SwrContext, ResamplerCloser> m_resampler;
     std::int64_t m_position = -1; // track sample index of the next resampled sample
     std::int64_t m_delivered = 0;
+    bool m_heard = false; // some of the track's own sound was decoded
+    std::vector<SampleRange> m_unheard;
     std::vector<std::int16_t> m_buffer;
 };
+
+void PartDecoder::lose(std::int64_t first, std::int64_t end)
+{
+    first = std::max(first, m_part.firstSample);
+    if (m_part.endSample >= 0)
+        end = std::min(end, m_part.endSample);
+    if (end <= first)
+        return;
+    if (!m_unheard.empty() && m_unheard.back().end >= first)
+        m_unheard.back().end = std::max(m_unheard.back().end, end);
+    else
+        m_unheard.push_back({first, end});
+}
+
+void PartDecoder::endedAt(std::int64_t position)
+{
+    const std::int64_t end = m_part.endSample >= 0 ? m_part.endSample : m_statedEnd;
+    const std::int64_t reached = std::max(position, m_part.firstSample);
+    if (end >= 0 && end - reached > (m_part.endSample >= 0 ? 2 * kFrameSamples : kEndSlackSamples))
+        lose(reached, end);
+}
 
 std::optional<AudioError> PartDecoder::openDecoder(AVStream *stream)
 {
@@ -178,6 +136,8 @@ std::optional<AudioError> PartDecoder::openDecoder(AVStream *stream)
     int code = swr_alloc_set_opts2(&resampler, &mono, AV_SAMPLE_FMT_S16, kSampleRate, &m_codec->ch_layout, m_codec->sample_fmt,
                                    m_codec->sample_rate, 0, nullptr);
     m_resampler.reset(resampler);
+    if (code >= 0)
+        code = setSpeechMix(resampler, m_codec->ch_layout);
     // The speech detector listens below 4 kHz; a short filter is plenty and the resampler
     // would otherwise cost as much as the decoder.
     if (code >= 0)
@@ -220,6 +180,9 @@ bool PartDecoder::followStamp(std::int64_t stamp, AVRational timeBase, std::int6
     // dropped packets leave a hole in the time stamps, so that frame numbers stay film times.
     // Holes of a frame or two are the resampler's delay and the container's rounding.
     static const std::vector<std::int16_t> silence(kSampleRate / 10, 0);
+    // Before the first sound of the film, the track only starts late.
+    if (at - m_position > 2 * kFrameSamples && (m_heard || m_part.index > 0))
+        lose(m_position, at);
     while (at - m_position > 2 * kFrameSamples) {
         const std::int64_t piece = std::min<std::int64_t>(at - m_position, static_cast<std::int64_t>(silence.size()));
         if (!deliver(silence.data(), piece))
@@ -230,7 +193,7 @@ bool PartDecoder::followStamp(std::int64_t stamp, AVRational timeBase, std::int6
 
 std::optional<AudioError> PartDecoder::run()
 {
-    auto opened = openTrack(m_path);
+    auto opened = openAudioTrack(m_path, m_trackIndex);
     if (!opened)
         return opened.error();
     m_track = std::move(*opened);
@@ -243,32 +206,38 @@ std::optional<AudioError> PartDecoder::run()
     if (m_part.firstSample > 0) {
         const double seconds = static_cast<double>(m_part.firstSample) / kSampleRate - kPrerollSeconds;
         const std::int64_t target = origin + static_cast<std::int64_t>(std::max(0.0, seconds) * AV_TIME_BASE);
-        if (int code = av_seek_frame(format, -1, target, AVSEEK_FLAG_BACKWARD); code < 0)
-            return failure("cannot seek", code);
+        // Nowhere to seek to: the data ends before this part (a file cut short).
+        if (av_seek_frame(format, -1, target, AVSEEK_FLAG_BACKWARD) < 0) {
+            endedAt(m_part.firstSample);
+            return std::nullopt;
+        }
     }
 
     std::unique_ptr<AVPacket, PacketCloser> packet(av_packet_alloc());
     std::unique_ptr<AVFrame, FrameCloser> frame(av_frame_alloc());
     bool more = true;
     bool draining = false;
+    int readErrors = 0;
     while (more) {
         if (m_run.stopping())
             return m_run.cancelled() ? std::optional<AudioError>(cancelledError()) : std::nullopt;
         if (!draining) {
             const int read = av_read_frame(format, packet.get());
-            if (read == AVERROR_EOF) {
+            readErrors = read < 0 && read != AVERROR_EOF ? readErrors + 1 : 0;
+            if (read == AVERROR(ENOMEM))
+                return failure("the file cannot be read", read);
+            if (read == AVERROR_EOF || readErrors >= kReadErrorsAtEnd) {
                 draining = true;
                 avcodec_send_packet(m_codec.get(), nullptr);
-            } else if (read < 0) {
-                return failure("the file is damaged", read);
-            } else if (packet->stream_index != m_track.stream) {
+            } else if (read < 0 || packet->stream_index != m_track.stream) {
                 av_packet_unref(packet.get());
                 continue;
             } else {
                 const int sent = avcodec_send_packet(m_codec.get(), packet.get());
                 av_packet_unref(packet.get());
-                // A damaged packet is skipped as players do; the next ones still decode.
-                if (sent < 0 && sent != AVERROR(EAGAIN) && sent != AVERROR_INVALIDDATA)
+                // A damaged packet is skipped as players do; the next ones still decode, and
+                // the hole it leaves in the time stamps is told as not heard.
+                if (sent == AVERROR(ENOMEM))
                     return failure("decoding failed", sent);
             }
         }
@@ -280,8 +249,10 @@ std::optional<AudioError> PartDecoder::run()
                 more = false;
                 break;
             }
-            if (got < 0)
+            if (got == AVERROR(ENOMEM))
                 return failure("decoding failed", got);
+            if (got < 0)
+                break; // a damaged packet, as above
             if (!followStamp(frame->best_effort_timestamp, stream->time_base, origin))
                 return std::nullopt;
             const int room = swr_get_out_samples(m_resampler.get(), frame->nb_samples);
@@ -292,10 +263,12 @@ std::optional<AudioError> PartDecoder::run()
             av_frame_unref(frame.get());
             if (converted < 0)
                 return failure("cannot convert its samples", converted);
+            m_heard = m_heard || converted > 0;
             if (!deliver(m_buffer.data(), converted))
                 return std::nullopt;
         }
     }
+    endedAt(m_position);
     const int room = swr_get_out_samples(m_resampler.get(), 0);
     if (room > 0 && m_position >= 0) {
         m_buffer.resize(static_cast<std::size_t>(room));
@@ -307,50 +280,31 @@ std::optional<AudioError> PartDecoder::run()
     return std::nullopt;
 }
 
-// Whether the track's parts can be placed by time: a known duration and stamped packets.
-std::int64_t trackSamples(const std::string &path, std::optional<AudioError> &problem)
+// Stretches closer than this are one stretch to a person; shorter ones are not worth telling.
+constexpr std::int64_t kJoinedSamples = kSampleRate / 2;
+constexpr std::int64_t kShortestToTell = kSampleRate / 10;
+
+std::vector<SampleRange> joined(std::vector<SampleRange> ranges)
 {
-    auto opened = openTrack(path);
-    if (!opened) {
-        problem = opened.error();
-        return -1;
+    std::sort(ranges.begin(), ranges.end(), [](const SampleRange &a, const SampleRange &b) { return a.first < b.first; });
+    std::vector<SampleRange> merged;
+    for (const SampleRange &range : ranges) {
+        if (!merged.empty() && range.first - merged.back().end <= kJoinedSamples)
+            merged.back().end = std::max(merged.back().end, range.end);
+        else
+            merged.push_back(range);
     }
-    AVFormatContext *format = opened->format.get();
-    if (!avcodec_find_decoder(format->streams[opened->stream]->codecpar->codec_id)) {
-        problem = AudioError{AudioErrorKind::CannotDecode, path + ": no decoder for its audio codec"};
-        return -1;
-    }
-    if (format->duration <= 0)
-        return -1;
-    std::unique_ptr<AVPacket, PacketCloser> packet(av_packet_alloc());
-    while (av_read_frame(format, packet.get()) >= 0) {
-        const bool audio = packet->stream_index == opened->stream;
-        const bool stamped = packet->pts != AV_NOPTS_VALUE;
-        av_packet_unref(packet.get());
-        if (audio)
-            return stamped ? av_rescale(format->duration, kSampleRate, AV_TIME_BASE) : -1;
-    }
-    return -1;
+    std::erase_if(merged, [](const SampleRange &range) { return range.end - range.first < kShortestToTell; });
+    return merged;
 }
 
 } // namespace
 
-Expected<std::int64_t, AudioError> firstAudioTrackSamples(const std::string &path)
+Expected<DecodeSummary, AudioError> decodeAudioTrack(const std::string &path, int track, int maxParts, const SinkForPart &sinkFor,
+                                                     const DecodeControl &control)
 {
-    av_log_set_level(AV_LOG_FATAL);
-    auto opened = openTrack(path);
-    if (!opened)
-        return unexpected(opened.error());
-    const std::int64_t duration = opened->format->duration;
-    return duration > 0 ? av_rescale(duration, kSampleRate, AV_TIME_BASE) : std::int64_t{-1};
-}
-
-Expected<DecodeSummary, AudioError> decodeFirstAudioTrack(const std::string &path, int maxParts, const SinkForPart &sinkFor,
-                                                          const DecodeControl &control)
-{
-    av_log_set_level(AV_LOG_FATAL);
     std::optional<AudioError> problem;
-    const std::int64_t total = trackSamples(path, problem);
+    const std::int64_t total = partableSamples(path, track, problem);
     if (problem)
         return unexpected(*problem);
     // Parts shorter than a minute would spend more on opening and seeking than they save.
@@ -367,7 +321,7 @@ Expected<DecodeSummary, AudioError> decodeFirstAudioTrack(const std::string &pat
         part.index = k;
         part.firstSample = k == 0 ? 0 : total * k / parts / kFrameSamples * kFrameSamples;
         part.endSample = k + 1 == parts ? -1 : total * (k + 1) / parts / kFrameSamples * kFrameSamples;
-        decoders.push_back(std::make_unique<PartDecoder>(path, part, sinkFor(part), run));
+        decoders.push_back(std::make_unique<PartDecoder>(path, track, part, total, sinkFor(part), run));
     }
     std::vector<std::optional<AudioError>> failures(decoders.size());
     std::vector<std::thread> threads;
@@ -386,11 +340,15 @@ Expected<DecodeSummary, AudioError> decodeFirstAudioTrack(const std::string &pat
 
     DecodeSummary summary;
     summary.parts = parts;
+    summary.statedSamples = total;
+    std::vector<SampleRange> unheard;
     for (std::size_t k = 0; k < decoders.size(); ++k) {
         if (failures[k])
             return unexpected(*failures[k]);
         summary.samples += decoders[k]->delivered();
+        unheard.insert(unheard.end(), decoders[k]->unheard().begin(), decoders[k]->unheard().end());
     }
+    summary.unheard = joined(std::move(unheard));
     run.finish();
     return summary;
 }

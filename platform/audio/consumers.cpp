@@ -29,7 +29,7 @@ SpeechConsumer::~SpeechConsumer() = default;
 
 std::string SpeechConsumer::version() const
 {
-    return "webrtc-vad low-likelihood quiet-gate-60 above-background-6dB smooth-3";
+    return "webrtc-vad low-likelihood quiet-gate-60 top-hat-120ms-above-background-6dB share-0.1 near-voiced-0.7-100ms dense-half-of-510ms fill-200ms smooth-3 centre-or-mid";
 }
 
 SampleSink &SpeechConsumer::sinkFor(const AudioPart &part)
@@ -42,16 +42,23 @@ void SpeechConsumer::finish()
 {
     // Each part's frames go where its first sample lies; a part that ended early leaves silence.
     std::vector<std::uint8_t> decisions;
-    std::vector<float> energies;
+    std::vector<float> fluctuations, shares, voicing;
+    const auto append = [](std::vector<float> &to, const std::vector<float> &from, std::size_t at, float silence) {
+        to.resize(at, silence);
+        to.insert(to.end(), from.begin(), from.end());
+    };
     for (const auto &part : m_parts) {
         const auto firstFrame = static_cast<std::size_t>(part->info.firstSample / kFrameSamples);
+        part->detector.finish();
         decisions.resize(firstFrame, 0);
-        energies.resize(firstFrame, -120.0f);
         decisions.insert(decisions.end(), part->detector.decisions().begin(), part->detector.decisions().end());
-        energies.insert(energies.end(), part->detector.energies().begin(), part->detector.energies().end());
+        const sync::FluctuationMeter &measures = part->detector.measures();
+        append(fluctuations, measures.fluctuations(), firstFrame, -120.0f);
+        append(shares, measures.shares(), firstFrame, 0.0f);
+        append(voicing, measures.voicing(), firstFrame, 0.0f);
     }
     m_parts.clear();
-    m_levels = sync::smoothDecisions(sync::keepAboveBackground(decisions, energies));
+    m_levels = sync::smoothDecisions(sync::speechFrames(decisions, fluctuations, shares, voicing));
 }
 
 bool SpeechConsumer::restore(const std::vector<std::uint8_t> &bytes)
@@ -87,7 +94,7 @@ PeakConsumer::~PeakConsumer() = default;
 
 std::string PeakConsumer::version() const
 {
-    return "min-max int16 16kHz-mono finest-" + std::to_string(kPairSamples);
+    return "min-max int16 16kHz-centre-or-mid finest-" + std::to_string(kPairSamples);
 }
 
 std::uint64_t PeakConsumer::bytesPerSecond() const

@@ -49,7 +49,7 @@ Expected<FilmAnalysis, AudioError> analyseFilm(const std::string &film, const An
     const auto key = request.cacheFolder.empty() ? std::nullopt : filmKey(film);
     std::vector<FilmConsumer *> toDecode;
     if (key) {
-        const auto samples = firstAudioTrackSamples(film);
+        const auto samples = audioTrackSamples(film, 0);
         if (!samples)
             return unexpected(samples.error());
         for (FilmConsumer *consumer : wanted) {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <sstream>
 
 #include "platform/audio/audiodecoder.h"
@@ -27,7 +29,8 @@ protected:
         // Kept in the build folder: encoding two minutes of sound is the slowest part of the test.
         s_folder = VORKA_TEST_MEDIA;
         fs::create_directories(s_folder);
-        if (fs::exists(s_folder / "tones.m4a") && fs::exists(s_folder / "silent.mp4") && fs::exists(s_folder / "hole.mkv"))
+        const char *const made[] = {"tones.m4a", "silent.mp4", "hole.mkv", "two-tracks.mkv", "cut.mkv", "damaged.ts"};
+        if (std::all_of(std::begin(made), std::end(made), [](const char *name) { return fs::exists(s_folder / name); }))
             return;
         // ctest runs each test as its own process, several at once: every process writes its own
         // part files and puts them in place only where none is yet, so none reads a file another is still writing.
@@ -47,10 +50,38 @@ protected:
             + ")':s=48000:d=130\" -c:a flac -bsf:a \"setts=ts=PTS+if(gte(PTS\\,30000)\\,10000\\,0)\" -f matroska "
             + (s_folder / ("hole.mkv" + part)).string();
         ASSERT_EQ(std::system(hole.c_str()), 0);
+        // Pictures first, then two audio tracks with bursts at times of their own.
+        const std::string two = ffmpeg + "-f lavfi -i color=size=64x48:rate=5:duration=20 "
+            + "-f lavfi -i \"aevalsrc=exprs='0.5*sin(2*PI*440*t)*(between(t,6,6.5)+between(t,15,15.5))':s=48000:d=20\" "
+            + "-f lavfi -i \"aevalsrc=exprs='0.5*sin(2*PI*440*t)*(between(t,3,3.5)+between(t,11.5,12))':s=48000:d=20\" "
+            + "-map 0 -map 1 -map 2 -c:v mpeg4 -c:a flac -metadata:s:a:0 language=fra -metadata:s:a:0 \"title=Music and effects\" "
+            + "-metadata:s:a:1 language=eng -metadata:s:a:1 title=Dialogue -f matroska " + (s_folder / ("two-tracks.mkv" + part)).string();
+        ASSERT_EQ(std::system(two.c_str()), 0);
+        // The tones cut off at half their bytes, and with a tenth of their bytes overwritten
+        // from 40% on, as a bad copy or a bad disc leaves them.
+        const fs::path whole = s_folder / ("tones.mkv" + part), ts = s_folder / ("damaged.ts" + part);
+        const std::string remux = ffmpeg + "-i " + (s_folder / ("tones.m4a" + part)).string() + " -c copy ";
+        ASSERT_EQ(std::system((remux + "-f matroska " + whole.string()).c_str()), 0);
+        ASSERT_EQ(std::system((remux + "-f mpegts " + ts.string()).c_str()), 0);
+        {
+            const std::string bytes = vorka::testing::readBytes(whole);
+            std::ofstream(s_folder / ("cut.mkv" + part), std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size() / 2));
+            fs::remove(whole);
+        }
+        {
+            std::fstream damaged(ts, std::ios::binary | std::ios::in | std::ios::out);
+            const auto size = static_cast<std::int64_t>(fs::file_size(ts));
+            damaged.seekp(size * 4 / 10);
+            std::mt19937 noise(5);
+            for (std::int64_t k = 0; k < size / 10; ++k)
+                damaged.put(static_cast<char>(noise()));
+        }
         std::ofstream(s_folder / "broken.mkv") << "this is not a film, only its name says so\n";
         vorka::testing::publishOnce(s_folder / ("tones.m4a" + part), s_folder / "tones.m4a");
         vorka::testing::publishOnce(s_folder / ("silent.mp4" + part), s_folder / "silent.mp4");
         vorka::testing::publishOnce(s_folder / ("hole.mkv" + part), s_folder / "hole.mkv");
+        for (const char *name : {"two-tracks.mkv", "cut.mkv", "damaged.ts"})
+            vorka::testing::publishOnce(s_folder / (name + part), s_folder / name);
     }
 
     static fs::path s_folder;
@@ -66,24 +97,32 @@ public:
 struct Decoded {
     std::vector<std::int16_t> samples;
     int parts = 0;
+    std::vector<SampleRange> unheard;
 };
 
-Decoded decode(const fs::path &file, int maxParts)
+Decoded decode(const fs::path &file, int maxParts, int track = 0)
 {
     std::vector<std::pair<AudioPart, std::unique_ptr<CollectingSink>>> sinks;
-    const auto summary = decodeFirstAudioTrack(file.string(), maxParts, [&](const AudioPart &part) -> SampleSink & {
+    const auto summary = decodeAudioTrack(file.string(), track, maxParts, [&](const AudioPart &part) -> SampleSink & {
         sinks.emplace_back(part, std::make_unique<CollectingSink>());
         return *sinks.back().second;
     });
     EXPECT_TRUE(summary) << summary.error().message;
     Decoded decoded;
     decoded.parts = summary ? summary->parts : 0;
+    decoded.unheard = summary ? summary->unheard : std::vector<SampleRange>{};
     for (auto &[part, sink] : sinks) {
-        // Each part must begin exactly where the one before it ended.
-        EXPECT_EQ(static_cast<std::int64_t>(decoded.samples.size()), part.firstSample) << "part " << part.index;
+        // Each part begins where the one before it ended, or later when the data ran out early.
+        EXPECT_LE(static_cast<std::int64_t>(decoded.samples.size()), part.firstSample) << "part " << part.index;
+        decoded.samples.resize(static_cast<std::size_t>(part.firstSample));
         decoded.samples.insert(decoded.samples.end(), sink->samples_.begin(), sink->samples_.end());
     }
     return decoded;
+}
+
+double seconds(std::int64_t samples)
+{
+    return static_cast<double>(samples) / kSampleRate;
 }
 
 // Seconds at which the signal rises above a threshold after at least 0.2 s below it.
@@ -126,6 +165,82 @@ TEST_F(AudioDecoderTest, aHoleInTheTimeStampsBecomesSilenceSoLaterSoundKeepsItsT
         ASSERT_EQ(found.size(), std::size(kBurstStarts)) << parts << " parts";
         for (std::size_t k = 0; k < found.size(); ++k)
             EXPECT_NEAR(found[k], kBurstStarts[k] + (kBurstStarts[k] > 30 ? 10 : 0), 0.005) << parts << " parts, burst " << k;
+    }
+}
+
+TEST_F(AudioDecoderTest, anyAudioTrackIsDecodedAndTheTracksAreListedAsTheContainerNamesThem)
+{
+    const auto tracks = audioTracks((s_folder / "two-tracks.mkv").string());
+    ASSERT_TRUE(tracks) << tracks.error().message;
+    ASSERT_EQ(tracks->size(), 2u);
+    EXPECT_EQ((*tracks)[0].number, 1);
+    EXPECT_EQ((*tracks)[0].language, "fra");
+    EXPECT_EQ((*tracks)[0].title, "Music and effects");
+    EXPECT_EQ((*tracks)[1].number, 2);
+    EXPECT_EQ((*tracks)[1].language, "eng");
+    EXPECT_EQ((*tracks)[1].title, "Dialogue");
+    EXPECT_EQ((*tracks)[1].codec, "flac");
+
+    const std::vector<double> bursts[] = {{6.0, 15.0}, {3.0, 11.5}};
+    for (const int track : {0, 1}) {
+        const auto found = onsets(decode(s_folder / "two-tracks.mkv", 1, track).samples);
+        ASSERT_EQ(found.size(), 2u) << "track " << track + 1;
+        for (std::size_t k = 0; k < found.size(); ++k)
+            EXPECT_NEAR(found[k], bursts[track][k], 0.005) << "track " << track + 1;
+    }
+
+    CollectingSink sink;
+    const auto third = decodeAudioTrack((s_folder / "two-tracks.mkv").string(), 2, 1, [&sink](const AudioPart &) -> SampleSink & { return sink; });
+    ASSERT_FALSE(third);
+    EXPECT_EQ(third.error().kind, AudioErrorKind::NoAudioTrack);
+    EXPECT_NE(third.error().message.find("has 2 audio track(s); there is no track 3"), std::string::npos) << third.error().message;
+}
+
+// Sound the decoder could not hear is told with its place: a hole in the time stamps, a file
+// cut short, bytes overwritten in the middle. What it heard keeps its time either side.
+TEST_F(AudioDecoderTest, damagedOrMissingSoundIsToldWhereAndHowLong)
+{
+    struct Case {
+        const char *file;
+        // The one stretch not heard: its start and end in seconds lie within these bounds.
+        double earliestStart, latestStart, earliestEnd, latestEnd;
+        double shift; // of the bursts after the stretch
+    };
+    const Case cases[] = {
+        {"tones.m4a", -1, -1, -1, -1, 0},
+        {"hole.mkv", 29.9, 30.1, 39.9, 40.1, 10},
+        // Half the bytes hold about half the sound; the rest is missing up to the stated end.
+        {"cut.mkv", 55, 70, 129.9, 130.1, 0},
+        // Overwritten from 40% to 50% of the bytes: about 52 to 65 s, give or take a packet.
+        {"damaged.ts", 45, 56, 60, 70, 0},
+    };
+    for (const Case &test : cases) {
+        for (const int parts : {1, 2}) {
+            const Decoded decoded = decode(s_folder / test.file, parts);
+            const std::string what = std::string(test.file) + ", " + std::to_string(parts) + " part(s)";
+            if (test.earliestStart < 0) {
+                EXPECT_TRUE(decoded.unheard.empty()) << what << ": " << seconds(decoded.unheard.front().first);
+                continue;
+            }
+            ASSERT_EQ(decoded.unheard.size(), 1u) << what;
+            const SampleRange lost = decoded.unheard.front();
+            EXPECT_GE(seconds(lost.first), test.earliestStart) << what;
+            EXPECT_LE(seconds(lost.first), test.latestStart) << what;
+            EXPECT_GE(seconds(lost.end), test.earliestEnd) << what;
+            EXPECT_LE(seconds(lost.end), test.latestEnd) << what;
+            // A burst cut in two by the damage shows its second half after it. The copies into
+            // Matroska and MPEG-TS keep AAC's encoder delay of 1024 samples (21 ms).
+            for (const double heard : onsets(decoded.samples)) {
+                const auto at = static_cast<std::int64_t>(heard * kSampleRate);
+                EXPECT_FALSE(at >= lost.first && at < lost.end) << what << ": a burst heard at " << heard << " s in what was lost";
+                if (at >= lost.end && at < lost.end + kSampleRate / 2)
+                    continue;
+                const bool known = std::any_of(std::begin(kBurstStarts), std::end(kBurstStarts), [&](double start) {
+                    return std::abs(start + (start > 30 ? test.shift : 0) - heard) < 0.025;
+                });
+                EXPECT_TRUE(known) << what << ": a burst at " << heard << " s";
+            }
+        }
     }
 }
 

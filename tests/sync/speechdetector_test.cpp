@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 #include <random>
+#include <vector>
 
 #include "sync/speechdetector.h"
 
@@ -41,8 +42,66 @@ TEST(SpeechDetector, decidesTheSameWhateverPiecesTheSoundArrivesIn)
         pieces.feed(samples.data() + at, size);
         at += size;
     }
+    whole.finish();
+    pieces.finish();
     ASSERT_EQ(whole.decisions().size(), samples.size() / 160);
     EXPECT_EQ(pieces.decisions(), whole.decisions());
+    ASSERT_EQ(whole.measures().fluctuations().size(), whole.decisions().size());
+    EXPECT_EQ(pieces.measures().fluctuations(), whole.measures().fluctuations());
+    EXPECT_EQ(pieces.measures().shares(), whole.measures().shares());
+    EXPECT_EQ(pieces.measures().voicing(), whole.measures().voicing());
+}
+
+// Two seconds of sound made by sample(t), measured; the median of each measure over the middle
+// second, where the opening sees sound on both sides.
+struct Medians {
+    float share, voicing;
+};
+
+template<typename Sample>
+Medians measured(Sample sample)
+{
+    FluctuationMeter meter;
+    std::vector<std::int16_t> frame(FluctuationMeter::kFrameSamples);
+    for (std::size_t k = 0; k < 200; ++k) {
+        for (std::size_t i = 0; i < frame.size(); ++i)
+            frame[i] = static_cast<std::int16_t>(std::clamp(sample(static_cast<double>(k * frame.size() + i) / 16000.0), -32768.0, 32767.0));
+        meter.feed(frame.data());
+    }
+    meter.finish();
+    const auto median = [](const std::vector<float> &values) {
+        std::vector<float> middle(values.begin() + 50, values.begin() + 150);
+        std::nth_element(middle.begin(), middle.begin() + 50, middle.end());
+        return middle[50];
+    };
+    return {median(meter.shares()), median(meter.voicing())};
+}
+
+// A fifth whose partials meet exactly: partials a few hertz apart would beat, which is fluctuation.
+TEST(FluctuationMeter, aHeldChordIsSteadyAVoiceGlidingThroughSyllablesFluctuatesAndNoiseHasNoPitch)
+{
+    const auto harmonics = [](double phase) {
+        double value = 0.0;
+        for (int harmonic = 1; harmonic <= 12; ++harmonic)
+            value += std::sin(harmonic * phase) / harmonic;
+        return value;
+    };
+    const Medians chord = measured([&](double t) {
+        return 4000.0 * (harmonics(2 * std::numbers::pi * 220.0 * t) + harmonics(2 * std::numbers::pi * 330.0 * t));
+    });
+    // A voice at 120 to 160 Hz, its pitch and loudness rising and falling four times a second.
+    const Medians voice = measured([&](double t) {
+        const double phase = 2 * std::numbers::pi * (140.0 * t - 20.0 / (2 * std::numbers::pi * 4.0) * std::cos(2 * std::numbers::pi * 4.0 * t));
+        return 8000.0 * (0.55 + 0.45 * std::sin(2 * std::numbers::pi * 4.0 * t)) * harmonics(phase);
+    });
+    std::mt19937 random(3);
+    std::normal_distribution<double> noise(0.0, 3000.0);
+    const Medians hiss = measured([&](double) { return noise(random); });
+
+    EXPECT_LT(chord.share, 0.02f);
+    EXPECT_GT(voice.share, 0.2f);
+    EXPECT_GT(voice.voicing, 0.7f);
+    EXPECT_LT(hiss.voicing, 0.3f);
 }
 
 TEST(SpeechDetector, faintHissIsNeverSpeech)
@@ -71,6 +130,29 @@ TEST(KeepAboveBackground, aVoiceMustStandOutFromTheSoundAroundIt)
     // ... and a frame the detector did not call speech stays silence however loud.
     std::vector<std::uint8_t> none(1000, 0);
     EXPECT_EQ(keepAboveBackground(none, energies), none);
+}
+
+TEST(SpeechFrames, keptOnlyNearVoicedFramesAmongMostlySpeechWithShortPausesFilled)
+{
+    // Frames 100..199 fluctuate and are voiced (a line), 300..399 fluctuate without a pitch
+    // (drums), and 500..599 are voiced with every third frame fluctuating (a melody's notes);
+    // the line has a pause of 15 frames.
+    const std::size_t count = 700;
+    std::vector<float> fluctuations(count, -40.0f), shares(count, 0.5f), voicing(count, 0.0f);
+    for (std::size_t frame = 100; frame < 200; ++frame) {
+        fluctuations[frame] = frame >= 140 && frame < 155 ? -40.0f : -10.0f;
+        voicing[frame] = 0.9f;
+    }
+    for (std::size_t frame = 300; frame < 400; ++frame)
+        fluctuations[frame] = -10.0f;
+    for (std::size_t frame = 500; frame < 600; ++frame) {
+        fluctuations[frame] = frame % 3 == 0 ? -10.0f : -40.0f;
+        voicing[frame] = 0.9f;
+    }
+    const auto speech = speechFrames(std::vector<std::uint8_t>(count, 1), fluctuations, shares, voicing);
+    std::vector<std::uint8_t> expected(count, 0);
+    std::fill(expected.begin() + 100, expected.begin() + 200, 1);
+    EXPECT_EQ(speech, expected);
 }
 
 TEST(SmoothDecisions, levelsAreTheShareOfSpeechAroundEachFrame)

@@ -16,6 +16,7 @@ TimingRules strictRules()
     rules.minimumDuration = 1000_ms;
     rules.maximumDuration = 5000_ms;
     rules.minimumGap = 100_ms;
+    rules.chainingGap = 500_ms;
     rules.maximumCharactersPerSecond = 10;
     rules.maximumCharactersPerLine = 10;
     rules.maximumLines = 2;
@@ -39,6 +40,9 @@ TEST(Quality, eachRuleFindsWhatBreaksItAndNothingElse)
         {"gap under the minimum",
          {{1000_ms, 3000_ms, "Hello"}, {3050_ms, 5000_ms, "There"}},
          {{1, QualityRule::TooClose, 50, 100}}},
+        {"a gap to chain, above the minimum and under the chaining gap; at either edge none",
+         {{1000_ms, 3000_ms, "Hello"}, {3400_ms, 5000_ms, "There"}, {5500_ms, 7000_ms, "You"}, {7100_ms, 9000_ms, "Me"}},
+         {{1, QualityRule::Unchained, 400, 500}}},
         {"too short and too long",
          {{1000_ms, 1400_ms, "Hi"}, {2000_ms, 9000_ms, "Long"}},
          {{1, QualityRule::TooShort, 400, 1000}, {2, QualityRule::TooLong, 7000, 5000}}},

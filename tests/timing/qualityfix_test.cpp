@@ -24,6 +24,7 @@ TimingRules rules()
     r.minimumDuration = 1000_ms;
     r.maximumDuration = 5000_ms;
     r.minimumGap = 100_ms;
+    r.chainingGap = 500_ms;
     r.maximumCharactersPerSecond = 10;
     r.maximumCharactersPerLine = 12;
     r.maximumLines = 2;
@@ -57,14 +58,21 @@ TEST(QualityFix, eachFixUsesOnlyTheFreeTimeAndTheRightWordBreak)
          {{1000_ms, 1300_ms, "Hi"}, {1800_ms, 3000_ms, "There"}}, false,
          {{1000_ms, 1700_ms, "Hi"}, {1800_ms, 3000_ms, "There"}}, {QualityRule::TooShort}},
         {"allowed, the start moves back into the free time before",
-         {{0_ms, 1000_ms, "One"}, {1600_ms, 1900_ms, "Hi"}, {2400_ms, 3400_ms, "There"}}, true,
-         {{0_ms, 1000_ms, "One"}, {1300_ms, 2300_ms, "Hi"}, {2400_ms, 3400_ms, "There"}}, {}},
+         {{0_ms, 1000_ms, "One"}, {2200_ms, 2500_ms, "Hi"}, {2600_ms, 3600_ms, "There"}}, true,
+         {{0_ms, 1000_ms, "One"}, {1500_ms, 2500_ms, "Hi"}, {2600_ms, 3600_ms, "There"}}, {}},
+        {"so far back that no gap to chain is left behind it",
+         {{0_ms, 1100_ms, "One"}, {1600_ms, 1900_ms, "Hi"}, {2400_ms, 3400_ms, "There"}}, true,
+         {{0_ms, 1100_ms, "One"}, {1200_ms, 2300_ms, "Hi"}, {2400_ms, 3400_ms, "There"}}, {}},
         {"an overlap ends the gap before the next start",
          {{1000_ms, 3500_ms, "Hello"}, {3000_ms, 4500_ms, "There"}}, false,
          {{1000_ms, 2900_ms, "Hello"}, {3000_ms, 4500_ms, "There"}}, {}},
         {"too long is cut to the maximum; reading speed asks for time",
          {{0_ms, 9000_ms, "Long"}, {10000_ms, 11000_ms, "Fifteen letters"}}, false,
          {{0_ms, 5000_ms, "Long"}, {10000_ms, 11500_ms, "Fifteen\r\nletters"}}, {}},
+        {"a small gap is chained to the minimum gap, unless that makes the subtitle too long",
+         {{0_ms, 2000_ms, "One"}, {2300_ms, 4000_ms, "Two"}, {4400_ms, 9300_ms, "Three"}, {9600_ms, 10600_ms, "Four"}}, false,
+         {{0_ms, 2200_ms, "One"}, {2300_ms, 4300_ms, "Two"}, {4400_ms, 9300_ms, "Three"}, {9600_ms, 10600_ms, "Four"}},
+         {QualityRule::Unchained}},
         {"a long line splits at its most even word break",
          {{0_ms, 4000_ms, "aa bbbbbb cccccc"}}, false,
          {{0_ms, 4000_ms, "aa bbbbbb\r\ncccccc"}}, {}},
@@ -107,17 +115,31 @@ TEST(QualityFix, neverMakesAnythingWorseAndUndoesExactly)
             document.append({Milliseconds(static_cast<int>(at)), Milliseconds(static_cast<int>(at + shown)),
                              texts[std::uniform_int_distribution<int>(0, 4)(random)]});
         }
-        const int first = std::uniform_int_distribution<int>(1, 6)(random);
-        const int last = std::uniform_int_distribution<int>(first, 12)(random);
         QualityFixOptions options;
         options.moveStarts = trial % 2 == 1;
-        const QualityFixResult result = fixQuality(document, first, last, rules(), options);
+        // Half the trials fix a range, half a scattered choice of subtitles (as selected
+        // findings give them); nothing outside what is chosen may change.
+        std::vector<bool> chosen(13, false);
+        QualityFixResult result;
+        if (trial % 4 < 2) {
+            const int first = std::uniform_int_distribution<int>(1, 6)(random);
+            const int last = std::uniform_int_distribution<int>(first, 12)(random);
+            std::fill(chosen.begin() + first, chosen.begin() + last + 1, true);
+            result = fixQuality(document, first, last, rules(), options);
+        } else {
+            std::vector<int> numbers;
+            for (int pick = std::uniform_int_distribution<int>(1, 8)(random); pick > 0; --pick)
+                numbers.push_back(std::uniform_int_distribution<int>(1, 12)(random));
+            for (const int number : numbers)
+                chosen[static_cast<std::size_t>(number)] = true;
+            result = fixQuality(document, numbers, rules(), options);
+        }
         SubtitleDocument after = fixed(document, result);
         for (int number = 1; number <= document.subtitleCount(); ++number) {
             SCOPED_TRACE(::testing::Message() << "trial " << trial << ", subtitle " << number);
             const Subtitle &was = document.subtitle(number);
             const Subtitle &is = after.subtitle(number);
-            if (number < first || number > last) {
+            if (!chosen[static_cast<std::size_t>(number)]) {
                 EXPECT_EQ(is, was);
             }
             if (!options.moveStarts) {

@@ -83,6 +83,26 @@ private slots:
         QCOMPARE(findings(f).size(), 2);
     }
 
+    void fixSelectedLeavesTheSubtitlesBetweenTheSelectedFindingsAlone()
+    {
+        WindowFixture f;
+        open(f);
+        QVERIFY(f.setCell(2, Column::End, QStringLiteral("00:00:06,500")));
+        QVERIFY(f.setCell(3, Column::End, QStringLiteral("00:00:06,200")));
+        f.child<QAction>("actionQuality")->trigger();
+        QCOMPARE(findings(f), (QStringList{QStringLiteral("1 Too short"), QStringLiteral("2 Overlap"),
+                                           QStringLiteral("3 Too short"), QStringLiteral("3 Reading speed")}));
+        QTableView *view = panel(f)->view();
+        view->clearSelection();
+        view->selectionModel()->select(view->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        view->selectionModel()->select(view->model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        f.click("qualityFix");
+        QCOMPARE(f.times(), (QStringList{QStringLiteral("00:00:01,000-00:00:01,700"),
+                                         QStringLiteral("00:00:03,000-00:00:06,500"),
+                                         QStringLiteral("00:00:06,000-00:00:06,700")}));
+        QCOMPARE(findings(f), QStringList{QStringLiteral("2 Overlap")});
+    }
+
     void aPresetSetsTheRulesOfThePanelAndTheTableAndIsKept()
     {
         WindowFixture f;

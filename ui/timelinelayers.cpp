@@ -1,0 +1,58 @@
+// What the film holds, drawn under the subtitles: where speech is and where the shots change.
+#include <algorithm>
+#include <cmath>
+
+#include <QPainter>
+
+#include "ui/timelineview.h"
+
+namespace vorka {
+
+namespace {
+
+constexpr int kSpeechHeight = 6; // the speech band's height, at the band's foot
+
+} // namespace
+
+void TimelineView::setShotChanges(std::vector<std::int64_t> ms)
+{
+    std::sort(ms.begin(), ms.end());
+    m_shots = std::move(ms);
+    update();
+}
+
+void TimelineView::setSpeechSpans(std::vector<std::pair<std::int64_t, std::int64_t>> spans)
+{
+    std::sort(spans.begin(), spans.end());
+    m_speech = std::move(spans);
+    update();
+}
+
+void TimelineView::paintSpeech(QPainter &painter) const
+{
+    const std::int64_t to = timeAt(width());
+    const int top = height() - 3 - kSpeechHeight;
+    // The first span that ends after the left edge; the spans are sorted and do not overlap.
+    auto span = std::partition_point(m_speech.begin(), m_speech.end(),
+                                     [this](const auto &s) { return s.second <= m_start; });
+    const QColor colour(0xE0, 0xB0, 0x40);
+    for (; span != m_speech.end() && span->first < to; ++span) {
+        const int left = static_cast<int>(std::floor(xOf(span->first)));
+        const int right = static_cast<int>(std::ceil(xOf(span->second)));
+        painter.fillRect(left, top, std::max(1, right - left), kSpeechHeight, colour);
+    }
+}
+
+void TimelineView::paintShots(QPainter &painter) const
+{
+    const std::int64_t to = timeAt(width());
+    auto shot = std::lower_bound(m_shots.begin(), m_shots.end(), m_start);
+    // Opaque: translucent lines are blended span by span, which costs more than the rest of the strip.
+    painter.setPen(QPen(QColor(0x90, 0x90, 0xFF), 1));
+    for (; shot != m_shots.end() && *shot <= to; ++shot) {
+        const int x = static_cast<int>(std::lround(xOf(*shot)));
+        painter.drawLine(x, bandTop(), x, height());
+    }
+}
+
+} // namespace vorka
