@@ -12,7 +12,6 @@
 
 #include "platform/messageboxes.h"
 #include "ui/editcommand.h"
-#include "ui/longlineedit.h"
 #include "ui/subtitlemodel.h"
 #include "ui/subtitletableview.h"
 #include "ui/texteditor.h"
@@ -109,7 +108,7 @@ bool CellEditors::editorKey(const QKeyEvent &key)
     case Qt::Key_Enter:
         // Shift+Enter is a new line in a text; Ctrl+Enter belongs to the window's commands.
         if (modifiers == Qt::ShiftModifier && m_text->field()->hasFocus()) {
-            m_text->field()->insertLineBreak();
+            m_text->insertLineBreak();
             return true;
         }
         if (modifiers != Qt::NoModifier)

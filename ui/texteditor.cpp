@@ -21,6 +21,16 @@ TextEditor::TextEditor(QWidget &panel) : QObject(&panel)
     m_field->hide();
 }
 
+QPlainTextEdit *TextEditor::field() const
+{
+    return m_field;
+}
+
+void TextEditor::insertLineBreak()
+{
+    m_field->insertLineBreak();
+}
+
 bool TextEditor::isOpen() const
 {
     return m_field->isVisible();

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 
+class QPlainTextEdit;
 class QRect;
 class QWidget;
 
@@ -20,7 +21,7 @@ class TextEditor : public QObject {
 public:
     explicit TextEditor(QWidget &panel);
 
-    LongLineEdit *field() const { return m_field; }
+    QPlainTextEdit *field() const;
     bool isOpen() const;
 
     // Lays the editor over a cell given in the panel's coordinates, a little taller than its
@@ -31,6 +32,8 @@ public:
     void close();
     // Hides the editor and empties it.
     void clear();
+    // Shift+Enter: a line break at the caret.
+    void insertLineBreak();
     // The text with its lines joined with CR LF, as the table keeps it.
     std::string text() const;
 
