@@ -3,6 +3,8 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <QObject>
 #include <QString>
@@ -13,8 +15,8 @@ class QThread;
 
 namespace vorka {
 
-// Reads a film's waveform (the peak pyramid of its sound, through the analysis library and its
-// cache) on a thread of its own, so that the window stays live while the film is decoded. What
+// Reads a film's waveform (the peak pyramid of its sound) and where its speech is, in one pass
+// through the analysis library and its cache, on a thread of its own, so that the window stays live while the film is decoded. What
 // it reports arrives on the thread that owns it (the GUI thread): progressed() now and then,
 // finished() once. Deleting it cancels the run and waits for the thread.
 class PeakWorker : public QObject {
@@ -29,6 +31,8 @@ public:
     // Once finished(): the peaks, or null with error() saying why there are none.
     std::shared_ptr<const audio::PeakPyramid> peaks() const { return m_peaks; }
     const QString &error() const { return m_error; }
+    // Once finished with peaks: the speech, [start, end) in ms.
+    const std::vector<std::pair<std::int64_t, std::int64_t>> &speech() const { return m_speech; }
 
 signals:
     void progressed(int percent);
@@ -44,6 +48,7 @@ private:
     QThread *m_thread = nullptr;
     // Written by the thread, read once it has finished.
     std::shared_ptr<const audio::PeakPyramid> m_peaks;
+    std::vector<std::pair<std::int64_t, std::int64_t>> m_speech;
     QString m_error;
 };
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <QPainter>
+#include <QString>
 
 #include "ui/timelineview.h"
 
@@ -26,6 +27,28 @@ void TimelineView::setSpeechSpans(std::vector<std::pair<std::int64_t, std::int64
     std::sort(spans.begin(), spans.end());
     m_speech = std::move(spans);
     update();
+}
+
+void TimelineView::setShotStatus(const QString &text, int percent)
+{
+    if (text == m_shotStatus && percent == m_shotPercent)
+        return;
+    m_shotStatus = text;
+    m_shotPercent = percent;
+    update();
+}
+
+void TimelineView::paintShotStatus(QPainter &painter) const
+{
+    if (m_shotPercent >= 0) {
+        // A thin bar under the ruler: how much of the film has been searched.
+        painter.fillRect(0, bandTop() - 2, width(), 2, QColor(0x50, 0x50, 0x70));
+        painter.fillRect(0, bandTop() - 2, width() * std::clamp(m_shotPercent, 0, 100) / 100, 2, QColor(0x90, 0x90, 0xFF));
+    }
+    if (m_shotStatus.isEmpty())
+        return;
+    painter.setPen(QColor(0xC8, 0xC8, 0xFF));
+    painter.drawText(rect().adjusted(6, bandTop(), -6, -6 - kSpeechHeight), Qt::AlignLeft | Qt::AlignBottom, m_shotStatus);
 }
 
 void TimelineView::paintSpeech(QPainter &painter) const

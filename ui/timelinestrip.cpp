@@ -5,12 +5,14 @@
 #include <QAbstractSlider>
 #include <QAction>
 #include <QLayout>
+#include <QMenu>
 #include <QScrollBar>
 
 #include "ui/peakworker.h"
 #include "ui/rangecontroller.h"
 #include "ui/settings.h"
 #include "ui/subtitlemodel.h"
+#include "ui/timelineshots.h"
 #include "ui/timelineview.h"
 #include "ui/videopreview.h"
 
@@ -29,6 +31,7 @@ TimelineStrip::TimelineStrip(SubtitleModel &model, RangeController &range, const
     setObjectName(QStringLiteral("timelineStrip"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_view = new TimelineView(model, [&slider] { return slider.value(); }, this);
+    m_shots = new TimelineShots(*m_view, this);
     m_scroll = new QScrollBar(Qt::Horizontal, this);
     m_scroll->setObjectName(QStringLiteral("timelineScroll"));
 
@@ -39,7 +42,16 @@ TimelineStrip::TimelineStrip(SubtitleModel &model, RangeController &range, const
     });
     connect(&slider, &QAbstractSlider::valueChanged, m_view, qOverload<>(&QWidget::update));
     connect(m_view, &TimelineView::rowClicked, &range, &RangeController::highlightRow);
-    connect(m_view, &TimelineView::rowActivated, &preview, &VideoPreview::seekToRow);
+    // A double click plays the subtitle, from its start to its end.
+    connect(m_view, &TimelineView::rowActivated, &preview, [&model, &preview](int row) {
+        if (!model.document().contains(row))
+            return;
+        const Subtitle &subtitle = model.document().subtitle(row);
+        if (preview.hasVideo())
+            preview.playSpan(subtitle.start, subtitle.end);
+    });
+    connect(m_view, &TimelineView::rowsChanged, &range, &RangeController::resetAfterRowChange);
+    connect(m_view, &TimelineView::said, this, &TimelineStrip::said);
     connect(m_view, &TimelineView::timeClicked, &preview, [&preview](std::int64_t ms) {
         if (preview.hasVideo())
             preview.seekTo(Milliseconds::clamped(ms));
@@ -54,6 +66,7 @@ TimelineStrip::TimelineStrip(SubtitleModel &model, RangeController &range, const
     const bool shown = settings::value(kShownKey, false).toBool();
     m_toggle->setChecked(shown);
     setVisible(shown);
+    m_shots->setWanted(shown);
     connect(m_toggle, &QAction::toggled, this, [this](bool on) {
         settings::setValue(kShownKey, on);
         showStrip(on);
@@ -66,9 +79,16 @@ TimelineStrip::~TimelineStrip()
     delete m_worker;
 }
 
+void TimelineStrip::addViewItems(QMenu &view) const
+{
+    view.addAction(m_toggle);
+    view.addAction(m_shots->findAction());
+}
+
 void TimelineStrip::showStrip(bool on)
 {
     setVisible(on);
+    m_shots->setWanted(on);
     if (!on)
         return;
     readPeaksIfWanted();
@@ -98,7 +118,9 @@ void TimelineStrip::setFilm(const QString &path)
     if (m_peaksFilm != path) {
         m_peaksFilm.clear();
         m_view->setPeaks(nullptr);
+        m_view->setSpeechSpans({});
     }
+    m_shots->setFilm(path);
     m_view->setNote(path.isEmpty() ? QStringLiteral("No video: no waveform") : QString());
     readPeaksIfWanted();
 }
@@ -123,6 +145,7 @@ void TimelineStrip::peaksDone()
     if (worker->peaks()) {
         m_peaksFilm = QString::fromStdString(worker->film());
         m_view->setPeaks(worker->peaks());
+        m_view->setSpeechSpans(worker->speech());
         m_view->setNote(QString());
     } else {
         m_view->setNote(QStringLiteral("No waveform: %1").arg(worker->error()));
