@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Scores speech detection under music on generated films whose voices are known, and prints per
 case the precision (frames called speech that are in a voice), the recall (voice frames called
-speech) and the share of the film called speech; for a track without speech only that share
-counts.
+speech), the share of the film called speech and the median distance from a voice's start to
+the start of the speech found there; for a track without speech only the share called counts.
 
   bench/speech_music_bench.py [--scores PATH] [--films DIR] [--seconds N] [--seed N] [--label TEXT]
 
@@ -47,7 +47,7 @@ def main():
     args = parser.parse_args()
     generator = os.path.join(ROOT, "scripts", "make-speech-film.py")
     print("%s (%g s films, seeds from %d)" % (args.label, args.seconds, args.seed))
-    print("%-15s %9s %7s %8s %7s" % ("case", "precision", "recall", "called", "voiced"))
+    print("%-15s %9s %7s %8s %7s %8s" % ("case", "precision", "recall", "called", "voiced", "onset-ms"))
     for seed, (name, options, spoken) in enumerate(CASES, args.seed):
         folder = os.path.join(args.films, "%s_%gs_%d" % (name, args.seconds, seed))
         subprocess.check_call([sys.executable, generator, folder, "--seconds", str(args.seconds), "--seed", str(seed)] + options,
@@ -55,7 +55,8 @@ def main():
         out = subprocess.check_output([args.scores, os.path.join(folder, "film.mp4"), os.path.join(folder, "truth.tsv")], text=True)
         values = dict(zip(out.split()[::2], out.split()[1::2]))
         if spoken:
-            print("%-15s %9s %7s %8s %7s" % (name, values["precision"], values["recall"], values["called"], values["voiced"]))
+            print("%-15s %9s %7s %8s %7s %8s" % (name, values["precision"], values["recall"], values["called"], values["voiced"],
+                                                 values["onset-ms"]))
         else:
             print("%-15s %9s %7s %8s %7s" % (name, "-", "-", values["called"], "0.0"))
         sys.stdout.flush()
