@@ -38,8 +38,19 @@ void TimelineView::setShotStatus(const QString &text, int percent)
     update();
 }
 
-void TimelineView::paintShotStatus(QPainter &painter) const
+void TimelineView::paintShotOverlay(QPainter &painter) const
 {
+    // A notch in the ruler over each shot change, so that one stays in sight over a block.
+    const std::int64_t to = timeAt(width());
+    const int foot = bandTop() - 2;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x90, 0x90, 0xFF));
+    for (auto shot = std::lower_bound(m_shots.begin(), m_shots.end(), m_start); shot != m_shots.end() && *shot <= to; ++shot) {
+        const int x = static_cast<int>(std::lround(xOf(*shot)));
+        const QPoint notch[] = {{x - 3, foot - 5}, {x + 4, foot - 5}, {x, foot}};
+        painter.drawPolygon(notch, 3);
+    }
+    painter.setBrush(Qt::NoBrush);
     if (m_shotPercent >= 0) {
         // A thin bar under the ruler: how much of the film has been searched.
         painter.fillRect(0, bandTop() - 2, width(), 2, QColor(0x50, 0x50, 0x70));

@@ -295,7 +295,7 @@ void TimelineView::paintEvent(QPaintEvent *)
         painter.setPen(QColor(0xC8, 0xC8, 0xC8));
         painter.drawText(rect().adjusted(6, bandTop(), -6, -4), Qt::AlignRight | Qt::AlignBottom, m_note);
     }
-    paintShotStatus(painter);
+    paintShotOverlay(painter);
 }
 
 void TimelineView::paintRuler(QPainter &painter) const

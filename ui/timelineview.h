@@ -106,7 +106,7 @@ private:
     // The layers of what the film holds (timelinelayers.cpp).
     void paintSpeech(QPainter &painter) const;
     void paintShots(QPainter &painter) const;
-    void paintShotStatus(QPainter &painter) const;
+    void paintShotOverlay(QPainter &painter) const;
 
     SubtitleModel &m_model;
     std::function<int()> m_currentRow;
