@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QString>
 
+#include "ui/spectrogramtiles.h"
 #include "ui/timelineview.h"
 
 namespace vorka {
@@ -27,6 +28,38 @@ void TimelineView::setSpeechSpans(std::vector<std::pair<std::int64_t, std::int64
     std::sort(spans.begin(), spans.end());
     m_speech = std::move(spans);
     update();
+}
+
+void TimelineView::setSpectrogram(std::shared_ptr<const audio::Spectrogram> spectrogram)
+{
+    if (!m_tiles)
+        m_tiles = std::make_shared<SpectrogramTiles>();
+    m_tiles->setSpectrogram(std::move(spectrogram));
+    update();
+}
+
+void TimelineView::setSpectrogramShown(bool shown)
+{
+    m_spectrumShown = shown;
+    update();
+}
+
+bool TimelineView::hasSpectrogram() const
+{
+    return m_tiles && m_tiles->hasSpectrogram();
+}
+
+void TimelineView::paintSpectrum(QPainter &painter) const
+{
+    // Above the speech band; tiles are counted in whole pixels from the film's start.
+    const int top = bandTop();
+    const int height = std::max(1, this->height() - 4 - kSpeechHeight - top);
+    const double left = static_cast<double>(m_start) / m_scale;
+    const auto first = static_cast<std::int64_t>(std::floor(left / SpectrogramTiles::kTileWidth));
+    for (std::int64_t index = first; (index * SpectrogramTiles::kTileWidth - left) < width(); ++index) {
+        const int x = static_cast<int>(std::lround(index * SpectrogramTiles::kTileWidth - left));
+        painter.drawImage(x, top, m_tiles->tile(m_scale, index, height));
+    }
 }
 
 void TimelineView::setShotStatus(const QString &text, int percent)

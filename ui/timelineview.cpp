@@ -283,7 +283,10 @@ void TimelineView::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.fillRect(rect(), QColor(0x20, 0x24, 0x28));
     paintBlocks(painter, true);
-    paintWave(painter);
+    if (m_spectrumShown && hasSpectrogram())
+        paintSpectrum(painter);
+    else
+        paintWave(painter);
     paintSpeech(painter);
     paintShots(painter);
     paintBlocks(painter, false);
