@@ -72,7 +72,7 @@ TimelineStrip::TimelineStrip(SubtitleModel &model, RangeController &range, const
         settings::setValue(kShownKey, on);
         showStrip(on);
     });
-    m_spectrogram = new QAction(QStringLiteral("&Spectrogram"), this);
+    m_spectrogram = new QAction(QStringLiteral("Spectro&gram"), this);
     m_spectrogram->setObjectName(QStringLiteral("actionSpectrogram"));
     m_spectrogram->setCheckable(true);
     m_spectrogram->setChecked(settings::value(kSpectrogramKey, false).toBool());
