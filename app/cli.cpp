@@ -48,7 +48,7 @@ const char *const kUsage =
 constexpr std::size_t kLinesNamed = 5;
 
 const std::set<std::string> kValued = {"-o",       "--by", "--at", "--range", "--find",  "--with",      "--encoding", "--output-encoding",
-                                       "--point", "--from", "--to", "--video", "--reference", "--max-offset", "--preset", "--rules", "--only"};
+                                       "--point", "--from", "--to", "--video", "--reference", "--max-offset", "--track", "--preset", "--rules", "--only"};
 const std::set<std::string> kFlags = {"--force", "--json", "--no-breaks", "--no-cache", "--move-starts"};
 // Options that may be given more than once; their values are in Arguments::optionList.
 const std::set<std::string> kRepeatable = {"--point"};

@@ -16,9 +16,11 @@ namespace vorka::cli {
 
 const char *const kAutosyncUsage =
     "Automatic sync:\n"
-    "  autosync --video FILM FILE          Retime FILE to the speech in FILM's first audio track:\n"
-    "                        one offset and frame-rate change for the whole list, then breaks\n"
-    "                        where a cut or an insert moved later subtitles.\n"
+    "  autosync --video FILM FILE          Retime FILE to the speech in FILM: one offset and\n"
+    "                        frame-rate change for the whole list, then breaks where a cut or an\n"
+    "                        insert moved later subtitles. Each audio track is tried and the most\n"
+    "                        trustworthy fit kept; the track used is named.\n"
+    "  --track N             Sync to FILM's audio track N (from 1) only.\n"
     "  autosync --reference RIGHT.srt FILE Retime FILE to another subtitle file that is already\n"
     "                        right for the film (its subtitles stand in for the speech).\n"
     "  --no-breaks           One offset and rate for the whole list.\n"
@@ -32,6 +34,8 @@ const char *const kAutosyncUsage =
     "  film played backwards, or most parts of the subtitles fit better elsewhere.\n"
     "  --force               Also apply a fit that is not trusted, after saying why.\n"
     "  --no-cache            Decode the film afresh; neither read nor keep its speech in the cache.\n"
+    "  Sound that could not be decoded (damaged data, a file cut short) is named with its place;\n"
+    "  the subtitles over it move with the ones around them.\n"
     "  The speech found in a film is kept under $XDG_CACHE_HOME/vorka-srt (or ~/.cache/vorka-srt);\n"
     "  a damaged entry there is noted, dropped and found again.\n"
     "  clear-cache           Remove everything kept there.\n";
@@ -83,6 +87,35 @@ void report(const sync::SyncResult &result, std::ostream &err)
         err << "refused: " << result.refusal << '\n';
 }
 
+// One line per track tried, when there was a choice.
+void reportTracks(const AutoSyncOutcome &outcome, std::ostream &err)
+{
+    if (outcome.tracks.size() < 2)
+        return;
+    for (const TrackFit &fit : outcome.tracks) {
+        err << trackName(fit.track, outcome.filmTracks) << ": ";
+        if (!fit.speech)
+            err << "no speech\n";
+        else if (fit.result.trustworthy)
+            err << "trusted, the fit beats chance by " << percent(fit.result.margin) << "%\n";
+        else
+            err << "refused (" << fit.result.refusal << ")\n";
+    }
+}
+
+std::optional<int> parseTrack(const std::string &text)
+{
+    std::size_t used = 0;
+    try {
+        const int value = std::stoi(text, &used);
+        if (used != text.size() || value < 1)
+            return std::nullopt;
+        return value;
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
 std::optional<double> parseSeconds(const std::string &text)
 {
     std::size_t used = 0;
@@ -98,7 +131,7 @@ std::optional<double> parseSeconds(const std::string &text)
 
 int autosync(const Arguments &arguments, std::ostream &out, std::ostream &err)
 {
-    std::set<std::string> accepted = {"--video", "--reference", "--no-breaks", "--max-offset", "--no-cache"};
+    std::set<std::string> accepted = {"--video", "--reference", "--no-breaks", "--max-offset", "--no-cache", "--track"};
     accepted.insert(kWritingOptions.begin(), kWritingOptions.end());
     for (const auto &[option, value] : arguments.options) {
         if (!accepted.count(option))
@@ -117,6 +150,15 @@ int autosync(const Arguments &arguments, std::ostream &out, std::ostream &err)
         if (!value)
             return usageProblem(err, "--max-offset takes seconds above 0 and up to 3600, not " + limit->second);
         options.breaks.searchRadius = secondsToMilliseconds(*value);
+    }
+    int track = -1;
+    if (const auto chosen = arguments.options.find("--track"); chosen != arguments.options.end()) {
+        const auto number = parseTrack(chosen->second);
+        if (!number)
+            return usageProblem(err, "--track takes an audio track's number from 1, not " + chosen->second);
+        if (reference != arguments.options.end())
+            return usageProblem(err, "--track goes with --video, not with --reference");
+        track = *number - 1;
     }
 
     const std::string &input = arguments.inputs.front();
@@ -140,12 +182,14 @@ int autosync(const Arguments &arguments, std::ostream &out, std::ostream &err)
     request.path = toFilm ? video->second : reference->second;
     request.subtitles = *spans;
     request.options = options;
+    request.track = track;
     if (!arguments.options.count("--no-cache"))
         request.cacheFolder = audio::defaultCacheFolder();
     const std::atomic<bool> never{false};
-    const AutoSyncOutcome outcome = runAutoSync(request, audio::filmSpeech, [](double) {}, never);
+    const AutoSyncOutcome outcome = runAutoSync(request, audio::filmSpeech, [](double) {}, never, audio::filmTracks);
     for (const std::string &note : outcome.notes)
         err << "vorka-srt-cli: " << note << '\n';
+    reportTracks(outcome, err);
     const std::string &source = request.path;
     switch (outcome.status) {
     case AutoSyncOutcome::Status::Found:
@@ -161,6 +205,12 @@ int autosync(const Arguments &arguments, std::ostream &out, std::ostream &err)
     case AutoSyncOutcome::Status::Cancelled:
         err << "vorka-srt-cli: " << (toFilm ? "" : source + ": ") << outcome.detail << '\n';
         return FileError;
+    }
+    if (outcome.chosen >= 0) {
+        const TrackFit &used = outcome.tracks[static_cast<std::size_t>(outcome.chosen)];
+        err << "audio: " << trackName(used.track, outcome.filmTracks > 1 ? outcome.filmTracks : 0) << '\n';
+        for (const std::string &note : used.unheard)
+            err << "vorka-srt-cli: " << source << ": " << note << '\n';
     }
     if (outcome.speechFromCache)
         err << "speech of " << source << " read from the cache\n";

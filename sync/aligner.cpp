@@ -132,6 +132,10 @@ SyncResult alignSubtitles(const SpeechActivity &activity, const std::vector<Time
     auto chanceSearch = std::async(std::launch::async, [&activity, &subtitles, &options] {
         SpeechActivity reversed = activity;
         std::reverse(reversed.level.begin(), reversed.level.end());
+        const Milliseconds length = activity.duration();
+        reversed.unheard.clear();
+        for (auto span = activity.unheard.rbegin(); span != activity.unheard.rend(); ++span)
+            reversed.unheard.push_back({Milliseconds::clamped(length.count() - span->end.count()), Milliseconds::clamped(length.count() - span->start.count())});
         const SpeechTrack backwards(reversed);
         return speechEvidence(backwards, subtitles, bestFit(backwards, subtitles, options, 1).fit.segments);
     });
@@ -143,8 +147,9 @@ SyncResult alignSubtitles(const SpeechActivity &activity, const std::vector<Time
     }
     // The same search with the order let go, over the subtitles the fit puts inside the film:
     // what it gains, the order cost the fit, and that means subtitles with no place in the film
-    // in their order, a scene it lacks. (Those outside the film would gain whatever chance
-    // offers them anywhere, and their own cost is counted elsewhere.)
+    // in their order, a scene it lacks. (Those outside the film, or over sound that was not
+    // heard, would gain whatever chance offers them anywhere; the cost of lying outside is
+    // counted elsewhere.)
     if (!search.candidates.empty() && !search.fit.segments.empty()) {
         std::vector<TimeSpan> inside;
         const auto breakCost = static_cast<std::int64_t>(options.breaks.breakCostSubtitles * static_cast<double>(kPerfectStart));
@@ -152,7 +157,7 @@ SyncResult alignSubtitles(const SpeechActivity &activity, const std::vector<Time
         for (const SyncSegment &segment : search.fit.segments) {
             for (int i = segment.first; i <= segment.last; ++i) {
                 const FrameSpan span = mapToFrames(subtitles[static_cast<std::size_t>(i)], segment.rate, segment.offset);
-                if (span.first < 0 || span.first >= track.frames())
+                if (span.first < 0 || span.first >= track.frames() || !track.heard(span.first))
                     continue;
                 inside.push_back(subtitles[static_cast<std::size_t>(i)]);
                 ordered += subtitleEvidence(track, span);

@@ -17,6 +17,9 @@ inline constexpr int kFrameMs = 10;
 // speaks in it, 0 (surely not) to 100 (surely).
 struct SpeechActivity {
     std::vector<std::uint8_t> level;
+    // Stretches, in order and apart, whose sound could not be heard (damaged, or missing from a
+    // file cut short): their level is 0 but says nothing either way.
+    std::vector<TimeSpan> unheard;
 
     static constexpr std::uint8_t kSpeech = 50; // a frame at or above counts as speech
 

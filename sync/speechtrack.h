@@ -23,10 +23,14 @@ public:
     std::int64_t weight(std::int64_t from, std::int64_t to) const;
     // Number of speech frames in [from, to).
     std::int64_t speechFrames(std::int64_t from, std::int64_t to) const;
+    // Number of frames in [from, to) inside the film whose sound was heard (activity.unheard).
+    std::int64_t heardFrames(std::int64_t from, std::int64_t to) const;
+    bool heard(std::int64_t frame) const { return heardFrames(frame, frame + 1) == 1; }
 
 private:
     std::vector<std::int64_t> m_weight; // m_weight[k]: sum over frames [0, k)
     std::vector<std::int32_t> m_speech;
+    std::vector<std::int32_t> m_heard;
 };
 
 // Where a subtitle lies in frames once mapped into the film.

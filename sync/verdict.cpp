@@ -29,7 +29,7 @@ Overlap overlapOf(const SpeechTrack &track, const std::vector<TimeSpan> &subtitl
     for (int i = first; i <= last; ++i) {
         const FrameSpan span = mapToFrames(subtitles[static_cast<std::size_t>(i)], rate, offset);
         overlap.speech += track.speechFrames(span.first, span.end);
-        overlap.total += std::max<std::int64_t>(0, std::min(span.end, track.frames()) - std::max<std::int64_t>(span.first, 0));
+        overlap.total += track.heardFrames(span.first, span.end);
     }
     return overlap;
 }

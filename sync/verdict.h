@@ -9,8 +9,8 @@
 namespace vorka::sync {
 
 // Share of the time of subtitles first..last that lies over speech at rate and offset, counting
-// only time inside the film: a film cut short, or subtitles for a longer version, must not
-// make a good fit look poor.
+// only time inside the film whose sound was heard: a film cut short, subtitles for a longer
+// version or damaged sound must not make a good fit look poor.
 double speechShareUnder(const SpeechTrack &track, const std::vector<TimeSpan> &subtitles, int first, int last, const Ratio &rate,
                         Milliseconds offset);
 

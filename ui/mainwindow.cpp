@@ -153,7 +153,7 @@ void MainWindow::buildMenus()
     const auto stretch = [grid](bool shown) { grid->setRowStretch(1, shown ? 1 : 0); };
     stretch(m_timeline->toggleAction()->isChecked());
     connect(m_timeline->toggleAction(), &QAction::toggled, this, stretch);
-    viewMenu->addAction(m_timeline->toggleAction());
+    m_timeline->addViewItems(*viewMenu);
     auto *find = new FindBar(m_model->document(), [this] { return m_range->highlightedRow(); }, this);
     addToolBar(Qt::BottomToolBarArea, find);
     m_menus->editMenu()->addSeparator();
@@ -221,6 +221,7 @@ void MainWindow::wireStatusLine()
     connect(m_timing, &TimingCommands::said, m_status, &StatusLine::say);
     connect(m_videoCommands, &VideoCommands::said, m_status, &StatusLine::say);
     connect(m_autoSync, &AutoSyncCommands::said, m_status, &StatusLine::say);
+    connect(m_timeline, &TimelineStrip::said, m_status, &StatusLine::say);
 }
 
 void MainWindow::refreshStatus()

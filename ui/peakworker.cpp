@@ -4,10 +4,21 @@
 
 #include "platform/audio/analysisloader.h"
 #include "platform/audio/cachefolder.h"
+#include "sync/speechspans.h"
 
 namespace vorka {
 
-PeakWorker::PeakWorker(std::string film, QObject *parent) : QObject(parent), m_film(std::move(film)) {}
+namespace {
+
+// Pauses shorter than this within a sentence are drawn as part of it.
+constexpr std::int64_t kSpeechBridgeMs = 60;
+
+} // namespace
+
+PeakWorker::PeakWorker(std::string film, bool withSpectrum, QObject *parent)
+    : QObject(parent), m_film(std::move(film)), m_withSpectrum(withSpectrum)
+{
+}
 
 PeakWorker::~PeakWorker()
 {
@@ -24,7 +35,7 @@ void PeakWorker::start()
         return;
     m_thread = QThread::create([this] {
         audio::AnalysisRequest request;
-        request.findings = audio::kPeaks;
+        request.findings = audio::kPeaks | audio::kSpeech | (m_withSpectrum ? audio::kSpectrum : 0u);
         request.cacheFolder = audio::defaultCacheFolder();
         request.progress = [this](double share) { reportProgress(share); };
         request.cancel = &m_cancel;
@@ -35,6 +46,10 @@ void PeakWorker::start()
             m_error = QStringLiteral("the film's sound is empty");
         else
             m_peaks = std::make_shared<const audio::PeakPyramid>(std::move(analysis->peaks));
+        if (m_peaks && m_withSpectrum)
+            m_spectrogram = std::make_shared<const audio::Spectrogram>(std::move(analysis->spectrum));
+        if (m_peaks)
+            m_speech = sync::speechSpans(sync::SpeechActivity{std::move(analysis->speech)}, kSpeechBridgeMs);
     });
     // QThread::finished comes from the ending thread; queued, it lands here on ours.
     connect(m_thread, &QThread::finished, this, &PeakWorker::threadDone, Qt::QueuedConnection);

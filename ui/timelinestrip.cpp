@@ -5,12 +5,14 @@
 #include <QAbstractSlider>
 #include <QAction>
 #include <QLayout>
+#include <QMenu>
 #include <QScrollBar>
 
 #include "ui/peakworker.h"
 #include "ui/rangecontroller.h"
 #include "ui/settings.h"
 #include "ui/subtitlemodel.h"
+#include "ui/timelineshots.h"
 #include "ui/timelineview.h"
 #include "ui/videopreview.h"
 
@@ -19,6 +21,7 @@ namespace vorka {
 namespace {
 
 const QString kShownKey = QStringLiteral("view/timeline");
+const QString kSpectrogramKey = QStringLiteral("view/spectrogram");
 
 } // namespace
 
@@ -29,6 +32,7 @@ TimelineStrip::TimelineStrip(SubtitleModel &model, RangeController &range, const
     setObjectName(QStringLiteral("timelineStrip"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_view = new TimelineView(model, [&slider] { return slider.value(); }, this);
+    m_shots = new TimelineShots(*m_view, this);
     m_scroll = new QScrollBar(Qt::Horizontal, this);
     m_scroll->setObjectName(QStringLiteral("timelineScroll"));
 
@@ -39,7 +43,16 @@ TimelineStrip::TimelineStrip(SubtitleModel &model, RangeController &range, const
     });
     connect(&slider, &QAbstractSlider::valueChanged, m_view, qOverload<>(&QWidget::update));
     connect(m_view, &TimelineView::rowClicked, &range, &RangeController::highlightRow);
-    connect(m_view, &TimelineView::rowActivated, &preview, &VideoPreview::seekToRow);
+    // A double click plays the subtitle, from its start to its end.
+    connect(m_view, &TimelineView::rowActivated, &preview, [&model, &preview](int row) {
+        if (!model.document().contains(row))
+            return;
+        const Subtitle &subtitle = model.document().subtitle(row);
+        if (preview.hasVideo())
+            preview.playSpan(subtitle.start, subtitle.end);
+    });
+    connect(m_view, &TimelineView::rowsChanged, &range, &RangeController::resetAfterRowChange);
+    connect(m_view, &TimelineView::said, this, &TimelineStrip::said);
     connect(m_view, &TimelineView::timeClicked, &preview, [&preview](std::int64_t ms) {
         if (preview.hasVideo())
             preview.seekTo(Milliseconds::clamped(ms));
@@ -54,9 +67,20 @@ TimelineStrip::TimelineStrip(SubtitleModel &model, RangeController &range, const
     const bool shown = settings::value(kShownKey, false).toBool();
     m_toggle->setChecked(shown);
     setVisible(shown);
+    m_shots->setWanted(shown);
     connect(m_toggle, &QAction::toggled, this, [this](bool on) {
         settings::setValue(kShownKey, on);
         showStrip(on);
+    });
+    m_spectrogram = new QAction(QStringLiteral("Spectro&gram"), this);
+    m_spectrogram->setObjectName(QStringLiteral("actionSpectrogram"));
+    m_spectrogram->setCheckable(true);
+    m_spectrogram->setChecked(settings::value(kSpectrogramKey, false).toBool());
+    m_view->setSpectrogramShown(m_spectrogram->isChecked());
+    connect(m_spectrogram, &QAction::toggled, this, [this](bool on) {
+        settings::setValue(kSpectrogramKey, on);
+        m_view->setSpectrogramShown(on);
+        readPeaksIfWanted();
     });
     setFilm(preview.hasVideo() ? preview.videoFile() : QString());
 }
@@ -66,9 +90,17 @@ TimelineStrip::~TimelineStrip()
     delete m_worker;
 }
 
+void TimelineStrip::addViewItems(QMenu &view) const
+{
+    view.addAction(m_toggle);
+    view.addAction(m_spectrogram);
+    view.addAction(m_shots->findAction());
+}
+
 void TimelineStrip::showStrip(bool on)
 {
     setVisible(on);
+    m_shots->setWanted(on);
     if (!on)
         return;
     readPeaksIfWanted();
@@ -98,16 +130,22 @@ void TimelineStrip::setFilm(const QString &path)
     if (m_peaksFilm != path) {
         m_peaksFilm.clear();
         m_view->setPeaks(nullptr);
+        m_view->setSpeechSpans({});
+        m_spectrumFilm.clear();
+        m_view->setSpectrogram(nullptr);
     }
+    m_shots->setFilm(path);
     m_view->setNote(path.isEmpty() ? QStringLiteral("No video: no waveform") : QString());
     readPeaksIfWanted();
 }
 
 void TimelineStrip::readPeaksIfWanted()
 {
-    if (!isVisible() || m_film.isEmpty() || m_worker || m_peaksFilm == m_film)
+    const bool spectrum = m_spectrogram->isChecked();
+    if (!isVisible() || m_film.isEmpty() || m_worker || (m_peaksFilm == m_film && (!spectrum || m_spectrumFilm == m_film)))
         return;
-    m_worker = new PeakWorker(m_film.toStdString(), this);
+    // Peaks and speech read before come from the cache.
+    m_worker = new PeakWorker(m_film.toStdString(), spectrum, this);
     m_view->setNote(QStringLiteral("Reading the sound…"));
     connect(m_worker, &PeakWorker::progressed, m_view,
             [this](int percent) { m_view->setNote(QStringLiteral("Reading the sound… %1%").arg(percent)); });
@@ -123,6 +161,11 @@ void TimelineStrip::peaksDone()
     if (worker->peaks()) {
         m_peaksFilm = QString::fromStdString(worker->film());
         m_view->setPeaks(worker->peaks());
+        m_view->setSpeechSpans(worker->speech());
+        if (worker->spectrogram()) {
+            m_spectrumFilm = m_peaksFilm;
+            m_view->setSpectrogram(worker->spectrogram());
+        }
         m_view->setNote(QString());
     } else {
         m_view->setNote(QStringLiteral("No waveform: %1").arg(worker->error()));

@@ -5,6 +5,7 @@
 
 class QAbstractSlider;
 class QAction;
+class QMenu;
 class QScrollBar;
 
 namespace vorka {
@@ -12,17 +13,20 @@ namespace vorka {
 class PeakWorker;
 class RangeController;
 class SubtitleModel;
+class TimelineShots;
 class TimelineView;
 class VideoPreview;
 
 // The timeline across the window under the form: the TimelineView and a scroll bar under it.
 // View → Timeline shows and hides it (kept in the settings, `view/timeline`); it takes no room
 // of the window's smallest size, only the height the window has beyond it. A click on a block
-// moves the slider (RangeController::highlightRow), a double click or a click on an empty part
-// moves the video; the playhead follows the video position.
+// moves the slider (RangeController::highlightRow), a double click plays it, a click on an empty
+// part moves the video there; the playhead follows the video position.
 //
-// While it is shown and a video is loaded, the film's waveform is read in the background
-// (PeakWorker) and drawn once it is there; meanwhile, and when the film has no sound or cannot
+// While it is shown and a video is loaded, the film's waveform and speech are read in the
+// background (PeakWorker) and drawn once they are there, and so are its keyframes or cuts
+// (TimelineShots); View → Spectrogram (`view/spectrogram`) draws the sound's frequencies in
+// place of the waveform, read the first time it is asked for; meanwhile, and when the film has no sound or cannot
 // be read, the strip says so in a short note. It never asks anything of the user.
 class TimelineStrip : public QWidget {
     Q_OBJECT
@@ -34,6 +38,11 @@ public:
     ~TimelineStrip() override;
 
     QAction *toggleAction() const { return m_toggle; }
+    QAction *spectrogramAction() const { return m_spectrogram; }
+    // Puts the strip's items in the View menu: the strip itself, the spectrogram in place of the
+    // waveform and the search for shot changes.
+    void addViewItems(QMenu &view) const;
+    TimelineShots &shots() const { return *m_shots; }
     TimelineView &view() const { return *m_view; }
     QScrollBar *scrollBar() const { return m_scroll; }
     // The film whose waveform is shown or read; empty without a video.
@@ -49,6 +58,8 @@ public:
 signals:
     // The waveform's reading ended, with or without peaks (for the tests and the status).
     void peaksRead();
+    // A line for the status bar (a drag that made subtitles overlap).
+    void said(const QString &text);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -62,11 +73,14 @@ private:
     void syncScrollBar();
 
     TimelineView *m_view = nullptr;
+    TimelineShots *m_shots = nullptr;
     QScrollBar *m_scroll = nullptr;
     QAction *m_toggle = nullptr;
+    QAction *m_spectrogram = nullptr;
     QString m_film;
-    // The film the view's peaks belong to; empty when it has none.
+    // The film the view's peaks (and spectrogram) belong to; empty when it has none.
     QString m_peaksFilm;
+    QString m_spectrumFilm;
     PeakWorker *m_worker = nullptr; // the reading under way, if any
     bool m_syncing = false;
 };

@@ -36,6 +36,12 @@ std::uint64_t hashText(const std::string &text)
     return fnv1a(text.data(), text.size());
 }
 
+// What an entry's findings are: the consumer, its version and, past the first, the track.
+std::uint64_t versionHash(const std::string &consumer, const std::string &version, int track)
+{
+    return hashText(consumer + '\n' + version + (track == 0 ? std::string() : "\ntrack " + std::to_string(track)));
+}
+
 struct EntryHeader {
     char magic[8];
     FilmKey key;
@@ -137,19 +143,22 @@ std::optional<FilmKey> filmKey(const std::filesystem::path &film)
 
 AnalysisCache::AnalysisCache(std::filesystem::path folder) : m_folder(std::move(folder)) {}
 
-std::filesystem::path AnalysisCache::entryFor(const FilmKey &key, const std::string &consumer) const
+std::filesystem::path AnalysisCache::entryFor(const FilmKey &key, const std::string &consumer, int track) const
 {
     char name[64];
-    const std::uint64_t hash = fnv1a(&key, sizeof key);
+    std::uint64_t hash = fnv1a(&key, sizeof key);
+    if (track != 0)
+        hash = fnv1a(&track, sizeof track, hash);
     std::snprintf(name, sizeof name, "%016llx.", static_cast<unsigned long long>(hash));
     return m_folder / (name + consumer);
 }
 
-CacheLookup AnalysisCache::load(const FilmKey &key, const std::string &consumer, const std::string &version, std::uint64_t maxBytes) const
+CacheLookup AnalysisCache::load(const FilmKey &key, const std::string &consumer, const std::string &version, std::uint64_t maxBytes,
+                                int track) const
 {
     if (m_folder.empty())
         return CacheMiss{};
-    const Fd fd(::open(entryFor(key, consumer).c_str(), O_RDONLY | O_CLOEXEC));
+    const Fd fd(::open(entryFor(key, consumer, track).c_str(), O_RDONLY | O_CLOEXEC));
     struct stat status {};
     if (fd.get() < 0 || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode))
         return CacheMiss{};
@@ -160,7 +169,7 @@ CacheLookup AnalysisCache::load(const FilmKey &key, const std::string &consumer,
         return CacheDamage{"its header does not match its checksum"};
     // Another film whose key lands on the same name, or findings of an older version: not
     // damage, only not ours; the next store replaces them.
-    if (!(header.key == key) || header.versionHash != hashText(consumer + '\n' + version))
+    if (!(header.key == key) || header.versionHash != versionHash(consumer, version, track))
         return CacheMiss{};
     if (header.bytes > maxBytes)
         return CacheDamage{"it holds more than the film's duration allows"};
@@ -175,13 +184,13 @@ CacheLookup AnalysisCache::load(const FilmKey &key, const std::string &consumer,
 }
 
 bool AnalysisCache::store(const FilmKey &key, const std::string &consumer, const std::string &version,
-                          const std::vector<std::uint8_t> &findings) const
+                          const std::vector<std::uint8_t> &findings, int track) const
 {
     if (m_folder.empty())
         return false;
     std::error_code error;
     std::filesystem::create_directories(m_folder, error);
-    const std::filesystem::path entry = entryFor(key, consumer);
+    const std::filesystem::path entry = entryFor(key, consumer, track);
     std::string aside = entry.string() + ".XXXXXX";
     Fd fd(::mkstemp(aside.data()));
     if (fd.get() < 0)
@@ -189,7 +198,7 @@ bool AnalysisCache::store(const FilmKey &key, const std::string &consumer, const
     EntryHeader header{};
     std::memcpy(header.magic, kMagic, sizeof kMagic);
     header.key = key;
-    header.versionHash = hashText(consumer + '\n' + version);
+    header.versionHash = versionHash(consumer, version, track);
     header.bytes = findings.size();
     header.findingsHash = fnv1a(findings.data(), findings.size());
     header.headerHash = headerHash(header);
@@ -202,10 +211,10 @@ bool AnalysisCache::store(const FilmKey &key, const std::string &consumer, const
     return true;
 }
 
-void AnalysisCache::remove(const FilmKey &key, const std::string &consumer) const
+void AnalysisCache::remove(const FilmKey &key, const std::string &consumer, int track) const
 {
     std::error_code error;
-    std::filesystem::remove(entryFor(key, consumer), error);
+    std::filesystem::remove(entryFor(key, consumer, track), error);
 }
 
 } // namespace vorka::audio

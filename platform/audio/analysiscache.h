@@ -29,8 +29,9 @@ struct CacheDamage {
 };
 using CacheLookup = std::variant<CacheMiss, CacheDamage, std::vector<std::uint8_t>>;
 
-// Per-film findings (speech, peaks...) kept between runs, one entry per film and consumer, so a
-// second open of the same film skips decoding. Each entry names the consumer's version: entries
+// Per-film findings (speech, peaks...) kept between runs, one entry per film, audio track and
+// consumer, so a second open of the same film skips decoding. Tracks count from 0; the first
+// track's entries are named as before there were tracks. Each entry names the consumer's version: entries
 // of another version, or of another film, are a miss. Every entry is checked before it is
 // believed: a checksum over the header and the findings, and a size no larger than the film's
 // duration allows (a damaged length must not cost gigabytes); a damaged entry is removed. A
@@ -40,13 +41,14 @@ public:
     explicit AnalysisCache(std::filesystem::path folder);
 
     // maxBytes: the most the findings can take for this film.
-    CacheLookup load(const FilmKey &key, const std::string &consumer, const std::string &version, std::uint64_t maxBytes) const;
+    CacheLookup load(const FilmKey &key, const std::string &consumer, const std::string &version, std::uint64_t maxBytes,
+                     int track = 0) const;
     // Written aside and renamed into place; a failure leaves nothing behind.
     bool store(const FilmKey &key, const std::string &consumer, const std::string &version,
-               const std::vector<std::uint8_t> &findings) const;
-    void remove(const FilmKey &key, const std::string &consumer) const;
+               const std::vector<std::uint8_t> &findings, int track = 0) const;
+    void remove(const FilmKey &key, const std::string &consumer, int track = 0) const;
 
-    std::filesystem::path entryFor(const FilmKey &key, const std::string &consumer) const;
+    std::filesystem::path entryFor(const FilmKey &key, const std::string &consumer, int track = 0) const;
 
 private:
     std::filesystem::path m_folder;

@@ -11,6 +11,10 @@ public:
     {
         return vorka::audio::analyseFilm(film, request);
     }
+    vorka::Expected<std::vector<vorka::audio::AudioTrackInfo>, vorka::audio::AudioError> tracks(const std::string &film) const override
+    {
+        return vorka::audio::audioTracks(film);
+    }
 };
 
 } // namespace

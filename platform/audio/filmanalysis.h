@@ -31,8 +31,8 @@ public:
     virtual bool restore(const std::vector<std::uint8_t> &bytes) = 0;
 };
 
-// The findings asked for: each from the cache where it holds a sound entry, the rest from one
-// decode of the film's first audio track that feeds them all. Damaged entries are dropped,
+// The findings asked for, of the audio track the request names: each from the cache where it
+// holds a sound entry, the rest from one decode of that track that feeds them all. Damaged entries are dropped,
 // computed again and named in the notes.
 Expected<FilmAnalysis, AudioError> analyseFilm(const std::string &film, const AnalysisRequest &request);
 

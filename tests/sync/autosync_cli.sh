@@ -24,6 +24,7 @@ make_film small --seconds 55 --noise 0.05 --seed 7
 make_film music --seconds 40 --music 0.15 --noise 0.02 --seed 10
 make_film quiet --seconds 20 --no-speech --seed 8
 make_film mute --seconds 20 --no-audio --seed 9
+make_film effects --seconds 55 --music 0.2 --noise 0.03 --no-speech --seed 3
 head -c 4096 "$films/small/film.mp4" >"$work/broken.mp4"
 
 # share_within RESULT.srt TRUTH.tsv MS: the share (in percent) of subtitles whose start lies
@@ -105,6 +106,47 @@ share=$(share_within "$work/reference.srt" "$small/truth.tsv" 100)
 expect 0 "one offset only" -- "$cli" autosync --no-breaks --video "$small/film.mp4" "$small/offset.srt"
 [ "$(grep -c "^subtitles " "$work/err")" -eq 1 ] || fail "--no-breaks gave more than one segment: $(cat "$work/err")"
 [ "$(share_within "$work/out" "$small/truth.tsv" 100)" -ge 90 ] || fail "--no-breaks result to standard output is off"
+
+# A film whose first audio track is music and effects, its second the dialogue: each track is
+# tried and the dialogue's fit kept and named; --track takes one alone.
+ffmpeg -hide_banner -loglevel error -nostdin -y -i "$small/film.mp4" -i "$films/effects/film.mp4" -map 0:v -map 1:a -map 0:a -c copy \
+    -metadata:s:a:0 language=eng -metadata:s:a:0 "title=Music and effects" -metadata:s:a:1 language=eng \
+    -metadata:s:a:1 title=Dialogue "$work/two.mkv" || fail "cannot make the film with two audio tracks"
+expect 0 "sync to a film with two audio tracks" -- "$cli" autosync --video "$work/two.mkv" "$small/offset.srt" -o "$work/two.srt"
+[ "$(share_within "$work/two.srt" "$small/truth.tsv" 100)" -ge 90 ] || fail "two tracks: the result is off: $(cat "$work/err")"
+grep -q "^audio: track 2 of 2 (eng, “Dialogue”, aac 2 channels)$" "$work/err" || fail "two tracks: the track used is not named: $(cat "$work/err")"
+grep -Eq "^track 1 of 2 \(eng, “Music and effects”, aac 2 channels\): (no speech|refused)" "$work/err" \
+    || fail "two tracks: the first track's verdict is not given: $(cat "$work/err")"
+expect 0 "the second track again" -- "$cli" autosync --video "$work/two.mkv" "$small/offset.srt" -o "$work/again.srt"
+grep -q "read from the cache" "$work/err" || fail "two tracks: the second run decoded again: $(cat "$work/err")"
+expect 0 "the second track alone" -- "$cli" autosync --track 2 --video "$work/two.mkv" "$small/offset.srt" -o "$work/second.srt"
+cmp -s "$work/second.srt" "$work/two.srt" || fail "--track 2 differs from the track chosen"
+! grep -q "^track 1" "$work/err" || fail "--track 2 tried track 1: $(cat "$work/err")"
+expect 3 "the music track alone" -- "$cli" autosync --track 1 --video "$work/two.mkv" "$small/offset.srt" -o "$work/first.srt"
+[ ! -e "$work/first.srt" ] || fail "the music track's fit was written"
+expect 1 "a track the film lacks" -- "$cli" autosync --track 3 --video "$work/two.mkv" "$small/offset.srt"
+grep -q "has 2 audio track(s); there is no track 3" "$work/err" || fail "track 3: $(cat "$work/err")"
+for bad in 0 two -1; do
+    expect 2 "--track $bad" -- "$cli" autosync --track "$bad" --video "$work/two.mkv" "$small/offset.srt"
+done
+expect 2 "--track with a reference" -- "$cli" autosync --track 1 --reference "$small/truth.srt" "$small/offset.srt"
+
+# Sound that cannot be heard is told, where and how long, and the subtitles over it move with
+# the rest: a copy cut off at half its bytes, and one with a tenth of its bytes overwritten.
+ffmpeg -hide_banner -loglevel error -nostdin -y -i "$small/film.mp4" -c copy "$work/whole.mkv"
+head -c $(($(stat -c %s "$work/whole.mkv") / 2)) "$work/whole.mkv" >"$work/cut.mkv"
+ffmpeg -hide_banner -loglevel error -nostdin -y -i "$small/film.mp4" -c copy "$work/damaged.ts"
+size=$(stat -c %s "$work/damaged.ts")
+head -c $((size / 10)) /dev/zero | tr '\0' '\377' | dd of="$work/damaged.ts" bs=1 seek=$((size * 4 / 10)) conv=notrunc status=none
+for film in cut.mkv damaged.ts; do
+    expect 0 "sync to $film" -- "$cli" autosync --no-cache --video "$work/$film" "$small/offset.srt" -o "$work/lost.srt"
+    [ "$(share_within "$work/lost.srt" "$small/truth.tsv" 100)" -ge 90 ] || fail "$film: the result is off: $(cat "$work/err")"
+    case "$film" in
+    cut.mkv) told="the sound ends at 00:00:2[0-9],[0-9]*, [0-9.]* s before the film does" ;;
+    *) told="[0-9.]* s of the sound from 00:00:[0-9,]* could not be decoded" ;;
+    esac
+    grep -q "^vorka-srt-cli: $work/$film: $told" "$work/err" || fail "$film: what was not heard is not told: $(cat "$work/err")"
+done
 
 # Films that cannot be synced: clear messages, nothing written.
 expect 3 "a film without speech" -- "$cli" autosync --video "$films/quiet/film.mp4" "$small/truth.srt" -o "$work/none1.srt"

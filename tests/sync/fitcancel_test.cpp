@@ -72,7 +72,7 @@ TEST(FitCancelTest, aCancelThatComesOnceTheSpeechIsReadEndsTheRunAsCancelled)
     request.subtitles = scene.subtitles;
     const auto speechThenCancel = [&](const std::string &, const audio::FilmSpeechOptions &) -> Expected<audio::FilmSpeech, audio::AudioError> {
         cancel = true;
-        return audio::FilmSpeech{scene.activity, false, {}};
+        return audio::FilmSpeech{scene.activity, false, {}, {}};
     };
     const AutoSyncOutcome outcome = runAutoSync(request, speechThenCancel, [](double) {}, cancel);
     EXPECT_EQ(outcome.status, AutoSyncOutcome::Status::Cancelled);

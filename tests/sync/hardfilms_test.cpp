@@ -171,6 +171,26 @@ Case ntscRate(std::int64_t numerator, std::int64_t denominator)
     return made;
 }
 
+// Sound the decoder could not hear, taken as silence and told as not heard: a stretch of damaged
+// data in the middle, or the end of a file cut short. The subtitles are 1.5 s late; those over
+// the lost sound must move with the rest, not wherever silence fits them best.
+Case lostSound(double fromMinute, double toMinute)
+{
+    SyntheticFilm film = makeSyntheticFilm(23, minutes(8));
+    const auto from = static_cast<std::size_t>(minutes(fromMinute).count() / kFrameMs);
+    const auto to = std::min(film.activity.level.size(), static_cast<std::size_t>(minutes(toMinute).count() / kFrameMs));
+    std::fill(film.activity.level.begin() + static_cast<std::ptrdiff_t>(from), film.activity.level.begin() + static_cast<std::ptrdiff_t>(to),
+              std::uint8_t{0});
+    Case made;
+    made.activity = film.activity;
+    made.activity.unheard.push_back({minutes(fromMinute), minutes(toMinute)});
+    for (const TimeSpan &span : film.subtitles) {
+        made.subtitles.push_back(movedBy(span, 1500));
+        made.truth.push_back(span.start);
+    }
+    return made;
+}
+
 enum class Expect { Right, Refused };
 
 struct HardFilm {
@@ -230,7 +250,9 @@ INSTANTIATE_TEST_SUITE_P(
                       HardFilm{"repeats_under_all_of_it", [] { return repeating(10, 0, 9, 3000); }, Expect::Right},
                       HardFilm{"dense_dialogue", dense, Expect::Right},
                       HardFilm{"from_23976_to_24", [] { return ntscRate(1001, 1000); }, Expect::Right},
-                      HardFilm{"from_24_to_23976", [] { return ntscRate(1000, 1001); }, Expect::Right}),
+                      HardFilm{"from_24_to_23976", [] { return ntscRate(1000, 1001); }, Expect::Right},
+                      HardFilm{"damaged_stretch", [] { return lostSound(3, 3.75); }, Expect::Right},
+                      HardFilm{"sound_ends_early", [] { return lostSound(5, 8); }, Expect::Right}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -311,7 +311,7 @@ private slots:
                 voice.end = decltype(voice.end){static_cast<int>(span.end)};
                 voices.push_back(voice);
             }
-            return audio::FilmSpeech{vorka::sync::activityFromSpans(voices), false, {note}};
+            return audio::FilmSpeech{vorka::sync::activityFromSpans(voices), false, {note}, {}};
         });
         f.dialog.answer(f.path(QStringLiteral("film.mkv")));
         action(f, "actionSyncToAudio")->trigger();
@@ -368,7 +368,7 @@ private slots:
             std::vector<vorka::sync::TimeSpan> voices;
             for (const Span &span : truth)
                 voices.push_back({vorka::Milliseconds::clamped(span.start), vorka::Milliseconds::clamped(span.end)});
-            return audio::FilmSpeech{vorka::sync::activityFromSpans(voices), false, {}};
+            return audio::FilmSpeech{vorka::sync::activityFromSpans(voices), false, {}, {}};
         });
         f.dialog.answer(f.path(QStringLiteral("film.mkv")));
         action(f, "actionSyncToAudio")->trigger();

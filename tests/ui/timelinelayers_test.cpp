@@ -1,16 +1,61 @@
 // What the timeline shows of the film under the subtitles: shot changes and speech.
 #include <QAction>
+#include <QFile>
 #include <QImage>
+#include <QProcess>
+#include <QSignalSpy>
 
 #include "tests/support/testclasses.h"
+#include "ui/timelineshots.h"
 #include "ui/timelinestrip.h"
 #include "ui/timelineview.h"
 #include "windowfixture.h"
 
 using vorka::TimelineView;
 
+namespace {
+
+// Times found against times meant: as many, each within one picture (40 ms).
+bool withinAFrame(const std::vector<std::int64_t> &found, const std::vector<std::int64_t> &meant)
+{
+    if (found.size() != meant.size())
+        return false;
+    for (std::size_t k = 0; k < meant.size(); ++k) {
+        if (std::abs(found[k] - meant[k]) > 40)
+            return false;
+    }
+    return true;
+}
+
+QString listed(const std::vector<std::int64_t> &times)
+{
+    QStringList all;
+    for (const std::int64_t ms : times)
+        all << QString::number(ms);
+    return all.join(QLatin1Char(' '));
+}
+
+} // namespace
+
 class TimelineLayersTest : public QObject {
     Q_OBJECT
+
+    QTemporaryDir m_cache;
+    QTemporaryDir m_films;
+    QString m_shotsFilm;
+    QString m_toneFilm;
+
+    static bool makeFilm(const QStringList &arguments)
+    {
+        QProcess ffmpeg;
+        ffmpeg.start(QStringLiteral("ffmpeg"), QStringList{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+                                                           QStringLiteral("-nostdin")} + arguments);
+        return ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0;
+    }
+
+    // Five shots of test pictures cut at 2.4, 4, 7 and 8.2 s, keyframes at 0, 1.2, 5 and 9 s.
+    static const inline std::vector<std::int64_t> kCuts{2400, 4000, 7000, 8200};
+    static const inline std::vector<std::int64_t> kKeyframes{0, 1200, 5000, 9000};
 
     static TimelineView &openShown(WindowFixture &f, int count)
     {
@@ -23,6 +68,26 @@ class TimelineLayersTest : public QObject {
     }
 
 private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_cache.isValid() && m_films.isValid());
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(m_cache.path()));
+        m_shotsFilm = m_films.filePath(QStringLiteral("shots.mp4"));
+        const QString s = QStringLiteral("size=320x180:rate=25");
+        const QString graph = QStringLiteral("testsrc=%1:duration=2.4[a];color=c=0x3060C0:%1:duration=1.6[b];testsrc2=%1:duration=3[c];"
+                                             "smptebars=%1:duration=1.2[d];rgbtestsrc=%1:duration=2[e];[a][b][c][d][e]concat=n=5:v=1:a=0")
+                                  .arg(s);
+        QVERIFY(makeFilm({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), graph, QStringLiteral("-force_key_frames"),
+                          QStringLiteral("0,1.2,5,9"), QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-x264-params"),
+                          QStringLiteral("keyint=1000:scenecut=0"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), m_shotsFilm}));
+        // 20 s of quiet with a 1 kHz tone from 10 to 10.5 s, under a plain picture.
+        m_toneFilm = m_films.filePath(QStringLiteral("tone.mkv"));
+        QVERIFY(makeFilm({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("color=size=64x48:rate=5:duration=20"),
+                          QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                          QStringLiteral("aevalsrc=0.5*between(t\\,10\\,10.5)*sin(2*PI*1000*t):s=16000:d=20"), QStringLiteral("-c:v"),
+                          QStringLiteral("mpeg4"), QStringLiteral("-c:a"), QStringLiteral("flac"), m_toneFilm}));
+    }
+
     void shotChangesAndSpeechAreDrawnWhereTheyAreAtEachZoom()
     {
         WindowFixture f;
@@ -58,6 +123,91 @@ private slots:
             QVERIFY(!speech(9900));
             QVERIFY(!speech(11400));
         }
+    }
+
+    void keyframesShowAtOnceFoundCutsReplaceThemAndComeBackFromTheCache()
+    {
+        WindowFixture f;
+        QFile::link(m_shotsFilm, f.path(QStringLiteral("film.mp4")));
+        vorka::TimelineShots &shots = f.window->timeline().shots();
+        QSignalSpy read(&shots, &vorka::TimelineShots::shotsRead);
+        TimelineView &view = openShown(f, 3);
+        QVERIFY(read.wait(20000));
+        QVERIFY2(withinAFrame(view.shotChanges(), kKeyframes), qPrintable(listed(view.shotChanges())));
+
+        auto *find = f.child<QAction>("actionFindShotChanges");
+        QVERIFY(find->isEnabled());
+        find->trigger();
+        QVERIFY(shots.isSearching());
+        QCOMPARE(find->text(), QStringLiteral("Stop finding &shot changes"));
+        QVERIFY(read.wait(60000));
+        QVERIFY2(withinAFrame(view.shotChanges(), kCuts), qPrintable(listed(view.shotChanges())));
+        QCOMPARE(view.shotStatus(), QString());
+        QCOMPARE(find->text(), QStringLiteral("Find &shot changes"));
+
+        // Asked again and stopped before it answers: the cuts shown stay, the strip says so.
+        find->trigger();
+        find->trigger();
+        QVERIFY(!shots.isSearching());
+        QCOMPARE(view.shotStatus(), QStringLiteral("The search for shot changes was stopped"));
+        QVERIFY(withinAFrame(view.shotChanges(), kCuts));
+
+        // The next time the film is opened, the cuts come from the cache.
+        WindowFixture later;
+        QFile::link(m_shotsFilm, later.path(QStringLiteral("film.mp4"))); // the same film
+        QSignalSpy laterRead(&later.window->timeline().shots(), &vorka::TimelineShots::shotsRead);
+        TimelineView &laterView = openShown(later, 3);
+        QVERIFY(laterRead.wait(20000));
+        QVERIFY2(withinAFrame(laterView.shotChanges(), kCuts), qPrintable(listed(laterView.shotChanges())));
+    }
+
+    void theSpectrogramShowsATonewhereItIsInPlaceOfTheWaveform()
+    {
+        WindowFixture f;
+        QFile::link(m_toneFilm, f.path(QStringLiteral("film.mp4")));
+        QSignalSpy read(&f.window->timeline(), &vorka::TimelineStrip::peaksRead);
+        TimelineView &view = openShown(f, 1);
+        QVERIFY(read.wait(20000));
+        QVERIFY(view.hasPeaks() && !view.hasSpectrogram());
+        auto *toggle = f.child<QAction>("actionSpectrogram");
+        toggle->trigger();
+        QVERIFY(read.wait(20000));
+        QVERIFY(view.hasSpectrogram() && view.spectrogramShown());
+        for (const double scale : {1.0, 0.25, 4.0}) {
+            view.zoomAround(0, scale);
+            view.setViewStart(9000);
+            const QImage image = view.grab().toImage();
+            QVERIFY2(view.viewStart() == 9000 && view.xOf(10800) < image.width(), qPrintable(QString::number(image.width())));
+            // The brightest pixel of a column of the band, and whether any is the waveform's green.
+            const auto brightest = [&](long long ms) {
+                const int x = static_cast<int>(view.xOf(ms));
+                int best = 0;
+                for (int y = view.blockRect(1).top() + 1; y < image.height() - 12; ++y)
+                    best = std::max(best, qGray(image.pixel(x, y)));
+                return best;
+            };
+            QVERIFY2(brightest(10250) > 150, qPrintable(QString::number(brightest(10250))));
+            QVERIFY2(brightest(9700) < 60, qPrintable(QString::number(brightest(9700))));
+            QVERIFY2(brightest(10800) < 60, qPrintable(QString::number(brightest(10800))));
+        }
+        // Off again, the waveform is back; the choice is kept.
+        toggle->trigger();
+        QVERIFY(!view.spectrogramShown());
+        WindowFixture later(f.settings.path());
+        QVERIFY(!later.child<QAction>("actionSpectrogram")->isChecked());
+    }
+
+    void aFilmThatCannotBeReadSaysWhyItHasNoShots()
+    {
+        WindowFixture f;
+        QSignalSpy read(&f.window->timeline().shots(), &vorka::TimelineShots::shotsRead);
+        f.openActive(3, true); // the stand-in film is one byte of text
+        f.child<QAction>("actionTimeline")->trigger();
+        QVERIFY(read.wait(20000));
+        const TimelineView &view = f.window->timeline().view();
+        QVERIFY2(view.shotStatus().startsWith(QStringLiteral("No shot changes: ")), qPrintable(view.shotStatus()));
+        QVERIFY(view.shotChanges().empty());
+        QVERIFY(f.messages.shown().isEmpty());
     }
 };
 
