@@ -221,6 +221,7 @@ void MainWindow::wireStatusLine()
     connect(m_timing, &TimingCommands::said, m_status, &StatusLine::say);
     connect(m_videoCommands, &VideoCommands::said, m_status, &StatusLine::say);
     connect(m_autoSync, &AutoSyncCommands::said, m_status, &StatusLine::say);
+    connect(m_timeline, &TimelineStrip::said, m_status, &StatusLine::say);
 }
 
 void MainWindow::refreshStatus()

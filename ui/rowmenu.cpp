@@ -16,7 +16,6 @@ namespace vorka {
 
 namespace {
 
-const std::string kNewTitle = "--- new title ---";
 // The first subtitle of an empty list: two seconds from the start.
 constexpr Milliseconds::rep kFirstLengthMs = 2000;
 
@@ -134,7 +133,7 @@ void RowMenu::deleteTitle()
 
 void RowMenu::insert(int row, Subtitle subtitle, const QString &label)
 {
-    subtitle.text = kNewTitle;
+    subtitle.text = kNewSubtitleText;
     push(new EditCommand(m_model, label, std::make_unique<SpanEdit>(row, 0, std::vector<Subtitle>{std::move(subtitle)}),
                          [this] { emit rowsChanged(); }));
 }

@@ -18,6 +18,9 @@ class SubtitleModel;
 class SubtitleTableView;
 struct Subtitle;
 
+// The text a subtitle added by hand starts with.
+inline const std::string kNewSubtitleText = "--- new title ---";
+
 // The table's popup menu mnuMenu: "Delete title", "Add before" and "Add after ". A right press
 // over a subtitle number opens it at once and makes that subtitle MenuRow, the row it acts on;
 // a mouse release over the table also sets MenuRow to the first selected row (0 for none, and

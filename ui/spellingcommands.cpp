@@ -24,7 +24,8 @@ namespace {
 const QString kLanguageKey = QStringLiteral("spelling/language");
 const QString kFilesKey = QStringLiteral("spelling/files");
 constexpr int kFilesKept = 100;
-// Longer blocks of text are not underlined: a line of megabytes is no subtitle to spell.
+// Longer texts are not spelled: text of that size is no subtitle, and a line of megabytes
+// would take seconds.
 constexpr int kLongestUnderlined = 4000;
 
 struct Utf16Span {
@@ -88,7 +89,7 @@ public:
 protected:
     void highlightBlock(const QString &text) override
     {
-        if (text.isEmpty() || text.size() > kLongestUnderlined)
+        if (text.isEmpty() || document()->characterCount() > kLongestUnderlined)
             return;
         const SpellChecker *checker = m_checker();
         if (!checker)
@@ -143,7 +144,7 @@ void SpellingCommands::editorMenu(const QPoint &at)
     const SpellChecker *spelling = checker();
     const QTextBlock block = field->cursorForPosition(at).block();
     const int inBlock = field->cursorForPosition(at).positionInBlock();
-    if (spelling && block.length() <= kLongestUnderlined) {
+    if (spelling && field->document()->characterCount() <= kLongestUnderlined) {
         for (const Utf16Span &word : misspelledIn(*spelling, block.text())) {
             if (inBlock < word.start || inBlock > word.start + word.length)
                 continue;
@@ -323,7 +324,8 @@ void SpellingCommands::nextMisspelling()
     int found = 0;
     for (int k = 0; k < count && found == 0; ++k) {
         const int row = (first - 1 + k) % count + 1;
-        if (!spelling->misspellings(document.subtitle(row).text).empty())
+        const std::string &text = document.subtitle(row).text;
+        if (text.size() <= 4 * kLongestUnderlined && !spelling->misspellings(text).empty())
             found = row;
     }
     QGuiApplication::restoreOverrideCursor();

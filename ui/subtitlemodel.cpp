@@ -200,6 +200,15 @@ bool SubtitleModel::changeCell(const QModelIndex &index, const QVariant &value, 
     return true;
 }
 
+bool SubtitleModel::pushEdit(const QString &label, std::unique_ptr<Edit> edit, EditCommand::Gesture gesture,
+                             std::function<void()> afterChange)
+{
+    if (!m_undoStack)
+        return false;
+    m_undoStack->push(new EditCommand(*this, label, std::move(edit), std::move(afterChange), gesture));
+    return true;
+}
+
 QModelIndex SubtitleModel::indexOf(int documentRow, Column column) const
 {
     return index(documentRow - 1, static_cast<int>(column));

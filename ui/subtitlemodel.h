@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,10 @@ public:
     // As setData, as a step of a gesture (EditCommand): the gesture's steps undo as one.
     bool changeCell(const QModelIndex &index, const QVariant &value, EditCommand::Gesture gesture);
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // Pushes edit as one undo step named label, or as a step of a gesture; afterChange runs after
+    // its every redo and undo (EditCommand). False without a stack.
+    bool pushEdit(const QString &label, std::unique_ptr<Edit> edit, EditCommand::Gesture gesture = EditCommand::kNoGesture,
+                  std::function<void()> afterChange = {});
 
     void setUndoStack(QUndoStack *stack) { m_undoStack = stack; }
     // The rules the duration and reading-speed marks follow.

@@ -42,7 +42,16 @@ TimelineStrip::TimelineStrip(SubtitleModel &model, RangeController &range, const
     });
     connect(&slider, &QAbstractSlider::valueChanged, m_view, qOverload<>(&QWidget::update));
     connect(m_view, &TimelineView::rowClicked, &range, &RangeController::highlightRow);
-    connect(m_view, &TimelineView::rowActivated, &preview, &VideoPreview::seekToRow);
+    // A double click plays the subtitle, from its start to its end.
+    connect(m_view, &TimelineView::rowActivated, &preview, [&model, &preview](int row) {
+        if (!model.document().contains(row))
+            return;
+        const Subtitle &subtitle = model.document().subtitle(row);
+        if (preview.hasVideo())
+            preview.playSpan(subtitle.start, subtitle.end);
+    });
+    connect(m_view, &TimelineView::rowsChanged, &range, &RangeController::resetAfterRowChange);
+    connect(m_view, &TimelineView::said, this, &TimelineStrip::said);
     connect(m_view, &TimelineView::timeClicked, &preview, [&preview](std::int64_t ms) {
         if (preview.hasVideo())
             preview.seekTo(Milliseconds::clamped(ms));

@@ -20,8 +20,8 @@ class VideoPreview;
 // The timeline across the window under the form: the TimelineView and a scroll bar under it.
 // View → Timeline shows and hides it (kept in the settings, `view/timeline`); it takes no room
 // of the window's smallest size, only the height the window has beyond it. A click on a block
-// moves the slider (RangeController::highlightRow), a double click or a click on an empty part
-// moves the video; the playhead follows the video position.
+// moves the slider (RangeController::highlightRow), a double click plays it, a click on an empty
+// part moves the video there; the playhead follows the video position.
 //
 // While it is shown and a video is loaded, the film's waveform and speech are read in the
 // background (PeakWorker) and drawn once they are there, and so are its keyframes or cuts
@@ -55,6 +55,8 @@ public:
 signals:
     // The waveform's reading ended, with or without peaks (for the tests and the status).
     void peaksRead();
+    // A line for the status bar (a drag that made subtitles overlap).
+    void said(const QString &text);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

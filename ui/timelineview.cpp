@@ -39,9 +39,10 @@ QString rulerText(std::int64_t ms, std::int64_t step)
 } // namespace
 
 TimelineView::TimelineView(SubtitleModel &model, std::function<int()> currentRow, QWidget *parent)
-    : QWidget(parent), m_model(model), m_currentRow(std::move(currentRow))
+    : QWidget(parent), m_model(model), m_currentRow(std::move(currentRow)), m_drag(model, *this)
 {
     setObjectName(QStringLiteral("timelineView"));
+    m_drag.setRowsChanged([this] { emit rowsChanged(); });
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto changed = [this] { documentChanged(); };
@@ -120,7 +121,7 @@ void TimelineView::setPlayhead(std::int64_t ms)
         return;
     m_playhead = ms;
     // Page by page while the playhead runs out of sight; never while an edge is dragged.
-    if (m_dragRow == 0 && !m_panning && (ms < m_start || ms >= m_start + visibleSpan()))
+    if (!m_drag.active() && !m_panning && (ms < m_start || ms >= m_start + visibleSpan()))
         setViewStart(ms - visibleSpan() / 20);
     update();
 }
@@ -166,38 +167,28 @@ TimelineView::Hit TimelineView::hitAt(QPoint point) const
         return {};
     const std::int64_t from = timeAt(point.x() - kEdgeGrab);
     const std::int64_t to = timeAt(point.x() + kEdgeGrab + 1);
+    const std::int64_t at = timeAt(point.x());
     Hit best;
     double nearest = kEdgeGrab + 1;
+    bool nearestUnder = false;
     for (const int row : rowsWithin(from, to)) {
         const Subtitle &subtitle = m_model.document().subtitle(row);
+        const bool under = subtitle.start.count() <= at && at < subtitle.end.count();
+        // The nearest edge; of two in one place (one subtitle ends where the next starts), the
+        // one of the block under the pointer.
         for (const Column edge : {Column::Start, Column::End}) {
             const auto time = (edge == Column::Start ? subtitle.start : subtitle.end).count();
             const double distance = std::abs(xOf(time) - point.x());
-            if (distance < nearest) {
+            if (distance < nearest || (distance == nearest && under && !nearestUnder)) {
                 nearest = distance;
+                nearestUnder = under;
                 best = {row, edge};
             }
         }
-        const std::int64_t at = timeAt(point.x());
-        if (best.part == Column::Number && subtitle.start.count() <= at && at < subtitle.end.count())
+        if (best.part == Column::Number && under)
             best.row = row;
     }
     return best;
-}
-
-void TimelineView::dragEdgeTo(double x)
-{
-    const Subtitle &subtitle = m_model.document().subtitle(m_dragRow);
-    std::int64_t time = timeAt(x) + m_grab;
-    // An edge stops at the subtitle's other edge.
-    if (m_dragEdge == Column::Start)
-        time = std::clamp<std::int64_t>(time, 0, subtitle.end.count());
-    else
-        time = std::clamp<std::int64_t>(time, subtitle.start.count(), Milliseconds::kMaxCount);
-    if (time == (m_dragEdge == Column::Start ? subtitle.start : subtitle.end).count())
-        return;
-    const QString code = QString::fromStdString(formatTimeCode(Milliseconds::clamped(time)));
-    m_model.changeCell(m_model.indexOf(m_dragRow, m_dragEdge), code, m_gesture);
 }
 
 void TimelineView::mousePressEvent(QMouseEvent *event)
@@ -205,55 +196,68 @@ void TimelineView::mousePressEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return QWidget::mousePressEvent(event);
     const Hit hit = hitAt(event->position().toPoint());
-    if (hit.row > 0 && hit.part != Column::Number) {
-        m_dragRow = hit.row;
-        m_dragEdge = hit.part;
-        const Subtitle &subtitle = m_model.document().subtitle(hit.row);
-        m_grab = (hit.part == Column::Start ? subtitle.start : subtitle.end).count() - timeAt(event->position().x());
-        m_gesture = EditCommand::newGesture();
-        emit rowClicked(hit.row);
-        return;
-    }
+    m_pressX = event->position().x();
+    m_pressMoved = false;
+    const std::int64_t at = timeAt(m_pressX);
     if (hit.row > 0) {
+        m_drag.begin(hit.part == Column::Start ? TimelineDrag::Kind::Start
+                     : hit.part == Column::End ? TimelineDrag::Kind::End
+                                               : TimelineDrag::Kind::Move,
+                     hit.row, at);
         emit rowClicked(hit.row);
         update();
         return;
     }
+    if (event->modifiers() & Qt::ControlModifier) {
+        m_drag.begin(TimelineDrag::Kind::Create, 0, at);
+        return;
+    }
     m_panning = true;
-    m_panMoved = false;
-    m_panX = event->position().x();
     m_panStart = m_start;
 }
 
 void TimelineView::mouseMoveEvent(QMouseEvent *event)
 {
     const double x = event->position().x();
-    if (m_dragRow > 0) {
-        dragEdgeTo(x);
+    // A press moves nothing until the pointer has left its place: a click is no drag.
+    if ((m_drag.active() || m_panning) && std::abs(x - m_pressX) > kPanThreshold)
+        m_pressMoved = true;
+    if (m_drag.active()) {
+        if (m_pressMoved) {
+            m_drag.moveTo(timeAt(x), event->modifiers());
+            update();
+        }
         return;
     }
     if (m_panning) {
-        if (std::abs(x - m_panX) > kPanThreshold)
-            m_panMoved = true;
-        if (m_panMoved)
-            setViewStart(m_panStart - static_cast<std::int64_t>((x - m_panX) * m_scale));
+        if (m_pressMoved)
+            setViewStart(m_panStart - static_cast<std::int64_t>((x - m_pressX) * m_scale));
         return;
     }
     const Hit hit = hitAt(event->position().toPoint());
-    setCursor(hit.row > 0 && hit.part != Column::Number ? Qt::SizeHorCursor : Qt::ArrowCursor);
+    setCursor(hit.row == 0 ? Qt::ArrowCursor : hit.part == Column::Number ? Qt::SizeAllCursor : Qt::SizeHorCursor);
 }
 
 void TimelineView::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return QWidget::mouseReleaseEvent(event);
-    if (m_dragRow > 0) {
-        dragEdgeTo(event->position().x());
-        m_dragRow = 0;
-        m_gesture = EditCommand::kNoGesture;
+    if (m_drag.active()) {
+        if (!m_pressMoved) {
+            m_drag.cancel();
+            return;
+        }
+        const int made = m_drag.finish(timeAt(event->position().x()), event->modifiers());
+        update();
+        if (made > 0)
+            emit rowClicked(made);
+        if (m_drag.overlapMade() > 0)
+            emit said(QStringLiteral("Subtitle %1 now overlaps subtitle %2")
+                          .arg(m_drag.row())
+                          .arg(m_drag.overlapMade()));
     } else if (m_panning) {
         m_panning = false;
-        if (!m_panMoved)
+        if (!m_pressMoved)
             emit timeClicked(timeAt(event->position().x()));
     }
 }
@@ -287,6 +291,12 @@ void TimelineView::paintEvent(QPaintEvent *)
     paintSpeech(painter);
     paintShots(painter);
     paintBlocks(painter, false);
+    if (const auto made = m_drag.newSpan()) {
+        // The subtitle a Ctrl+drag is making.
+        painter.setPen(QPen(QColor(0xF0, 0xF0, 0xF0), 1, Qt::DashLine));
+        const int left = static_cast<int>(std::floor(xOf(made->first)));
+        painter.drawRect(QRect(QPoint(left, bandTop()), QPoint(std::max(left, static_cast<int>(std::ceil(xOf(made->second)))), height() - 3)));
+    }
     paintRuler(painter);
     const int x = static_cast<int>(std::lround(xOf(m_playhead)));
     painter.setPen(QPen(QColor(0xFF, 0x40, 0x40), 1));

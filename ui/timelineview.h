@@ -13,18 +13,20 @@
 #include "timing/subtitlespans.h"
 #include "ui/editcommand.h"
 #include "ui/subtitlemodel.h"
+#include "ui/timelinedrag.h"
 
 namespace vorka {
 
 // The timeline's drawing and its gestures: along time, a ruler, the film's waveform (when its
 // peaks are there), the subtitles as numbered blocks with their first words, and the playhead.
 //
-// A drag of a block's left or right edge sets that subtitle's start or end, one undo step for
-// the whole drag (every move is a step of one gesture); an edge never passes the subtitle's
-// other edge. A click on a block makes it the current subtitle (rowClicked), a double click
-// asks for the video to go to its start (rowActivated); a click on an empty part asks for the
-// video to go there (timeClicked), a drag there scrolls. The wheel scrolls, Ctrl+wheel zooms
-// around the pointer, from the whole film down to 2 s across the width.
+// A drag of a block's left or right edge sets that subtitle's start or end, a drag of its middle
+// moves it, a drag with Ctrl in an empty part makes a new subtitle there (TimelineDrag: Shift
+// takes the neighbour's touching edge along, edges snap unless Alt is held, one undo step a
+// drag). A click on a block makes it the current subtitle (rowClicked), a double click asks for
+// it to be played (rowActivated); a click on an empty part asks for the video to go there
+// (timeClicked), a drag there scrolls. The wheel scrolls, Ctrl+wheel zooms around the pointer,
+// from the whole film down to 2 s across the width.
 class TimelineView : public QWidget {
     Q_OBJECT
 
@@ -76,6 +78,10 @@ signals:
     void rowClicked(int row);
     void rowActivated(int row);
     void timeClicked(std::int64_t ms);
+    // A drag made subtitles overlap that did not: a line for the status bar.
+    void said(const QString &text);
+    // A new subtitle came, or went by an undo (after its step).
+    void rowsChanged();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -93,7 +99,6 @@ private:
         Column part = Column::Number;
     };
     Hit hitAt(QPoint point) const;
-    void dragEdgeTo(double x);
     void setScale(double msPerPixel);
     void documentChanged();
     // The subtitles reaching into from..to, by start (rebuilt after a change of the document).
@@ -125,15 +130,12 @@ private:
     mutable bool m_spansStale = true;
     mutable std::vector<int> m_rows; // rowsWithin's answer
 
-    // The edge being dragged (row 0 when none) and the undo gesture its moves belong to.
-    int m_dragRow = 0;
-    Column m_dragEdge = Column::Start;
-    std::int64_t m_grab = 0; // edge time minus the pointer's time at the press
-    EditCommand::Gesture m_gesture = EditCommand::kNoGesture;
-    // A press on an empty part: where it began, and whether it became a drag.
+    // A drag that changes times, and where the press was and whether it has moved since.
+    TimelineDrag m_drag;
+    double m_pressX = 0;
+    bool m_pressMoved = false;
+    // A press on an empty part without Ctrl scrolls: the view's start at the press.
     bool m_panning = false;
-    bool m_panMoved = false;
-    double m_panX = 0;
     std::int64_t m_panStart = 0;
 };
 
