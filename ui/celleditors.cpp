@@ -108,7 +108,7 @@ bool CellEditors::editorKey(const QKeyEvent &key)
     case Qt::Key_Enter:
         // Shift+Enter is a new line in a text; Ctrl+Enter belongs to the window's commands.
         if (modifiers == Qt::ShiftModifier && m_text->field()->hasFocus()) {
-            m_text->field()->insertPlainText(QStringLiteral("\n"));
+            m_text->insertLineBreak();
             return true;
         }
         if (modifiers != Qt::NoModifier)
@@ -160,9 +160,10 @@ void CellEditors::typeIntoCurrentCell(const QString &text)
     if (!opensEditor(current))
         return;
     if (current.column() == kLastEditable) {
-        ShowTextEditor();
-        m_text->field()->setPlainText(text);
-        m_text->field()->moveCursor(QTextCursor::End);
+        // Not the cell's text first: a long one would be read into the editor for nothing.
+        m_editCell = current;
+        bringIntoView(current);
+        m_text->openTyped(currentCellRect(), text);
         return;
     }
     // A time is typed from its hours on, into fields that start from zero.

@@ -5,6 +5,7 @@
 #include <QUndoStack>
 
 #include "core/readingspeed.h"
+#include "ui/showntext.h"
 
 namespace vorka {
 
@@ -76,19 +77,7 @@ QVariant SubtitleModel::data(const QModelIndex &index, int role) const
     }
     if (role == Qt::EditRole)
         return QString::fromStdString(subtitle.text);
-    // Laying out a line of millions of characters stalls the window; the table shows the
-    // start of a long text and the editor still gets all of it. Four bytes at most a character.
-    constexpr qsizetype kShownCharacters = 500;
-    const std::string &whole = subtitle.text;
-    const bool cut = whole.size() > std::size_t(kShownCharacters);
-    QString text = QString::fromUtf8(whole.data(), qsizetype(std::min(whole.size(), std::size_t(4 * kShownCharacters))));
-    if (cut && text.size() > kShownCharacters) {
-        qsizetype keep = kShownCharacters;
-        if (text.at(keep - 1).isHighSurrogate())
-            --keep;
-        text.truncate(keep);
-        text += QChar(0x2026);
-    }
+    QString text = shownText(subtitle.text);
     // The document keeps CR LF between lines; the view breaks lines at LF alone.
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     return text;
@@ -133,7 +122,7 @@ QVariant SubtitleModel::readingData(int number, Column column, int role) const
     // Counting the characters walks the text: only for the roles that need them.
     if (role != Qt::DisplayRole && role != Qt::BackgroundRole && role != Qt::ToolTipRole)
         return {};
-    const std::int64_t characters = readableCharacters(subtitle.text);
+    const std::int64_t characters = readableCharactersOf(number);
     if (role == Qt::DisplayRole)
         return inLocale(formatCharactersPerSecond(characters, shown));
     if (!m_rules.readsTooFast(characters, shown))
@@ -141,6 +130,18 @@ QVariant SubtitleModel::readingData(int number, Column column, int role) const
     if (role == Qt::BackgroundRole)
         return kWarning;
     return QStringLiteral("Faster than %1 characters a second").arg(m_rules.maximumCharactersPerSecond);
+}
+
+std::int64_t SubtitleModel::readableCharactersOf(int number) const
+{
+    const std::string &text = m_document.subtitle(number).text;
+    constexpr std::size_t kLongText = 4096;
+    if (text.size() < kLongText)
+        return readableCharacters(text);
+    const auto counted = m_longTexts.find(number);
+    if (counted != m_longTexts.end())
+        return counted->second;
+    return m_longTexts[number] = readableCharacters(text);
 }
 
 QVariant SubtitleModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -233,6 +234,7 @@ void SubtitleModel::replayed()
 void SubtitleModel::announce(const EditEffect &effect)
 {
     m_lastEffect = effect;
+    m_longTexts.clear();
     if (effect.isEmpty())
         return;
     if (effect.countChanged) {
@@ -260,6 +262,7 @@ void SubtitleModel::setDocument(SubtitleDocument document)
 {
     beginResetModel();
     m_document.swap(document);
+    m_longTexts.clear();
     m_rows = m_document.subtitleCount();
     endResetModel();
 }
@@ -269,6 +272,7 @@ SubtitleDocument SubtitleModel::takeDocument()
     SubtitleDocument taken;
     beginResetModel();
     m_document.swap(taken);
+    m_longTexts.clear();
     m_rows = 0;
     endResetModel();
     return taken;
@@ -294,6 +298,7 @@ void SubtitleModel::truncate(int count)
     beginRemoveRows({}, count, m_rows - 1);
     std::vector<Subtitle> removed;
     m_document.replaceSpan(count + 1, m_rows - count, removed);
+    m_longTexts.clear();
     m_rows = m_document.subtitleCount();
     endRemoveRows();
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <QAbstractTableModel>
@@ -17,7 +18,8 @@ class QUndoStack;
 namespace vorka {
 
 // The table's columns, in display order. Duration and Cps (characters a second) are read-only
-// and worked out from the subtitle each time a cell is asked for.
+// and worked out from the subtitle when a cell is asked for (the characters of a long text once
+// until the document changes).
 enum class Column { Number = 0, Start, End, Text, Duration, Cps, Count };
 
 // Row height in twips for a subtitle text: two visible lines when it holds a line break.
@@ -83,6 +85,7 @@ public:
     auto appendWith(Edit edit)
     {
         auto result = edit(m_document);
+        m_longTexts.clear();
         announceAppended();
         return result;
     }
@@ -95,6 +98,8 @@ signals:
 private:
     // The duration and reading-speed cells of subtitle number.
     QVariant readingData(int number, Column column, int role) const;
+    // The readable characters of subtitle number's text.
+    std::int64_t readableCharactersOf(int number) const;
     void announce(const EditEffect &effect);
     void announceAppended();
 
@@ -103,6 +108,9 @@ private:
     // What the last apply or revert touched.
     EditEffect m_lastEffect;
     TimingRules m_rules;
+    // The readable characters of the long texts by subtitle number, counted once until the
+    // document changes: counted at every paint, a text of megabytes made each one a stall.
+    mutable std::unordered_map<int, std::int64_t> m_longTexts;
     // The row count the views know; differs from the document only inside appendWith.
     int m_rows = 0;
 };

@@ -1,7 +1,6 @@
 #include "ui/texteditor.h"
 
-#include <QPlainTextEdit>
-
+#include "ui/longlineedit.h"
 #include "ui/placement.h"
 #include "ui/twips.h"
 #include "ui/windowfont.h"
@@ -11,7 +10,7 @@ namespace vorka {
 TextEditor::TextEditor(QWidget &panel) : QObject(&panel)
 {
     setObjectName(QStringLiteral("TextEditor"));
-    m_field = place(new QPlainTextEdit(&panel), "Text12", twipsRect(5280, 2520, 1575, 525));
+    m_field = place(new LongLineEdit(&panel), "Text12", twipsRect(5280, 2520, 1575, 525));
     QPalette yellow;
     yellow.setColor(QPalette::Window, Qt::yellow);
     yellow.setColor(QPalette::Base, Qt::yellow);
@@ -22,12 +21,37 @@ TextEditor::TextEditor(QWidget &panel) : QObject(&panel)
     m_field->hide();
 }
 
+QPlainTextEdit *TextEditor::field() const
+{
+    return m_field;
+}
+
+void TextEditor::insertLineBreak()
+{
+    m_field->insertLineBreak();
+}
+
 bool TextEditor::isOpen() const
 {
     return m_field->isVisible();
 }
 
 void TextEditor::open(const QRect &cell, const std::string &text)
+{
+    layOver(cell);
+    // The editor reads CR LF as one line break.
+    m_field->setText(QString::fromStdString(text));
+    m_field->moveCursor(QTextCursor::End);
+}
+
+void TextEditor::openTyped(const QRect &cell, const QString &typed)
+{
+    layOver(cell);
+    m_field->setText(typed);
+    m_field->moveCursor(QTextCursor::End);
+}
+
+void TextEditor::layOver(const QRect &cell)
 {
     // In twips: one-line rows (260) give 345, two-line rows (440) give 720, so the editor covers
     // part of the row below and a second line has room.
@@ -40,11 +64,6 @@ void TextEditor::open(const QRect &cell, const std::string &text)
     m_field->show();
     m_field->raise();
     m_field->setFocus(Qt::OtherFocusReason);
-
-    QString shown = QString::fromStdString(text);
-    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    m_field->setPlainText(shown);
-    m_field->moveCursor(QTextCursor::End);
 }
 
 void TextEditor::close()
@@ -60,7 +79,7 @@ void TextEditor::clear()
 
 std::string TextEditor::text() const
 {
-    QString joined = m_field->toPlainText();
+    QString joined = m_field->text();
     joined.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     return joined.toStdString();
 }

@@ -11,6 +11,7 @@
 
 #include "core/timecode.h"
 #include "platform/audio/audiodecoder.h"
+#include "ui/showntext.h"
 
 namespace vorka {
 
@@ -376,7 +377,9 @@ void TimelineView::paintBlocks(QPainter &painter, bool fills) const
         if (block.width() < 12)
             continue;
         // The number and the first words, one line.
-        QString text = QString::fromStdString(subtitle.text).replace(QLatin1String("\r\n"), QLatin1String(" "));
+        // No more characters than the block has pixels: eliding measures every one it is given.
+        QString text = shownText(subtitle.text, std::min(block.width(), width()));
+        text.replace(QLatin1String("\r\n"), QLatin1String(" "));
         text = metrics.elidedText(QString::number(row) + QLatin1Char(' ') + text, Qt::ElideRight, block.width() - 6);
         painter.setPen(QColor(0xF0, 0xF0, 0xF0));
         painter.drawText(block.adjusted(3, 2, -3, 0), Qt::AlignLeft | Qt::AlignTop, text);

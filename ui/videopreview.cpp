@@ -13,6 +13,7 @@
 #include "ui/placement.h"
 #include "ui/playerpanel.h"
 #include "ui/rangecontroller.h"
+#include "ui/showntext.h"
 #include "ui/subtitlemodel.h"
 #include "ui/twips.h"
 
@@ -297,7 +298,7 @@ void VideoPreview::showPlayerError(const QString &message)
 
 QString VideoPreview::previewText(int row) const
 {
-    QString text = QString::fromStdString(m_model.document().subtitle(row).text);
+    QString text = shownText(m_model.document().subtitle(row).text);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     return text;
 }

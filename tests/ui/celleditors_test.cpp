@@ -7,6 +7,7 @@
 
 #include "tests/support/testclasses.h"
 #include "ui/celleditors.h"
+#include "ui/longlineedit.h"
 #include "ui/rowmenu.h"
 #include "windowfixture.h"
 
@@ -322,9 +323,9 @@ private slots:
         QCOMPARE(f.cell(1, Column::Text).size(), longText.size());
 
         editCell(f, 1, Column::Text);
-        auto *editor = f.child<QPlainTextEdit>("Text12");
+        auto *editor = f.child<vorka::LongLineEdit>("Text12");
         QVERIFY(editor->isVisible());
-        QCOMPARE(editor->toPlainText().size(), longText.size());
+        QCOMPARE(editor->text().size(), longText.size());
     }
 
     void aNumberSelectsTheSubtitleAndMovesSliderAndVideo()
