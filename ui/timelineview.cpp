@@ -288,7 +288,10 @@ void TimelineView::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.fillRect(rect(), QColor(0x20, 0x24, 0x28));
     paintBlocks(painter, true);
-    paintWave(painter);
+    if (m_spectrumShown && hasSpectrogram())
+        paintSpectrum(painter);
+    else
+        paintWave(painter);
     paintSpeech(painter);
     paintShots(painter);
     paintBlocks(painter, false);
@@ -306,7 +309,7 @@ void TimelineView::paintEvent(QPaintEvent *)
         painter.setPen(QColor(0xC8, 0xC8, 0xC8));
         painter.drawText(rect().adjusted(6, bandTop(), -6, -4), Qt::AlignRight | Qt::AlignBottom, m_note);
     }
-    paintShotStatus(painter);
+    paintShotOverlay(painter);
 }
 
 void TimelineView::paintRuler(QPainter &painter) const

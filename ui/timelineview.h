@@ -10,12 +10,15 @@
 #include <QWidget>
 
 #include "platform/audio/peakpyramid.h"
+#include "platform/audio/spectrogram.h"
 #include "timing/subtitlespans.h"
 #include "ui/editcommand.h"
 #include "ui/subtitlemodel.h"
 #include "ui/timelinedrag.h"
 
 namespace vorka {
+
+class SpectrogramTiles;
 
 // The timeline's drawing and its gestures: along time, a ruler, the film's waveform (when its
 // peaks are there), the subtitles as numbered blocks with their first words, and the playhead.
@@ -59,6 +62,11 @@ public:
     // Where the film's speech is, drawn as a band under the waveform: [start, end) in ms, sorted.
     void setSpeechSpans(std::vector<std::pair<std::int64_t, std::int64_t>> spans);
     const std::vector<std::pair<std::int64_t, std::int64_t>> &speechSpans() const { return m_speech; }
+    // The spectrogram, drawn in place of the waveform while shown (View → Spectrogram).
+    void setSpectrogram(std::shared_ptr<const audio::Spectrogram> spectrogram);
+    void setSpectrogramShown(bool shown);
+    bool spectrogramShown() const { return m_spectrumShown; }
+    bool hasSpectrogram() const;
     // What is known of the shot changes, drawn at the strip's foot on the left: how far their
     // search is (percent, with a bar across the strip) or why there are none; empty for nothing.
     void setShotStatus(const QString &text, int percent = -1);
@@ -111,7 +119,8 @@ private:
     // The layers of what the film holds (timelinelayers.cpp).
     void paintSpeech(QPainter &painter) const;
     void paintShots(QPainter &painter) const;
-    void paintShotStatus(QPainter &painter) const;
+    void paintShotOverlay(QPainter &painter) const;
+    void paintSpectrum(QPainter &painter) const;
 
     SubtitleModel &m_model;
     std::function<int()> m_currentRow;
@@ -121,6 +130,9 @@ private:
     std::vector<std::int64_t> m_shots;
     std::vector<std::pair<std::int64_t, std::int64_t>> m_speech;
     QString m_shotStatus;
+    // The spectrogram's tiles, kept as they are drawn (made in timelinelayers.cpp).
+    mutable std::shared_ptr<SpectrogramTiles> m_tiles;
+    bool m_spectrumShown = false;
     int m_shotPercent = -1;
     std::int64_t m_start = 0;
     double m_scale = 20.0;
