@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include "core/srtreader.h"
 #include "core/timecode.h"
@@ -180,6 +182,7 @@ AutoSyncOutcome runAutoSync(const AutoSyncRequest &request, const SpeechReader &
                 toRead.push_back(k);
         }
         outcome.notes.insert(outcome.notes.end(), speech->notes.begin(), speech->notes.end());
+        progress(base + span);
         TrackFit fit;
         if (static_cast<std::size_t>(read.track) < tracks.size())
             fit.track = tracks[static_cast<std::size_t>(read.track)];
