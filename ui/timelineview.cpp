@@ -42,12 +42,16 @@ TimelineView::TimelineView(SubtitleModel &model, std::function<int()> currentRow
     m_drag.setRowsChanged([this] { emit rowsChanged(); });
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    auto changed = [this] { documentChanged(); };
-    connect(&model, &QAbstractItemModel::dataChanged, this, changed);
-    connect(&model, &QAbstractItemModel::rowsInserted, this, changed);
-    connect(&model, &QAbstractItemModel::rowsRemoved, this, changed);
-    connect(&model, &QAbstractItemModel::modelReset, this, changed);
-    connect(&model, &QAbstractItemModel::layoutChanged, this, changed);
+    connect(&model, &QAbstractItemModel::dataChanged, this, [this] { documentChanged(); });
+    // Subtitles that come or go under a drag (an undo, a load) leave it nothing to work on.
+    const auto renumbered = [this] {
+        m_drag.cancel();
+        documentChanged();
+    };
+    connect(&model, &QAbstractItemModel::rowsInserted, this, renumbered);
+    connect(&model, &QAbstractItemModel::rowsRemoved, this, renumbered);
+    connect(&model, &QAbstractItemModel::modelReset, this, renumbered);
+    connect(&model, &QAbstractItemModel::layoutChanged, this, renumbered);
 }
 
 void TimelineView::documentChanged()
