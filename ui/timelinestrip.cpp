@@ -21,6 +21,8 @@ namespace vorka {
 namespace {
 
 const QString kShownKey = QStringLiteral("view/timeline");
+// Whether the view keeps the playhead in its middle rather than paging after it.
+const QString kCentredKey = QStringLiteral("view/centred");
 const QString kSpectrogramKey = QStringLiteral("view/spectrogram");
 
 } // namespace
@@ -72,6 +74,19 @@ TimelineStrip::TimelineStrip(SubtitleModel &model, RangeController &range, const
         settings::setValue(kShownKey, on);
         showStrip(on);
     });
+    m_centred = new QAction(QStringLiteral("Keep the playhead &centred"), this);
+    m_centred->setObjectName(QStringLiteral("actionCentred"));
+    m_centred->setCheckable(true);
+    m_centred->setChecked(settings::value(kCentredKey, false).toBool());
+    const auto follow = [this](bool centred) {
+        m_view->setFollow(centred ? TimelineView::Follow::Centre : TimelineView::Follow::Page);
+    };
+    follow(m_centred->isChecked());
+    connect(m_centred, &QAction::toggled, this, [follow](bool on) {
+        settings::setValue(kCentredKey, on);
+        follow(on);
+    });
+
     m_spectrogram = new QAction(QStringLiteral("Spectro&gram"), this);
     m_spectrogram->setObjectName(QStringLiteral("actionSpectrogram"));
     m_spectrogram->setCheckable(true);
@@ -93,6 +108,7 @@ TimelineStrip::~TimelineStrip()
 void TimelineStrip::addViewItems(QMenu &view) const
 {
     view.addAction(m_toggle);
+    view.addAction(m_centred);
     view.addAction(m_spectrogram);
     view.addAction(m_shots->findAction());
 }

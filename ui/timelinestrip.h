@@ -39,6 +39,8 @@ public:
 
     QAction *toggleAction() const { return m_toggle; }
     QAction *spectrogramAction() const { return m_spectrogram; }
+    // View → Keep the playhead centred (kept in the settings); off, the view pages after it.
+    QAction *centredAction() const { return m_centred; }
     // Puts the strip's items in the View menu: the strip itself, the spectrogram in place of the
     // waveform and the search for shot changes.
     void addViewItems(QMenu &view) const;
@@ -77,6 +79,7 @@ private:
     QScrollBar *m_scroll = nullptr;
     QAction *m_toggle = nullptr;
     QAction *m_spectrogram = nullptr;
+    QAction *m_centred = nullptr;
     QString m_film;
     // The film the view's peaks (and spectrogram) belong to; empty when it has none.
     QString m_peaksFilm;

@@ -51,9 +51,14 @@ public:
     double xOf(std::int64_t ms) const { return (static_cast<double>(ms) - static_cast<double>(m_start)) / m_scale; }
     std::int64_t timeAt(double x) const { return m_start + static_cast<std::int64_t>(x * m_scale); }
 
-    // The playhead; the view pages to keep it in sight unless the user drags.
+    // The playhead; the view follows it (see Follow) unless the user drags.
     void setPlayhead(std::int64_t ms);
     std::int64_t playhead() const { return m_playhead; }
+    // How the view follows the playhead: a page at a time once it runs out of sight, or keeping it
+    // in the middle.
+    enum class Follow { Page, Centre };
+    void setFollow(Follow follow) { m_follow = follow; }
+    Follow follow() const { return m_follow; }
     void setPeaks(std::shared_ptr<const audio::PeakPyramid> peaks);
     bool hasPeaks() const { return m_peaks != nullptr; }
     // Shot changes, drawn as vertical lines: times in ms, sorted.
@@ -137,6 +142,7 @@ private:
     std::int64_t m_start = 0;
     double m_scale = 20.0;
     std::int64_t m_playhead = 0;
+    Follow m_follow = Follow::Page;
     // The subtitles by time, so that drawing and pointing look at the visible ones alone.
     mutable SubtitleSpans m_spans;
     mutable bool m_spansStale = true;
