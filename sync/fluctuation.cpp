@@ -62,10 +62,17 @@ const std::vector<std::complex<double>> &twiddles()
 
 FluctuationMeter::FluctuationMeter() : m_window(kWindow, 0), m_half(kHalf) {}
 
-void FluctuationMeter::feed(const std::int16_t *frame)
+void FluctuationMeter::feed(const std::int16_t *frame, bool withVoicingOfThis)
 {
+    // Each frame is measured through a window centred on it, which ends with the next frame.
     std::copy(m_window.begin() + kFrameSamples, m_window.end(), m_window.begin());
     std::copy(frame, frame + kFrameSamples, m_window.end() - kFrameSamples);
+    const bool withVoicing = m_lastWithVoicing;
+    m_lastWithVoicing = withVoicingOfThis;
+    if (!m_started) {
+        m_started = true;
+        return;
+    }
     // A real sound's transform from one of half the size: even samples as real parts, odd ones
     // as imaginary, then each bin's two halves taken apart again.
     const std::vector<double> &window = hann();
@@ -87,19 +94,21 @@ void FluctuationMeter::feed(const std::int16_t *frame)
     // half size: the even lags come out as real parts, the odd ones as imaginary. The window is
     // zero past its ends only in effect (the transform wraps around), but a Hann window's ends
     // are near zero, so the wrapped part hardly counts at these lags.
-    for (std::size_t bin = 0; bin < kHalf; ++bin) {
-        const double upper = power[kHalf - bin]; // the power of bin + kHalf, by symmetry
-        m_half[bin] = std::complex<double>(power[bin] + upper, 0.0)
-            + std::complex<double>(0.0, 1.0) * ((power[bin] - upper) * std::conj(turn[bin]));
-    }
-    fft(m_half, true);
-    const auto lag = [this](std::size_t at) { return at % 2 == 0 ? m_half[at / 2].real() : m_half[at / 2].imag(); };
-    const double zero = lag(0);
     float voicing = 0.0f;
-    if (zero > 1e-9) {
-        const std::vector<double> &expected = hannAutocorrelation();
-        for (std::size_t at = kShortestPeriod; at <= kLongestPeriod; ++at)
-            voicing = std::max(voicing, static_cast<float>(lag(at) / zero / expected[at]));
+    if (withVoicing) {
+        for (std::size_t bin = 0; bin < kHalf; ++bin) {
+            const double upper = power[kHalf - bin]; // the power of bin + kHalf, by symmetry
+            m_half[bin] = std::complex<double>(power[bin] + upper, 0.0)
+                + std::complex<double>(0.0, 1.0) * ((power[bin] - upper) * std::conj(turn[bin]));
+        }
+        fft(m_half, true);
+        const auto lag = [this](std::size_t at) { return at % 2 == 0 ? m_half[at / 2].real() : m_half[at / 2].imag(); };
+        const double zero = lag(0);
+        if (zero > 1e-9) {
+            const std::vector<double> &expected = hannAutocorrelation();
+            for (std::size_t at = kShortestPeriod; at <= kLongestPeriod; ++at)
+                voicing = std::max(voicing, static_cast<float>(lag(at) / zero / expected[at]));
+        }
     }
     m_voicing.push_back(std::clamp(voicing, 0.0f, 1.0f));
 
@@ -125,6 +134,11 @@ void FluctuationMeter::feed(const std::int16_t *frame)
 
 void FluctuationMeter::finish()
 {
+    if (m_started) {
+        static const std::vector<std::int16_t> silence(kFrameSamples, 0);
+        feed(silence.data(), false);
+        m_started = false;
+    }
     // The last frames' openings see only what is left of the sound.
     const std::size_t pending = m_voicing.size() - m_fluctuations.size();
     for (std::size_t k = 0; k < pending; ++k) {
