@@ -10,6 +10,7 @@
 #include "core/timecode.h"
 #include "platform/audio/audiodecoder.h"
 #include "ui/showntext.h"
+#include "ui/subtitlemarkup.h"
 
 namespace vorka {
 
@@ -264,7 +265,7 @@ void TimelineView::paintBlocks(QPainter &painter, bool fills) const
             continue;
         // The number and the first words, one line.
         // No more characters than the block has pixels: eliding measures every one it is given.
-        QString text = shownText(subtitle.text, std::min(block.width(), width()));
+        QString text = plainSubtitleText(shownText(subtitle.text, std::min(block.width(), width())));
         text.replace(QLatin1String("\r\n"), QLatin1String(" "));
         text = metrics.elidedText(QString::number(row) + QLatin1Char(' ') + text, Qt::ElideRight, block.width() - 6);
         painter.setPen(QColor(0xF0, 0xF0, 0xF0));
