@@ -4,9 +4,10 @@ and prints per case: the share of lines within 100 ms of the voice, the worst li
 fit was refused, wall and processor time and peak memory; beside each film, the same for
 decoding its sound with one ffmpeg thread.
 
-  bench/autosync_cases.py [--cli PATH] [--films DIR] [--long] [--label TEXT]
+  bench/autosync_cases.py [--cli PATH] [--films DIR] [--long] [--music] [--label TEXT]
 
-The films (10 minutes at a usual pace, 10 minutes of dense dialogue, with --long also 2 hours)
+The films (10 minutes at a usual pace, 10 minutes of dense dialogue, with --long also 2 hours,
+with --music also 10 minutes over a band 5 dB below the voices, in stereo and in 5.1)
 are made once by scripts/make-speech-film.py into DIR (default build/bench-films) and kept.
 Every run decodes afresh (--no-cache). A case whose subtitles lack a stretch of the film (an
 insert) leaves out the lines of that stretch; the lines after it are shifted back over it.
@@ -106,11 +107,15 @@ def main():
     parser.add_argument("--cli", default=os.path.join(ROOT, "build", "bin", "vorka-srt-cli"))
     parser.add_argument("--films", default=os.path.join(ROOT, "build", "bench-films"))
     parser.add_argument("--long", action="store_true")
+    parser.add_argument("--music", action="store_true")
     parser.add_argument("--label", default="")
     args = parser.parse_args()
     generator = os.path.join(ROOT, "scripts", "make-speech-film.py")
     films = [("10min", ["--seconds", "600", "--noise", "0.03", "--seed", "31"]),
              ("dense10", ["--seconds", "600", "--noise", "0.03", "--seed", "33", "--dense"])]
+    if args.music:
+        films.append(("band10", ["--seconds", "600", "--bed", "band", "--bed-db", "-5", "--seed", "35"]))
+        films.append(("band10_51", ["--seconds", "600", "--bed", "band", "--bed-db", "-5", "--seed", "37", "--surround"]))
     if args.long:
         films.append(("2h", ["--seconds", "7200", "--clips", "300", "--noise", "0.03", "--seed", "21"]))
     for name, options in films:

@@ -116,6 +116,31 @@ std::vector<std::uint8_t> keepDense(const std::vector<std::uint8_t> &decisions, 
     return kept;
 }
 
+std::vector<std::uint8_t> growInto(std::vector<std::uint8_t> decisions, const std::vector<std::uint8_t> &allowed, std::size_t reach)
+{
+    const std::size_t count = std::min(decisions.size(), allowed.size());
+    const std::vector<std::uint8_t> found = decisions;
+    // Forward: frames after a run; backward: frames before one. grown counts the frames taken
+    // since the run that is growing.
+    for (std::size_t frame = 1, grown = 0; frame < count; ++frame) {
+        if (found[frame]) {
+            grown = 0;
+        } else if (decisions[frame - 1] && allowed[frame] && grown < reach) {
+            decisions[frame] = 1;
+            ++grown;
+        }
+    }
+    for (std::size_t frame = count - (count > 0 ? 1 : 0), grown = 0; frame-- > 0;) {
+        if (found[frame]) {
+            grown = 0;
+        } else if (decisions[frame + 1] && allowed[frame] && grown < reach) {
+            decisions[frame] = 1;
+            ++grown;
+        }
+    }
+    return decisions;
+}
+
 std::vector<std::uint8_t> fillShortGaps(std::vector<std::uint8_t> decisions, std::size_t longest)
 {
     std::size_t lastSpeech = 0;
@@ -135,12 +160,13 @@ std::vector<std::uint8_t> speechFrames(const std::vector<std::uint8_t> &decision
                                        const std::vector<float> &shares, const std::vector<float> &voicing)
 {
     constexpr float kLeastShare = 0.1f;
-    std::vector<std::uint8_t> fluctuating = keepAboveBackground(decisions, fluctuations);
+    const std::vector<std::uint8_t> above = keepAboveBackground(decisions, fluctuations);
+    std::vector<std::uint8_t> fluctuating = above;
     for (std::size_t frame = 0; frame < fluctuating.size(); ++frame) {
         if (frame >= shares.size() || shares[frame] < kLeastShare)
             fluctuating[frame] = 0;
     }
-    return fillShortGaps(keepDense(keepNearVoiced(fluctuating, voicing)));
+    return fillShortGaps(growInto(keepDense(keepNearVoiced(fluctuating, voicing)), above));
 }
 
 std::vector<std::uint8_t> smoothDecisions(const std::vector<std::uint8_t> &decisions)

@@ -57,6 +57,11 @@ std::vector<std::uint8_t> keepNearVoiced(const std::vector<std::uint8_t> &decisi
 // side are speech too: a voice fluctuates through whole words, music only now and then.
 std::vector<std::uint8_t> keepDense(const std::vector<std::uint8_t> &decisions, std::size_t reach = 25, double leastShare = 0.5);
 
+// Grows each run of speech decisions outward over the allowed frames next to it, by up to
+// reach frames either way: a line's first and last sounds, which the stricter tests that
+// found the run leave out.
+std::vector<std::uint8_t> growInto(std::vector<std::uint8_t> decisions, const std::vector<std::uint8_t> &allowed, std::size_t reach = 25);
+
 // Turns gaps of at most longest frames between speech frames into speech: the pauses between
 // a line's words.
 std::vector<std::uint8_t> fillShortGaps(std::vector<std::uint8_t> decisions, std::size_t longest = 20);
@@ -64,7 +69,9 @@ std::vector<std::uint8_t> fillShortGaps(std::vector<std::uint8_t> decisions, std
 // The speech frames of a whole film from its detector's decisions and measures: WebRTC's
 // detector takes music for a voice, so a frame is speech where it also fluctuates as a voice
 // does (its top-hat 6 dB over that of the sound around it and at least a tenth of its energy),
-// near a voiced frame that does, among frames that mostly do; short pauses between are filled.
+// near a voiced frame that does, among frames that mostly do. Each run found grows over the
+// frames beside it whose top-hat stands out, so that it starts with the line's first sound;
+// short pauses between are filled.
 std::vector<std::uint8_t> speechFrames(const std::vector<std::uint8_t> &decisions, const std::vector<float> &fluctuations,
                                        const std::vector<float> &shares, const std::vector<float> &voicing);
 

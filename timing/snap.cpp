@@ -46,8 +46,10 @@ std::optional<Milliseconds> nearestSnapPoint(Milliseconds time, Milliseconds tol
     considerSorted(t, within, points.shotChangesMs, [](std::int64_t cut) { return cut; }, best);
     // Spans apart and in order have their starts and their ends in order.
     using Span = std::pair<std::int64_t, std::int64_t>;
-    considerSorted(t, within, points.speechMs, [](const Span &span) { return span.first; }, best);
-    considerSorted(t, within, points.speechMs, [](const Span &span) { return span.second; }, best);
+    if (points.speechEdges != SnapPoints::SpeechEdges::Ends)
+        considerSorted(t, within, points.speechMs, [](const Span &span) { return span.first; }, best);
+    if (points.speechEdges != SnapPoints::SpeechEdges::Starts)
+        considerSorted(t, within, points.speechMs, [](const Span &span) { return span.second; }, best);
     for (const std::int64_t edge : points.edgesMs)
         consider(t, within, edge, best);
     if (!best)

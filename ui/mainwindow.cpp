@@ -34,6 +34,7 @@
 #include "ui/subtitletableview.h"
 #include "ui/svgicon.h"
 #include "ui/tablepanel.h"
+#include "ui/timelinecommands.h"
 #include "ui/timelinestrip.h"
 #include "ui/timingcommands.h"
 #include "ui/videocommands.h"
@@ -167,6 +168,9 @@ void MainWindow::buildMenus()
     connect(find, &QToolBar::visibilityChanged, m_placement, &WindowPlacement::refit);
     m_videoCommands = new VideoCommands(*m_menus->addMenu(QStringLiteral("&Video")), *m_model, *m_range, *m_preview,
                                         m_messages, this);
+    auto *timingKeys = new TimelineCommands(*m_menus->addMenu(QStringLiteral("&Timing")), *m_model, *m_range,
+                                            *m_preview, m_timeline->view(), *this, this);
+    connect(timingKeys, &TimelineCommands::said, m_status, &StatusLine::say);
     // Point sync, frame rate and automatic sync put their items here.
     m_syncMenu = m_menus->addMenu(QStringLiteral("&Sync"));
     m_syncMenu->setObjectName(QStringLiteral("menuSync"));

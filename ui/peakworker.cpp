@@ -15,7 +15,10 @@ constexpr std::int64_t kSpeechBridgeMs = 60;
 
 } // namespace
 
-PeakWorker::PeakWorker(std::string film, QObject *parent) : QObject(parent), m_film(std::move(film)) {}
+PeakWorker::PeakWorker(std::string film, bool withSpectrum, QObject *parent)
+    : QObject(parent), m_film(std::move(film)), m_withSpectrum(withSpectrum)
+{
+}
 
 PeakWorker::~PeakWorker()
 {
@@ -32,7 +35,7 @@ void PeakWorker::start()
         return;
     m_thread = QThread::create([this] {
         audio::AnalysisRequest request;
-        request.findings = audio::kPeaks | audio::kSpeech;
+        request.findings = audio::kPeaks | audio::kSpeech | (m_withSpectrum ? audio::kSpectrum : 0u);
         request.cacheFolder = audio::defaultCacheFolder();
         request.progress = [this](double share) { reportProgress(share); };
         request.cancel = &m_cancel;
@@ -43,6 +46,8 @@ void PeakWorker::start()
             m_error = QStringLiteral("the film's sound is empty");
         else
             m_peaks = std::make_shared<const audio::PeakPyramid>(std::move(analysis->peaks));
+        if (m_peaks && m_withSpectrum)
+            m_spectrogram = std::make_shared<const audio::Spectrogram>(std::move(analysis->spectrum));
         if (m_peaks)
             m_speech = sync::speechSpans(sync::SpeechActivity{std::move(analysis->speech)}, kSpeechBridgeMs);
     });

@@ -10,20 +10,22 @@
 #include <QString>
 
 #include "platform/audio/peakpyramid.h"
+#include "platform/audio/spectrogram.h"
 
 class QThread;
 
 namespace vorka {
 
-// Reads a film's waveform (the peak pyramid of its sound) and where its speech is, in one pass
-// through the analysis library and its cache, on a thread of its own, so that the window stays live while the film is decoded. What
-// it reports arrives on the thread that owns it (the GUI thread): progressed() now and then,
+// Reads a film's waveform (the peak pyramid of its sound), where its speech is and, when asked,
+// its spectrogram, in one pass through the analysis library and its cache, on a thread of its
+// own, so that the window stays live while the film is decoded. What it reports arrives on the thread that owns it (the GUI thread): progressed() now and then,
 // finished() once. Deleting it cancels the run and waits for the thread.
 class PeakWorker : public QObject {
     Q_OBJECT
 
 public:
-    PeakWorker(std::string film, QObject *parent);
+    // withSpectrum: read the spectrogram too.
+    PeakWorker(std::string film, bool withSpectrum, QObject *parent);
     ~PeakWorker() override;
 
     void start();
@@ -33,6 +35,8 @@ public:
     const QString &error() const { return m_error; }
     // Once finished with peaks: the speech, [start, end) in ms.
     const std::vector<std::pair<std::int64_t, std::int64_t>> &speech() const { return m_speech; }
+    // Once finished with peaks, when asked for: the spectrogram.
+    std::shared_ptr<const audio::Spectrogram> spectrogram() const { return m_spectrogram; }
 
 signals:
     void progressed(int percent);
@@ -43,12 +47,14 @@ private:
     void threadDone();
 
     std::string m_film;
+    bool m_withSpectrum = false;
     std::atomic<bool> m_cancel{false};
     std::atomic<int> m_percent{-1};
     QThread *m_thread = nullptr;
     // Written by the thread, read once it has finished.
     std::shared_ptr<const audio::PeakPyramid> m_peaks;
     std::vector<std::pair<std::int64_t, std::int64_t>> m_speech;
+    std::shared_ptr<const audio::Spectrogram> m_spectrogram;
     QString m_error;
 };
 

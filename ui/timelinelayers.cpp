@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QString>
 
+#include "ui/spectrogramtiles.h"
 #include "ui/timelineview.h"
 
 namespace vorka {
@@ -29,6 +30,38 @@ void TimelineView::setSpeechSpans(std::vector<std::pair<std::int64_t, std::int64
     update();
 }
 
+void TimelineView::setSpectrogram(std::shared_ptr<const audio::Spectrogram> spectrogram)
+{
+    if (!m_tiles)
+        m_tiles = std::make_shared<SpectrogramTiles>();
+    m_tiles->setSpectrogram(std::move(spectrogram));
+    update();
+}
+
+void TimelineView::setSpectrogramShown(bool shown)
+{
+    m_spectrumShown = shown;
+    update();
+}
+
+bool TimelineView::hasSpectrogram() const
+{
+    return m_tiles && m_tiles->hasSpectrogram();
+}
+
+void TimelineView::paintSpectrum(QPainter &painter) const
+{
+    // Above the speech band; tiles are counted in whole pixels from the film's start.
+    const int top = bandTop();
+    const int height = std::max(1, this->height() - 4 - kSpeechHeight - top);
+    const double left = static_cast<double>(m_start) / m_scale;
+    const auto first = static_cast<std::int64_t>(std::floor(left / SpectrogramTiles::kTileWidth));
+    for (std::int64_t index = first; (index * SpectrogramTiles::kTileWidth - left) < width(); ++index) {
+        const int x = static_cast<int>(std::lround(index * SpectrogramTiles::kTileWidth - left));
+        painter.drawImage(x, top, m_tiles->tile(m_scale, index, height));
+    }
+}
+
 void TimelineView::setShotStatus(const QString &text, int percent)
 {
     if (text == m_shotStatus && percent == m_shotPercent)
@@ -38,8 +71,19 @@ void TimelineView::setShotStatus(const QString &text, int percent)
     update();
 }
 
-void TimelineView::paintShotStatus(QPainter &painter) const
+void TimelineView::paintShotOverlay(QPainter &painter) const
 {
+    // A notch in the ruler over each shot change, so that one stays in sight over a block.
+    const std::int64_t to = timeAt(width());
+    const int foot = bandTop() - 2;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x90, 0x90, 0xFF));
+    for (auto shot = std::lower_bound(m_shots.begin(), m_shots.end(), m_start); shot != m_shots.end() && *shot <= to; ++shot) {
+        const int x = static_cast<int>(std::lround(xOf(*shot)));
+        const QPoint notch[] = {{x - 3, foot - 5}, {x + 4, foot - 5}, {x, foot}};
+        painter.drawPolygon(notch, 3);
+    }
+    painter.setBrush(Qt::NoBrush);
     if (m_shotPercent >= 0) {
         // A thin bar under the ruler: how much of the film has been searched.
         painter.fillRect(0, bandTop() - 2, width(), 2, QColor(0x50, 0x50, 0x70));

@@ -21,6 +21,9 @@ namespace vorka {
 namespace {
 
 const QString kShownKey = QStringLiteral("view/timeline");
+// Whether the view keeps the playhead in its middle rather than paging after it.
+const QString kCentredKey = QStringLiteral("view/centred");
+const QString kSpectrogramKey = QStringLiteral("view/spectrogram");
 
 } // namespace
 
@@ -71,6 +74,29 @@ TimelineStrip::TimelineStrip(SubtitleModel &model, RangeController &range, const
         settings::setValue(kShownKey, on);
         showStrip(on);
     });
+    m_centred = new QAction(QStringLiteral("Keep the playhead &centred"), this);
+    m_centred->setObjectName(QStringLiteral("actionCentred"));
+    m_centred->setCheckable(true);
+    m_centred->setChecked(settings::value(kCentredKey, false).toBool());
+    const auto follow = [this](bool centred) {
+        m_view->setFollow(centred ? TimelineView::Follow::Centre : TimelineView::Follow::Page);
+    };
+    follow(m_centred->isChecked());
+    connect(m_centred, &QAction::toggled, this, [follow](bool on) {
+        settings::setValue(kCentredKey, on);
+        follow(on);
+    });
+
+    m_spectrogram = new QAction(QStringLiteral("Spectro&gram"), this);
+    m_spectrogram->setObjectName(QStringLiteral("actionSpectrogram"));
+    m_spectrogram->setCheckable(true);
+    m_spectrogram->setChecked(settings::value(kSpectrogramKey, false).toBool());
+    m_view->setSpectrogramShown(m_spectrogram->isChecked());
+    connect(m_spectrogram, &QAction::toggled, this, [this](bool on) {
+        settings::setValue(kSpectrogramKey, on);
+        m_view->setSpectrogramShown(on);
+        readPeaksIfWanted();
+    });
     setFilm(preview.hasVideo() ? preview.videoFile() : QString());
 }
 
@@ -82,6 +108,8 @@ TimelineStrip::~TimelineStrip()
 void TimelineStrip::addViewItems(QMenu &view) const
 {
     view.addAction(m_toggle);
+    view.addAction(m_centred);
+    view.addAction(m_spectrogram);
     view.addAction(m_shots->findAction());
 }
 
@@ -119,6 +147,8 @@ void TimelineStrip::setFilm(const QString &path)
         m_peaksFilm.clear();
         m_view->setPeaks(nullptr);
         m_view->setSpeechSpans({});
+        m_spectrumFilm.clear();
+        m_view->setSpectrogram(nullptr);
     }
     m_shots->setFilm(path);
     m_view->setNote(path.isEmpty() ? QStringLiteral("No video: no waveform") : QString());
@@ -127,9 +157,11 @@ void TimelineStrip::setFilm(const QString &path)
 
 void TimelineStrip::readPeaksIfWanted()
 {
-    if (!isVisible() || m_film.isEmpty() || m_worker || m_peaksFilm == m_film)
+    const bool spectrum = m_spectrogram->isChecked();
+    if (!isVisible() || m_film.isEmpty() || m_worker || (m_peaksFilm == m_film && (!spectrum || m_spectrumFilm == m_film)))
         return;
-    m_worker = new PeakWorker(m_film.toStdString(), this);
+    // Peaks and speech read before come from the cache.
+    m_worker = new PeakWorker(m_film.toStdString(), spectrum, this);
     m_view->setNote(QStringLiteral("Reading the sound…"));
     connect(m_worker, &PeakWorker::progressed, m_view,
             [this](int percent) { m_view->setNote(QStringLiteral("Reading the sound… %1%").arg(percent)); });
@@ -146,6 +178,10 @@ void TimelineStrip::peaksDone()
         m_peaksFilm = QString::fromStdString(worker->film());
         m_view->setPeaks(worker->peaks());
         m_view->setSpeechSpans(worker->speech());
+        if (worker->spectrogram()) {
+            m_spectrumFilm = m_peaksFilm;
+            m_view->setSpectrogram(worker->spectrogram());
+        }
         m_view->setNote(QString());
     } else {
         m_view->setNote(QStringLiteral("No waveform: %1").arg(worker->error()));

@@ -25,7 +25,8 @@ class VideoPreview;
 //
 // While it is shown and a video is loaded, the film's waveform and speech are read in the
 // background (PeakWorker) and drawn once they are there, and so are its keyframes or cuts
-// (TimelineShots); meanwhile, and when the film has no sound or cannot
+// (TimelineShots); View → Spectrogram (`view/spectrogram`) draws the sound's frequencies in
+// place of the waveform, read the first time it is asked for; meanwhile, and when the film has no sound or cannot
 // be read, the strip says so in a short note. It never asks anything of the user.
 class TimelineStrip : public QWidget {
     Q_OBJECT
@@ -37,7 +38,11 @@ public:
     ~TimelineStrip() override;
 
     QAction *toggleAction() const { return m_toggle; }
-    // Puts the strip's items in the View menu: the strip itself and the search for shot changes.
+    QAction *spectrogramAction() const { return m_spectrogram; }
+    // View → Keep the playhead centred (kept in the settings); off, the view pages after it.
+    QAction *centredAction() const { return m_centred; }
+    // Puts the strip's items in the View menu: the strip itself, the spectrogram in place of the
+    // waveform and the search for shot changes.
     void addViewItems(QMenu &view) const;
     TimelineShots &shots() const { return *m_shots; }
     TimelineView &view() const { return *m_view; }
@@ -73,9 +78,12 @@ private:
     TimelineShots *m_shots = nullptr;
     QScrollBar *m_scroll = nullptr;
     QAction *m_toggle = nullptr;
+    QAction *m_spectrogram = nullptr;
+    QAction *m_centred = nullptr;
     QString m_film;
-    // The film the view's peaks belong to; empty when it has none.
+    // The film the view's peaks (and spectrogram) belong to; empty when it has none.
     QString m_peaksFilm;
+    QString m_spectrumFilm;
     PeakWorker *m_worker = nullptr; // the reading under way, if any
     bool m_syncing = false;
 };

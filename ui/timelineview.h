@@ -10,12 +10,15 @@
 #include <QWidget>
 
 #include "platform/audio/peakpyramid.h"
+#include "platform/audio/spectrogram.h"
 #include "timing/subtitlespans.h"
 #include "ui/editcommand.h"
 #include "ui/subtitlemodel.h"
 #include "ui/timelinedrag.h"
 
 namespace vorka {
+
+class SpectrogramTiles;
 
 // The timeline's drawing and its gestures: along time, a ruler, the film's waveform (when its
 // peaks are there), the subtitles as numbered blocks with their first words, and the playhead.
@@ -48,9 +51,14 @@ public:
     double xOf(std::int64_t ms) const { return (static_cast<double>(ms) - static_cast<double>(m_start)) / m_scale; }
     std::int64_t timeAt(double x) const { return m_start + static_cast<std::int64_t>(x * m_scale); }
 
-    // The playhead; the view pages to keep it in sight unless the user drags.
+    // The playhead; the view follows it (see Follow) unless the user drags.
     void setPlayhead(std::int64_t ms);
     std::int64_t playhead() const { return m_playhead; }
+    // How the view follows the playhead: a page at a time once it runs out of sight, or keeping it
+    // in the middle.
+    enum class Follow { Page, Centre };
+    void setFollow(Follow follow) { m_follow = follow; }
+    Follow follow() const { return m_follow; }
     void setPeaks(std::shared_ptr<const audio::PeakPyramid> peaks);
     bool hasPeaks() const { return m_peaks != nullptr; }
     // Shot changes, drawn as vertical lines: times in ms, sorted.
@@ -59,6 +67,11 @@ public:
     // Where the film's speech is, drawn as a band under the waveform: [start, end) in ms, sorted.
     void setSpeechSpans(std::vector<std::pair<std::int64_t, std::int64_t>> spans);
     const std::vector<std::pair<std::int64_t, std::int64_t>> &speechSpans() const { return m_speech; }
+    // The spectrogram, drawn in place of the waveform while shown (View → Spectrogram).
+    void setSpectrogram(std::shared_ptr<const audio::Spectrogram> spectrogram);
+    void setSpectrogramShown(bool shown);
+    bool spectrogramShown() const { return m_spectrumShown; }
+    bool hasSpectrogram() const;
     // What is known of the shot changes, drawn at the strip's foot on the left: how far their
     // search is (percent, with a bar across the strip) or why there are none; empty for nothing.
     void setShotStatus(const QString &text, int percent = -1);
@@ -111,7 +124,8 @@ private:
     // The layers of what the film holds (timelinelayers.cpp).
     void paintSpeech(QPainter &painter) const;
     void paintShots(QPainter &painter) const;
-    void paintShotStatus(QPainter &painter) const;
+    void paintShotOverlay(QPainter &painter) const;
+    void paintSpectrum(QPainter &painter) const;
 
     SubtitleModel &m_model;
     std::function<int()> m_currentRow;
@@ -121,10 +135,14 @@ private:
     std::vector<std::int64_t> m_shots;
     std::vector<std::pair<std::int64_t, std::int64_t>> m_speech;
     QString m_shotStatus;
+    // The spectrogram's tiles, kept as they are drawn (made in timelinelayers.cpp).
+    mutable std::shared_ptr<SpectrogramTiles> m_tiles;
+    bool m_spectrumShown = false;
     int m_shotPercent = -1;
     std::int64_t m_start = 0;
     double m_scale = 20.0;
     std::int64_t m_playhead = 0;
+    Follow m_follow = Follow::Page;
     // The subtitles by time, so that drawing and pointing look at the visible ones alone.
     mutable SubtitleSpans m_spans;
     mutable bool m_spansStale = true;

@@ -10,6 +10,7 @@
 #include "core/expected.h"
 #include "platform/audio/audiodecoder.h"
 #include "platform/audio/peakpyramid.h"
+#include "platform/audio/spectrogram.h"
 
 namespace vorka::audio {
 
@@ -17,6 +18,7 @@ namespace vorka::audio {
 enum Findings : unsigned {
     kSpeech = 1u << 0, // speech levels per 10 ms frame
     kPeaks = 1u << 1,  // the waveform's peak pyramid
+    kSpectrum = 1u << 2, // the spectrogram
 };
 
 struct AnalysisRequest {
@@ -35,6 +37,7 @@ struct AnalysisRequest {
 struct FilmAnalysis {
     std::vector<std::uint8_t> speech; // 0 (surely not) .. 100 (surely speech) per 10 ms
     PeakPyramid peaks;
+    Spectrogram spectrum;
     std::vector<AudioTrackInfo> tracks; // all the film's audio tracks; the one analysed is tracks[request.track]
     // Where the track could not be heard, and the film's length as its container states it
     // (-1 when it does not): see DecodeSummary. Kept in the cache with the findings.
@@ -59,7 +62,7 @@ protected:
     ~FilmAnalyser() = default;
 };
 
-inline constexpr int kAnalyserInterface = 2;
+inline constexpr int kAnalyserInterface = 3;
 inline constexpr char kAnalyserEntry[] = "vorka_film_analyser";
 // The library's one entry point: the analyser, or null when it was built for another interface.
 using AnalyserEntry = const FilmAnalyser *(*)(int interfaceVersion);

@@ -7,6 +7,7 @@
 
 #include "platform/audio/analysiscache.h"
 #include "platform/audio/consumers.h"
+#include "platform/audio/spectrumconsumer.h"
 
 namespace vorka::audio {
 
@@ -72,11 +73,16 @@ Expected<FilmAnalysis, AudioError> analyseFilm(const std::string &film, const An
 {
     SpeechConsumer speech;
     PeakConsumer peaks;
+    SpectrumConsumer spectrum;
+    const std::pair<FilmConsumer *, Findings> consumers[] = {{&speech, kSpeech}, {&peaks, kPeaks}, {&spectrum, kSpectrum}};
     std::vector<FilmConsumer *> wanted;
-    if (request.findings & kSpeech)
-        wanted.push_back(&speech);
-    if (request.findings & kPeaks)
-        wanted.push_back(&peaks);
+    for (const auto &[consumer, finding] : consumers) {
+        if (request.findings & finding)
+            wanted.push_back(consumer);
+    }
+    const auto findingOf = [&consumers](const FilmConsumer *consumer) {
+        return std::find_if(std::begin(consumers), std::end(consumers), [consumer](const auto &c) { return c.first == consumer; })->second;
+    };
 
     FilmAnalysis analysis;
     auto tracks = audioTracks(film);
@@ -101,7 +107,7 @@ Expected<FilmAnalysis, AudioError> analyseFilm(const std::string &film, const An
             if (auto *bytes = std::get_if<std::vector<std::uint8_t>>(&found)) {
                 if (consumer->restore(*bytes)) {
                     if (reported) {
-                        analysis.fromCache |= consumer == &speech ? kSpeech : kPeaks;
+                        analysis.fromCache |= findingOf(consumer);
                         continue;
                     }
                 } else {
@@ -146,6 +152,7 @@ Expected<FilmAnalysis, AudioError> analyseFilm(const std::string &film, const An
     }
     analysis.speech = std::move(speech.levels());
     analysis.peaks = std::move(peaks.pyramid());
+    analysis.spectrum = std::move(spectrum.spectrogram());
     return analysis;
 }
 

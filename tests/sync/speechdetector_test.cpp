@@ -132,16 +132,21 @@ TEST(KeepAboveBackground, aVoiceMustStandOutFromTheSoundAroundIt)
     EXPECT_EQ(keepAboveBackground(none, energies), none);
 }
 
-TEST(SpeechFrames, keptOnlyNearVoicedFramesAmongMostlySpeechWithShortPausesFilled)
+TEST(SpeechFrames, keptOnlyNearVoicedFramesAmongMostlySpeechFromTheFirstSoundWithShortPausesFilled)
 {
     // Frames 100..199 fluctuate and are voiced (a line), 300..399 fluctuate without a pitch
     // (drums), and 500..599 are voiced with every third frame fluctuating (a melody's notes);
-    // the line has a pause of 15 frames.
+    // the line has a pause of 15 frames and starts with 5 frames that stand out too little
+    // from a steady sound to pass on their own (its first consonant over a held note).
     const std::size_t count = 700;
     std::vector<float> fluctuations(count, -40.0f), shares(count, 0.5f), voicing(count, 0.0f);
     for (std::size_t frame = 100; frame < 200; ++frame) {
         fluctuations[frame] = frame >= 140 && frame < 155 ? -40.0f : -10.0f;
         voicing[frame] = 0.9f;
+    }
+    for (std::size_t frame = 95; frame < 100; ++frame) {
+        fluctuations[frame] = -10.0f;
+        shares[frame] = 0.05f;
     }
     for (std::size_t frame = 300; frame < 400; ++frame)
         fluctuations[frame] = -10.0f;
@@ -151,7 +156,7 @@ TEST(SpeechFrames, keptOnlyNearVoicedFramesAmongMostlySpeechWithShortPausesFille
     }
     const auto speech = speechFrames(std::vector<std::uint8_t>(count, 1), fluctuations, shares, voicing);
     std::vector<std::uint8_t> expected(count, 0);
-    std::fill(expected.begin() + 100, expected.begin() + 200, 1);
+    std::fill(expected.begin() + 95, expected.begin() + 200, 1);
     EXPECT_EQ(speech, expected);
 }
 

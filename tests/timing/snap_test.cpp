@@ -54,6 +54,20 @@ TEST(SnapPoints, takesTheNearestPointWithinTheTolerance)
     }
 }
 
+TEST(SnapPoints, aSubtitlesStartGoesToSpeechStartsAndItsEndToSpeechEnds)
+{
+    const std::vector<std::int64_t> cuts{4000};
+    const std::vector<std::pair<std::int64_t, std::int64_t>> speech{{2000, 3000}, {3300, 6000}};
+    SnapPoints points{cuts, speech, {}};
+    const auto at = [&points](std::int64_t time) { return nearestSnapPoint(ms(time), ms(1000), points)->count(); };
+    points.speechEdges = SnapPoints::SpeechEdges::Starts;
+    EXPECT_EQ(at(3050), 3300); // the speech end at 3000 is nearer but ends nothing here
+    EXPECT_EQ(at(3700), 4000); // a cut counts for either
+    points.speechEdges = SnapPoints::SpeechEdges::Ends;
+    EXPECT_EQ(at(3250), 3000);
+    EXPECT_EQ(at(5600), 6000);
+}
+
 TEST(SnapPoints, nothingToSnapToGivesNothing)
 {
     EXPECT_FALSE(nearestSnapPoint(ms(5000), ms(100000), SnapPoints{}).has_value());

@@ -11,6 +11,7 @@
 #include "windowfixture.h"
 
 using vorka::Column;
+using vorka::Milliseconds;
 using vorka::TimelineView;
 
 class TimelineGesturesTest : public QObject {
@@ -174,6 +175,30 @@ private slots:
         QCOMPARE(f.rows() - 1, 4);
     }
 
+    void theViewPagesAfterThePlayheadOrKeepsItCentred()
+    {
+        WindowFixture f;
+        f.openActive(60, true);
+        f.child<QAction>("actionTimeline")->trigger();
+        TimelineView &view = f.window->timeline().view();
+        QVERIFY(QTest::qWaitFor([&] { return view.isVisible() && view.width() > 100; }));
+        view.zoomAround(0, 20000.0 / view.visibleSpan());
+        const long long span = view.visibleSpan();
+        const auto play = [&f](long long ms) { f.player.setPosition(Milliseconds::clamped(ms)); };
+        play(100000);
+        QCOMPARE(view.viewStart(), 100000 - span / 20);
+        play(100000 + span / 2); // still in sight: the view stays
+        QCOMPARE(view.viewStart(), 100000 - span / 20);
+
+        f.child<QAction>("actionCentred")->trigger();
+        play(120000);
+        QCOMPARE(view.viewStart(), 120000 - span / 2);
+        play(121000);
+        QCOMPARE(view.viewStart(), 121000 - span / 2);
+        WindowFixture later(f.settings.path());
+        QVERIFY(later.child<QAction>("actionCentred")->isChecked());
+    }
+
     void aDoubleClickPlaysTheBlock()
     {
         WindowFixture f;
@@ -182,9 +207,9 @@ private slots:
         QCOMPARE(f.player.positionsSet().last(), 6000);
         QCOMPARE(f.player.playState(), vorka::MediaPlayer::PlayState::Playing);
         // It pauses at the block's end.
-        f.player.advance(vorka::Milliseconds(1900));
+        f.player.advance(Milliseconds(1900));
         QCOMPARE(f.player.playState(), vorka::MediaPlayer::PlayState::Playing);
-        f.player.advance(vorka::Milliseconds(200));
+        f.player.advance(Milliseconds(200));
         QCOMPARE(f.player.playState(), vorka::MediaPlayer::PlayState::Paused);
     }
 };

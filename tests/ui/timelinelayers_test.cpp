@@ -43,6 +43,15 @@ class TimelineLayersTest : public QObject {
     QTemporaryDir m_cache;
     QTemporaryDir m_films;
     QString m_shotsFilm;
+    QString m_toneFilm;
+
+    static bool makeFilm(const QStringList &arguments)
+    {
+        QProcess ffmpeg;
+        ffmpeg.start(QStringLiteral("ffmpeg"), QStringList{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+                                                           QStringLiteral("-nostdin")} + arguments);
+        return ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0;
+    }
 
     // Five shots of test pictures cut at 2.4, 4, 7 and 8.2 s, keyframes at 0, 1.2, 5 and 9 s.
     static const inline std::vector<std::int64_t> kCuts{2400, 4000, 7000, 8200};
@@ -68,13 +77,15 @@ private slots:
         const QString graph = QStringLiteral("testsrc=%1:duration=2.4[a];color=c=0x3060C0:%1:duration=1.6[b];testsrc2=%1:duration=3[c];"
                                              "smptebars=%1:duration=1.2[d];rgbtestsrc=%1:duration=2[e];[a][b][c][d][e]concat=n=5:v=1:a=0")
                                   .arg(s);
-        QProcess ffmpeg;
-        ffmpeg.start(QStringLiteral("ffmpeg"), {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
-                                                QStringLiteral("-nostdin"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                                                graph, QStringLiteral("-force_key_frames"), QStringLiteral("0,1.2,5,9"), QStringLiteral("-c:v"),
-                                                QStringLiteral("libx264"), QStringLiteral("-x264-params"), QStringLiteral("keyint=1000:scenecut=0"),
-                                                QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), m_shotsFilm});
-        QVERIFY(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0);
+        QVERIFY(makeFilm({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), graph, QStringLiteral("-force_key_frames"),
+                          QStringLiteral("0,1.2,5,9"), QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-x264-params"),
+                          QStringLiteral("keyint=1000:scenecut=0"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), m_shotsFilm}));
+        // 20 s of quiet with a 1 kHz tone from 10 to 10.5 s, under a plain picture.
+        m_toneFilm = m_films.filePath(QStringLiteral("tone.mkv"));
+        QVERIFY(makeFilm({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("color=size=64x48:rate=5:duration=20"),
+                          QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                          QStringLiteral("aevalsrc=0.5*between(t\\,10\\,10.5)*sin(2*PI*1000*t):s=16000:d=20"), QStringLiteral("-c:v"),
+                          QStringLiteral("mpeg4"), QStringLiteral("-c:a"), QStringLiteral("flac"), m_toneFilm}));
     }
 
     void shotChangesAndSpeechAreDrawnWhereTheyAreAtEachZoom()
@@ -148,6 +159,42 @@ private slots:
         TimelineView &laterView = openShown(later, 3);
         QVERIFY(laterRead.wait(20000));
         QVERIFY2(withinAFrame(laterView.shotChanges(), kCuts), qPrintable(listed(laterView.shotChanges())));
+    }
+
+    void theSpectrogramShowsATonewhereItIsInPlaceOfTheWaveform()
+    {
+        WindowFixture f;
+        QFile::link(m_toneFilm, f.path(QStringLiteral("film.mp4")));
+        QSignalSpy read(&f.window->timeline(), &vorka::TimelineStrip::peaksRead);
+        TimelineView &view = openShown(f, 1);
+        QVERIFY(read.wait(20000));
+        QVERIFY(view.hasPeaks() && !view.hasSpectrogram());
+        auto *toggle = f.child<QAction>("actionSpectrogram");
+        toggle->trigger();
+        QVERIFY(read.wait(20000));
+        QVERIFY(view.hasSpectrogram() && view.spectrogramShown());
+        for (const double scale : {1.0, 0.25, 4.0}) {
+            view.zoomAround(0, scale);
+            view.setViewStart(9000);
+            const QImage image = view.grab().toImage();
+            QVERIFY2(view.viewStart() == 9000 && view.xOf(10800) < image.width(), qPrintable(QString::number(image.width())));
+            // The brightest pixel of a column of the band, and whether any is the waveform's green.
+            const auto brightest = [&](long long ms) {
+                const int x = static_cast<int>(view.xOf(ms));
+                int best = 0;
+                for (int y = view.blockRect(1).top() + 1; y < image.height() - 12; ++y)
+                    best = std::max(best, qGray(image.pixel(x, y)));
+                return best;
+            };
+            QVERIFY2(brightest(10250) > 150, qPrintable(QString::number(brightest(10250))));
+            QVERIFY2(brightest(9700) < 60, qPrintable(QString::number(brightest(9700))));
+            QVERIFY2(brightest(10800) < 60, qPrintable(QString::number(brightest(10800))));
+        }
+        // Off again, the waveform is back; the choice is kept.
+        toggle->trigger();
+        QVERIFY(!view.spectrogramShown());
+        WindowFixture later(f.settings.path());
+        QVERIFY(!later.child<QAction>("actionSpectrogram")->isChecked());
     }
 
     void aFilmThatCannotBeReadSaysWhyItHasNoShots()
