@@ -62,7 +62,7 @@ const std::vector<std::complex<double>> &twiddles()
 
 FluctuationMeter::FluctuationMeter() : m_window(kWindow, 0), m_half(kHalf) {}
 
-void FluctuationMeter::feed(const std::int16_t *frame)
+void FluctuationMeter::feed(const std::int16_t *frame, bool withVoicing)
 {
     std::copy(m_window.begin() + kFrameSamples, m_window.end(), m_window.begin());
     std::copy(frame, frame + kFrameSamples, m_window.end() - kFrameSamples);
@@ -87,19 +87,21 @@ void FluctuationMeter::feed(const std::int16_t *frame)
     // half size: the even lags come out as real parts, the odd ones as imaginary. The window is
     // zero past its ends only in effect (the transform wraps around), but a Hann window's ends
     // are near zero, so the wrapped part hardly counts at these lags.
-    for (std::size_t bin = 0; bin < kHalf; ++bin) {
-        const double upper = power[kHalf - bin]; // the power of bin + kHalf, by symmetry
-        m_half[bin] = std::complex<double>(power[bin] + upper, 0.0)
-            + std::complex<double>(0.0, 1.0) * ((power[bin] - upper) * std::conj(turn[bin]));
-    }
-    fft(m_half, true);
-    const auto lag = [this](std::size_t at) { return at % 2 == 0 ? m_half[at / 2].real() : m_half[at / 2].imag(); };
-    const double zero = lag(0);
     float voicing = 0.0f;
-    if (zero > 1e-9) {
-        const std::vector<double> &expected = hannAutocorrelation();
-        for (std::size_t at = kShortestPeriod; at <= kLongestPeriod; ++at)
-            voicing = std::max(voicing, static_cast<float>(lag(at) / zero / expected[at]));
+    if (withVoicing) {
+        for (std::size_t bin = 0; bin < kHalf; ++bin) {
+            const double upper = power[kHalf - bin]; // the power of bin + kHalf, by symmetry
+            m_half[bin] = std::complex<double>(power[bin] + upper, 0.0)
+                + std::complex<double>(0.0, 1.0) * ((power[bin] - upper) * std::conj(turn[bin]));
+        }
+        fft(m_half, true);
+        const auto lag = [this](std::size_t at) { return at % 2 == 0 ? m_half[at / 2].real() : m_half[at / 2].imag(); };
+        const double zero = lag(0);
+        if (zero > 1e-9) {
+            const std::vector<double> &expected = hannAutocorrelation();
+            for (std::size_t at = kShortestPeriod; at <= kLongestPeriod; ++at)
+                voicing = std::max(voicing, static_cast<float>(lag(at) / zero / expected[at]));
+        }
     }
     m_voicing.push_back(std::clamp(voicing, 0.0f, 1.0f));
 

@@ -29,7 +29,8 @@ public:
     static constexpr std::size_t kFrameSamples = 160;
 
     FluctuationMeter();
-    void feed(const std::int16_t *frame);
+    // Without withVoicing the frame's voicing is 0 and its second transform is saved.
+    void feed(const std::int16_t *frame, bool withVoicing = true);
     void finish();
 
     // Energy of the top-hat in dB (full scale 0), per frame.

@@ -19,7 +19,7 @@ struct SpeechActivity {
     std::vector<std::uint8_t> level;
     // Stretches, in order and apart, whose sound could not be heard (damaged, or missing from a
     // file cut short): their level is 0 but says nothing either way.
-    std::vector<TimeSpan> unheard;
+    std::vector<TimeSpan> unheard = {};
 
     static constexpr std::uint8_t kSpeech = 50; // a frame at or above counts as speech
 

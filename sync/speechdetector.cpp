@@ -51,12 +51,13 @@ void SpeechDetector::decide(const std::int16_t *frame)
     long sum = 0;
     for (std::size_t k = 0; k < kFrameSamples; ++k)
         sum += std::abs(static_cast<int>(frame[k]));
-    m_meter.feed(frame);
     webrtc::AudioFrame audio;
     audio.UpdateFrame(0, 0, frame, kFrameSamples, 16000, webrtc::AudioFrame::kNormalSpeech, webrtc::AudioFrame::kVadUnknown, 1);
     const bool processed = m_processing->ProcessStream(&audio) == webrtc::AudioProcessing::kNoError;
     const bool loud = sum >= static_cast<long>(kQuietMeanAmplitude * kFrameSamples);
     m_decisions.push_back(processed && loud && m_processing->voice_detection()->stream_has_voice() ? 1 : 0);
+    // Voicing only counts where the detector hears a voice; elsewhere it is not worth its cost.
+    m_meter.feed(frame, m_decisions.back() != 0);
 }
 
 std::vector<std::uint8_t> keepAboveBackground(const std::vector<std::uint8_t> &decisions, const std::vector<float> &energies,

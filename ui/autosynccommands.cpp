@@ -52,7 +52,8 @@ AutoSyncCommands::AutoSyncCommands(QMenu &menu, SubtitleModel &model, QUndoStack
       m_fileDialog(fileDialog),
       m_messages(messages),
       m_window(window),
-      m_readSpeech([](const std::string &film, const audio::FilmSpeechOptions &options) { return audio::filmSpeech(film, options); })
+      m_readSpeech([](const std::string &film, const audio::FilmSpeechOptions &options) { return audio::filmSpeech(film, options); }),
+      m_listTracks([](const std::string &film) { return audio::filmTracks(film); })
 {
     if (!menu.isEmpty())
         menu.addSeparator();
@@ -185,6 +186,8 @@ void AutoSyncCommands::start(SyncSource source, const QString &path)
     m_source = source;
     m_sourcePath = path;
     m_subtitles = *spans;
+    // What the last run said (cancelled, a cache note) is not about this one.
+    emit said(QString());
 
     AutoSyncRequest request;
     request.source = source;
@@ -192,7 +195,7 @@ void AutoSyncCommands::start(SyncSource source, const QString &path)
     request.subtitles = std::move(*spans);
     request.options = alignOptions();
     request.cacheFolder = audio::defaultCacheFolder();
-    m_worker = new SyncWorker(std::move(request), m_readSpeech, this);
+    m_worker = new SyncWorker(std::move(request), m_readSpeech, m_listTracks, this);
     connect(m_worker, &SyncWorker::progressed, this, &AutoSyncCommands::progressed);
     connect(m_worker, &SyncWorker::finished, this, &AutoSyncCommands::finished);
 
@@ -257,12 +260,12 @@ void AutoSyncCommands::finished(const AutoSyncOutcome &outcome)
                                               "run the sync again."));
         return;
     }
-    showResult(outcome.result);
+    showResult(outcome);
 }
 
-void AutoSyncCommands::showResult(const sync::SyncResult &result)
+void AutoSyncCommands::showResult(const AutoSyncOutcome &outcome)
 {
-    m_dialog = new AutoSyncDialog(result, undoLabel(m_source), &m_window);
+    m_dialog = new AutoSyncDialog(outcome, undoLabel(m_source), &m_window);
     m_dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_dialog, &AutoSyncDialog::segmentChosen, this, [this](int row) {
         m_range.highlightRow(row);

@@ -42,8 +42,13 @@ public:
     bool isRunning() const;
     // Removes the films' speech (and any other findings) kept between runs.
     void clearCache();
-    // Where film speech comes from; the tests put a stand-in here.
-    void setSpeechReader(SpeechReader reader) { m_readSpeech = std::move(reader); }
+    // Where film speech comes from; the tests put a stand-in here. A stand-in reader comes
+    // without a list of the film's tracks: they are learnt from the first track read.
+    void setSpeechReader(SpeechReader reader)
+    {
+        m_readSpeech = std::move(reader);
+        m_listTracks = {};
+    }
 
     static QString undoLabel(SyncSource source);
 
@@ -59,7 +64,7 @@ private:
     void start(SyncSource source, const QString &path);
     void progressed(int percent);
     void finished(const AutoSyncOutcome &outcome);
-    void showResult(const sync::SyncResult &result);
+    void showResult(const AutoSyncOutcome &outcome);
     void apply(const std::vector<sync::SyncSegment> &segments);
 
     SubtitleModel &m_model;
@@ -75,6 +80,7 @@ private:
     QAction *m_clearCache = nullptr;
     QActionGroup *m_breakRange = nullptr;
     SpeechReader m_readSpeech;
+    TrackLister m_listTracks;
 
     SyncWorker *m_worker = nullptr;
     QProgressDialog *m_progress = nullptr;

@@ -4,8 +4,8 @@
 
 namespace vorka {
 
-SyncWorker::SyncWorker(AutoSyncRequest request, SpeechReader readSpeech, QObject *parent)
-    : QObject(parent), m_request(std::move(request)), m_readSpeech(std::move(readSpeech))
+SyncWorker::SyncWorker(AutoSyncRequest request, SpeechReader readSpeech, TrackLister listTracks, QObject *parent)
+    : QObject(parent), m_request(std::move(request)), m_readSpeech(std::move(readSpeech)), m_listTracks(std::move(listTracks))
 {
 }
 
@@ -23,7 +23,7 @@ void SyncWorker::start()
     if (m_thread)
         return;
     m_thread = QThread::create([this] {
-        m_outcome = runAutoSync(m_request, m_readSpeech, [this](double share) { reportProgress(share); }, m_cancel);
+        m_outcome = runAutoSync(m_request, m_readSpeech, [this](double share) { reportProgress(share); }, m_cancel, m_listTracks);
     });
     // QThread::finished comes from the ending thread; queued, it lands here on ours.
     connect(m_thread, &QThread::finished, this, &SyncWorker::threadDone, Qt::QueuedConnection);

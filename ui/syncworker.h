@@ -17,7 +17,7 @@ class SyncWorker : public QObject {
     Q_OBJECT
 
 public:
-    SyncWorker(AutoSyncRequest request, SpeechReader readSpeech, QObject *parent);
+    SyncWorker(AutoSyncRequest request, SpeechReader readSpeech, TrackLister listTracks, QObject *parent);
     ~SyncWorker() override;
 
     void start();
@@ -35,6 +35,7 @@ private:
 
     AutoSyncRequest m_request;
     SpeechReader m_readSpeech;
+    TrackLister m_listTracks;
     std::atomic<bool> m_cancel{false};
     std::atomic<int> m_percent{-1};
     QThread *m_thread = nullptr;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include "core/srtreader.h"
 #include "core/timecode.h"
@@ -106,11 +108,17 @@ std::string trackName(const audio::AudioTrackInfo &track, std::size_t count)
         about.push_back(track.language);
     if (!track.title.empty())
         about.push_back("\u201c" + track.title + "\u201d");
-    if (!track.codec.empty())
-        about.push_back(track.codec + (track.channels > 0 ? " " + std::to_string(track.channels) + " channels" : std::string()));
+    if (!track.codec.empty()) {
+        std::string codec = track.codec;
+        if (track.channels > 0)
+            codec.append(" ").append(std::to_string(track.channels)).append(" channels");
+        about.push_back(std::move(codec));
+    }
     for (std::size_t k = 0; k < about.size(); ++k)
-        name += (k == 0 ? " (" : ", ") + about[k];
-    return name + (about.empty() ? "" : ")");
+        name.append(k == 0 ? " (" : ", ").append(about[k]);
+    if (!about.empty())
+        name.append(")");
+    return name;
 }
 
 AutoSyncOutcome runAutoSync(const AutoSyncRequest &request, const SpeechReader &readSpeech,
@@ -174,6 +182,7 @@ AutoSyncOutcome runAutoSync(const AutoSyncRequest &request, const SpeechReader &
                 toRead.push_back(k);
         }
         outcome.notes.insert(outcome.notes.end(), speech->notes.begin(), speech->notes.end());
+        progress(base + span);
         TrackFit fit;
         if (static_cast<std::size_t>(read.track) < tracks.size())
             fit.track = tracks[static_cast<std::size_t>(read.track)];

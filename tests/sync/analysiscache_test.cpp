@@ -48,7 +48,7 @@ protected:
     const std::vector<std::uint8_t> m_levels{0, 0, 100, 71, 14, 0};
 };
 
-TEST_F(AnalysisCacheTest, givesBackWhatWasStoredForTheSameFilmConsumerAndVersionOnly)
+TEST_F(AnalysisCacheTest, givesBackWhatWasStoredForTheSameFilmTrackConsumerAndVersionOnly)
 {
     const AnalysisCache cache(m_folder / "cache");
     const auto key = filmKey(m_film);
@@ -63,6 +63,20 @@ TEST_F(AnalysisCacheTest, givesBackWhatWasStoredForTheSameFilmConsumerAndVersion
     FilmKey touched = *key;
     touched.modifiedNs += 1;
     EXPECT_TRUE(std::holds_alternative<CacheMiss>(cache.load(touched, "speech", "1", 100)));
+
+    // Each audio track has entries of its own, side by side.
+    EXPECT_TRUE(std::holds_alternative<CacheMiss>(cache.load(*key, "speech", "1", 100, 1)));
+    const std::vector<std::uint8_t> second{100, 100, 0};
+    ASSERT_TRUE(cache.store(*key, "speech", "1", second, 1));
+    EXPECT_NE(cache.entryFor(*key, "speech", 1), cache.entryFor(*key, "speech"));
+    const CacheLookup first = cache.load(*key, "speech", "1", 100);
+    const CacheLookup other = cache.load(*key, "speech", "1", 100, 1);
+    ASSERT_TRUE(std::holds_alternative<std::vector<std::uint8_t>>(first) && std::holds_alternative<std::vector<std::uint8_t>>(other));
+    EXPECT_EQ(std::get<std::vector<std::uint8_t>>(first), m_levels);
+    EXPECT_EQ(std::get<std::vector<std::uint8_t>>(other), second);
+    // An entry renamed to another track's name is not that track's.
+    fs::copy_file(cache.entryFor(*key, "speech", 1), cache.entryFor(*key, "speech", 2));
+    EXPECT_TRUE(std::holds_alternative<CacheMiss>(cache.load(*key, "speech", "1", 100, 2)));
 }
 
 TEST_F(AnalysisCacheTest, anotherFilmWithTheSameSizeTimeAndEndsIsNotTheSameFilm)

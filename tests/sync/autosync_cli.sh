@@ -141,6 +141,7 @@ head -c $((size / 10)) /dev/zero | tr '\0' '\377' | dd of="$work/damaged.ts" bs=
 for film in cut.mkv damaged.ts; do
     expect 0 "sync to $film" -- "$cli" autosync --no-cache --video "$work/$film" "$small/offset.srt" -o "$work/lost.srt"
     [ "$(share_within "$work/lost.srt" "$small/truth.tsv" 100)" -ge 90 ] || fail "$film: the result is off: $(cat "$work/err")"
+    [ "$(grep -c "^subtitles " "$work/err")" -eq 1 ] || fail "$film: the lost sound made a segment of its own: $(cat "$work/err")"
     case "$film" in
     cut.mkv) told="the sound ends at 00:00:2[0-9],[0-9]*, [0-9.]* s before the film does" ;;
     *) told="[0-9.]* s of the sound from 00:00:[0-9,]* could not be decoded" ;;

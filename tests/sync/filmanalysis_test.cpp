@@ -210,6 +210,38 @@ TEST_F(FilmAnalysisTest, aDamagedEntryIsDroppedNotedAndFoundAgainWhileTheSoundOn
     EXPECT_TRUE(third->notes.empty());
 }
 
+// What the decoder could not hear is kept with the findings: the second run, from the cache,
+// says it as the first did.
+TEST_F(FilmAnalysisTest, soundThatWasNotHeardIsToldAlsoFromTheCache)
+{
+    // The burst film with every packet from 30 s on stamped 10 s later.
+    const fs::path holed = s_film.parent_path() / "burst-holed.mkv";
+    if (!fs::exists(holed)) {
+        const fs::path part = holed.string() + ".part" + std::to_string(::getpid());
+        const std::string command = "ffmpeg -hide_banner -loglevel error -nostdin -y -i " + s_film.string()
+            + " -c copy -bsf:a \"setts=ts=PTS+if(gte(PTS\\,30000)\\,10000\\,0)\" -f matroska " + part.string();
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        vorka::testing::publishOnce(part, holed);
+    }
+    AnalysisRequest request;
+    request.threads = 2;
+    request.cacheFolder = m_cache;
+    const auto first = analyseFilm(holed.string(), request);
+    ASSERT_TRUE(first) << first.error().message;
+    EXPECT_EQ(first->fromCache, 0u);
+    ASSERT_EQ(first->unheard.size(), 1u);
+    EXPECT_NEAR(static_cast<double>(first->unheard.front().first) / kSampleRate, 30.0, 0.2);
+    EXPECT_NEAR(static_cast<double>(first->unheard.front().end) / kSampleRate, 40.0, 0.2);
+    ASSERT_EQ(first->tracks.size(), 1u);
+    EXPECT_EQ(first->tracks.front().codec, "flac");
+
+    const auto again = analyseFilm(holed.string(), request);
+    ASSERT_TRUE(again) << again.error().message;
+    EXPECT_EQ(again->fromCache, unsigned{kSpeech});
+    EXPECT_EQ(again->unheard, first->unheard);
+    EXPECT_EQ(again->statedSamples, first->statedSamples);
+}
+
 // An entry sound in every other way (its checksums right) that holds more speech than the film
 // is long, as a cache of another film's silence would, is not believed.
 TEST_F(FilmAnalysisTest, anEntryLongerThanTheFilmIsDroppedAndFoundAgain)

@@ -54,7 +54,7 @@ private slots:
         syncAction(f, "actionSyncToAudio")->trigger();
         AutoSyncDialog *dialog = waitForResult(f, 60000);
         QVERIFY2(dialog, qPrintable(f.messages.shown().isEmpty() ? QString() : f.messages.shown().last().text));
-        QVERIFY(!dialog->findChild<QLabel *>(QStringLiteral("noMatchLabel")));
+        QVERIFY(dialog->findChild<QLabel *>(QStringLiteral("noMatchLabel"))->isHidden());
         QCOMPARE(dialog->findChild<QTableWidget *>(QStringLiteral("segmentTable"))->rowCount(), 3);
         QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("applyButton")), Qt::LeftButton);
         QTRY_VERIFY(!f.window->findChild<AutoSyncDialog *>());

@@ -1,6 +1,7 @@
 // Sync to audio and to another subtitle file from the Sync menu: the run in the background, its
 // progress and Cancel, the result dialog, and Apply as one undo step.
 #include <QAction>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -158,7 +159,9 @@ private slots:
         QCOMPARE(cellText(dialog, 0, 3), QStringLiteral("1"));
         QCOMPARE(cellText(dialog, 1, 1), QStringLiteral("61\u2013120"));
         QCOMPARE(cellText(dialog, 1, 2), QStringLiteral("+00:00:04,000"));
-        QVERIFY(!dialog->findChild<QLabel *>(QStringLiteral("noMatchLabel")));
+        QVERIFY(dialog->findChild<QLabel *>(QStringLiteral("noMatchLabel"))->isHidden());
+        QVERIFY(dialog->findChild<QPushButton *>(QStringLiteral("applyAnywayButton"))->isHidden());
+        QVERIFY(!dialog->findChild<QComboBox *>(QStringLiteral("trackBox"))); // a reference has no tracks
         const QString score = dialog->findChild<QLabel *>(QStringLiteral("scoreLabel"))->text();
         QVERIFY2(score.endsWith(QStringLiteral("% before, 100% after")), qPrintable(score));
 
@@ -229,25 +232,98 @@ private slots:
         QVERIFY(again.window->findChild<QAction *>(range)->isChecked());
     }
 
-    void aFitThatCannotBeTrustedIsSaidSoAndCannotBeApplied()
+    // A refused fit says why, its Use boxes stay empty and cannot be ticked, Apply stays off;
+    // "Apply anyway" applies all of it, as one undo step.
+    void aRefusedFitSaysWhyAndIsAppliedOnlyOnPurpose()
     {
         WindowFixture f;
         const std::vector<Span> mine = dialogue(5, 80);
         open(f, mine);
         // Another film's dialogue entirely.
         const QString unrelated = f.write(QStringLiteral("other.srt"), srtOf(dialogue(77, 80)));
-        f.dialog.answer(unrelated);
-        action(f, "actionSyncToSubtitleFile")->trigger();
+        for (const bool anyway : {false, true}) {
+            f.dialog.answer(unrelated);
+            action(f, "actionSyncToSubtitleFile")->trigger();
+            AutoSyncDialog *dialog = waitForResult(f);
+            QVERIFY(dialog);
+            auto *warning = dialog->findChild<QLabel *>(QStringLiteral("noMatchLabel"));
+            QVERIFY(!warning->isHidden());
+            QVERIFY(warning->text().startsWith(QStringLiteral("No reliable match found")));
+            // With the reason it was refused.
+            QVERIFY2(warning->text().contains(QStringLiteral("the fit hardly beats the film played backwards")), qPrintable(warning->text()));
+            QVERIFY(!dialog->findChild<QPushButton *>(QStringLiteral("applyButton"))->isEnabled());
+            auto *table = dialog->findChild<QTableWidget *>(QStringLiteral("segmentTable"));
+            QVERIFY(table->rowCount() > 0);
+            for (int row = 0; row < table->rowCount(); ++row) {
+                QTableWidgetItem *use = table->item(row, 0);
+                QCOMPARE(use->checkState(), Qt::Unchecked);
+                QVERIFY(!(use->flags() & Qt::ItemIsUserCheckable) || !(use->flags() & Qt::ItemIsEnabled));
+            }
+            auto *applyAnyway = dialog->findChild<QPushButton *>(QStringLiteral("applyAnywayButton"));
+            QVERIFY(applyAnyway && !applyAnyway->isHidden() && applyAnyway->isEnabled());
+            if (!anyway) {
+                dialog->reject();
+                expectNothingChanged(f, startsOf(mine));
+                continue;
+            }
+            QTest::mouseClick(applyAnyway, Qt::LeftButton);
+            QTRY_VERIFY(!f.window->findChild<AutoSyncDialog *>());
+            QCOMPARE(f.window->undoStack().count(), 1);
+            QCOMPARE(f.window->undoStack().undoText(), QStringLiteral("Sync to subtitle file"));
+            QVERIFY(startsOf(f) != startsOf(mine));
+            f.window->undoStack().undo();
+            QCOMPARE(startsOf(f), startsOf(mine));
+        }
+    }
+
+    // A film whose first audio track has no dialogue: the second track's fit is the one shown,
+    // named, with the first on offer; what could not be heard is said.
+    void theTrackOfTheFitIsNamedAndTheOtherTracksAreOffered()
+    {
+        WindowFixture f;
+        const std::vector<Span> truth = dialogue(19, 60);
+        open(f, moved(truth, 1, 60, 2000));
+        f.window->autoSync().setSpeechReader([truth](const std::string &, const audio::FilmSpeechOptions &options) -> ReadResult {
+            audio::FilmSpeech speech;
+            std::vector<vorka::sync::TimeSpan> voices;
+            for (const Span &span : options.track == 1 ? truth : dialogue(91, 60))
+                voices.push_back({vorka::Milliseconds::clamped(span.start), vorka::Milliseconds::clamped(span.end)});
+            speech.activity = vorka::sync::activityFromSpans(voices);
+            if (options.track == 1)
+                speech.activity.unheard.push_back({vorka::Milliseconds{61'000}, vorka::Milliseconds{64'500}});
+            audio::AudioTrackInfo music{1, "fra", "Music and effects", "ac3", 6};
+            audio::AudioTrackInfo dialogue{2, "eng", "Dialogue", "aac", 2};
+            speech.tracks = {music, dialogue};
+            return speech;
+        });
+        f.dialog.answer(f.path(QStringLiteral("film.mkv")));
+        action(f, "actionSyncToAudio")->trigger();
         AutoSyncDialog *dialog = waitForResult(f);
-        QVERIFY(dialog);
-        auto *warning = dialog->findChild<QLabel *>(QStringLiteral("noMatchLabel"));
-        QVERIFY(warning);
-        QVERIFY(warning->text().startsWith(QStringLiteral("No reliable match found")));
-        // With the reason it was refused.
-        QVERIFY2(warning->text().contains(QStringLiteral("the fit hardly beats the film played backwards)")), qPrintable(warning->text()));
-        QVERIFY(!dialog->findChild<QPushButton *>(QStringLiteral("applyButton"))->isEnabled());
-        dialog->reject();
-        expectNothingChanged(f, startsOf(mine));
+        QVERIFY2(dialog, qPrintable(f.messages.shown().isEmpty() ? QString() : f.messages.shown().last().text));
+        auto *tracks = dialog->findChild<QComboBox *>(QStringLiteral("trackBox"));
+        QVERIFY(tracks && tracks->isEnabled());
+        QCOMPARE(tracks->count(), 2);
+        QCOMPARE(tracks->currentIndex(), 1);
+        QCOMPARE(tracks->currentText(), QStringLiteral("Track 2 of 2 (eng, \u201cDialogue\u201d, aac 2 channels) \u2014 trusted"));
+        QCOMPARE(tracks->itemText(0), QStringLiteral("Track 1 of 2 (fra, \u201cMusic and effects\u201d, ac3 6 channels) \u2014 refused"));
+        auto *unheard = dialog->findChild<QLabel *>(QStringLiteral("unheardLabel"));
+        QVERIFY2(!unheard->isHidden() && unheard->text().startsWith(QStringLiteral("3.5 s of the sound from 00:01:01,000 could not be decoded")),
+                 qPrintable(unheard->text()));
+        auto *apply = dialog->findChild<QPushButton *>(QStringLiteral("applyButton"));
+        QVERIFY(apply->isEnabled());
+
+        // The other track's fit, refused, and back.
+        tracks->setCurrentIndex(0);
+        QVERIFY(!dialog->findChild<QLabel *>(QStringLiteral("noMatchLabel"))->isHidden());
+        QVERIFY(unheard->isHidden());
+        QVERIFY(!apply->isEnabled());
+        QVERIFY(!dialog->findChild<QPushButton *>(QStringLiteral("applyAnywayButton"))->isHidden());
+        tracks->setCurrentIndex(1);
+        QVERIFY(dialog->findChild<QLabel *>(QStringLiteral("noMatchLabel"))->isHidden());
+        QCOMPARE(cellText(dialog, 0, 2), QStringLiteral("-00:00:02,000"));
+        QTest::mouseClick(apply, Qt::LeftButton);
+        QTRY_VERIFY(!f.window->findChild<AutoSyncDialog *>());
+        QCOMPARE(startsOf(f), startsOf(truth));
     }
 
     // Every way the speech can be missing ends in a message and leaves the list alone.
@@ -352,6 +428,18 @@ private slots:
         QVERIFY(f.messages.shown().isEmpty());
         f.window->syncMenu()->aboutToShow();
         QVERIFY(action(f, "actionSyncToAudio")->isEnabled());
+
+        // The next run does not go on saying the last one was cancelled.
+        f.dialog.answer(f.path(QStringLiteral("long.mkv")));
+        action(f, "actionSyncToAudio")->trigger();
+        QVERIFY(f.window->autoSync().isRunning());
+        QCOMPARE(f.window->statusLine().lastMessage(), QString());
+        // The first run's dialog may still wait for its deletion; this run's is the newest.
+        const QList<QProgressDialog *> dialogs = f.window->findChildren<QProgressDialog *>(QStringLiteral("syncProgress"));
+        QVERIFY(!dialogs.isEmpty());
+        QTRY_VERIFY(dialogs.last()->isVisible());
+        QTest::mouseClick(dialogs.last()->findChild<QPushButton *>(), Qt::LeftButton);
+        expectNothingChanged(f, startsOf(mine));
     }
 
     // The run works on a copy; a result for times the user changed meanwhile is not offered.
