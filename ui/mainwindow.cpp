@@ -31,6 +31,7 @@
 #include "ui/statusline.h"
 #include "ui/stopwatch.h"
 #include "ui/subtitlemodel.h"
+#include "ui/subtitleoverlay.h"
 #include "ui/subtitletableview.h"
 #include "ui/svgicon.h"
 #include "ui/tablepanel.h"
@@ -139,6 +140,7 @@ void MainWindow::buildMenus()
     QMenu *viewMenu = m_menus->addMenu(QStringLiteral("&View"));
     viewMenu->setObjectName(QStringLiteral("menuView"));
     viewMenu->addAction(m_form->tablePanel().readingColumnsAction());
+    viewMenu->addAction((new SubtitleOverlay(m_form->playerPanel(), *m_model, *m_preview))->toggleAction());
     auto *quality = new QualityPanel(*m_model, *m_undoStack, this);
     addDockWidget(Qt::RightDockWidgetArea, quality);
     quality->hide();
