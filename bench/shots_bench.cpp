@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include <sys/resource.h>
+
 #include <benchmark/benchmark.h>
 
 #include "platform/video/cutdetector.h"
@@ -26,6 +28,15 @@ fs::path mediaFolder()
 bool run(const std::string &command)
 {
     return std::system(command.c_str()) == 0;
+}
+
+// Processor seconds used so far by this process's threads, or by its finished children.
+double cpuSeconds(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+           + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 const std::string kFfmpeg = "ffmpeg -hide_banner -loglevel error -nostdin -y ";
@@ -83,13 +94,15 @@ void keyframes(benchmark::State &state, const char *extension)
 void sceneCuts(benchmark::State &state)
 {
     const fs::path film = cutsFilm();
-    double seconds = 0;
+    double seconds = 0, cpu = 0;
     std::size_t right = 0, found = 0;
     for (auto _ : state) {
         vorka::video::CutRequest request;
+        const double cpuBefore = cpuSeconds(RUSAGE_SELF);
         const auto start = std::chrono::steady_clock::now();
         const auto cuts = vorka::video::detectCuts(film.string(), request);
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpu = cpuSeconds(RUSAGE_SELF) - cpuBefore;
         if (!cuts) {
             state.SkipWithError(cuts.error().message.c_str());
             return;
@@ -100,6 +113,9 @@ void sceneCuts(benchmark::State &state)
             right += (ms % 4000 <= 42 || ms % 4000 >= 3958) ? 1 : 0;
     }
     state.counters["times_real_time"] = 120.0 / seconds;
+    // What the machine would do with both cores free: film seconds per processor second, twice.
+    state.counters["cpu_s"] = cpu;
+    state.counters["times_real_time_2_free_cores"] = 2 * 120.0 / cpu;
     state.counters["cuts_found"] = static_cast<double>(found);
     state.counters["cuts_within_a_frame"] = static_cast<double>(right); // of 29
 }
@@ -108,16 +124,19 @@ void sceneCuts(benchmark::State &state)
 void ffmpegDecode(benchmark::State &state, const char *options)
 {
     const fs::path film = cutsFilm();
-    double seconds = 0;
+    double seconds = 0, cpu = 0;
     for (auto _ : state) {
+        const double cpuBefore = cpuSeconds(RUSAGE_CHILDREN);
         const auto start = std::chrono::steady_clock::now();
         if (!run(kFfmpeg + "-threads 1 " + options + " -i " + film.string() + " -f null -")) {
             state.SkipWithError("ffmpeg failed");
             return;
         }
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpu = cpuSeconds(RUSAGE_CHILDREN) - cpuBefore;
     }
     state.counters["times_real_time"] = 120.0 / seconds;
+    state.counters["cpu_s"] = cpu;
 }
 
 BENCHMARK_CAPTURE(keyframes, mp4_index, "mp4")->Unit(benchmark::kMillisecond);

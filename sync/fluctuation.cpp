@@ -62,10 +62,17 @@ const std::vector<std::complex<double>> &twiddles()
 
 FluctuationMeter::FluctuationMeter() : m_window(kWindow, 0), m_half(kHalf) {}
 
-void FluctuationMeter::feed(const std::int16_t *frame, bool withVoicing)
+void FluctuationMeter::feed(const std::int16_t *frame, bool withVoicingOfThis)
 {
+    // Each frame is measured through a window centred on it, which ends with the next frame.
     std::copy(m_window.begin() + kFrameSamples, m_window.end(), m_window.begin());
     std::copy(frame, frame + kFrameSamples, m_window.end() - kFrameSamples);
+    const bool withVoicing = m_lastWithVoicing;
+    m_lastWithVoicing = withVoicingOfThis;
+    if (!m_started) {
+        m_started = true;
+        return;
+    }
     // A real sound's transform from one of half the size: even samples as real parts, odd ones
     // as imaginary, then each bin's two halves taken apart again.
     const std::vector<double> &window = hann();
@@ -127,6 +134,11 @@ void FluctuationMeter::feed(const std::int16_t *frame, bool withVoicing)
 
 void FluctuationMeter::finish()
 {
+    if (m_started) {
+        static const std::vector<std::int16_t> silence(kFrameSamples, 0);
+        feed(silence.data(), false);
+        m_started = false;
+    }
     // The last frames' openings see only what is left of the sound.
     const std::size_t pending = m_voicing.size() - m_fluctuations.size();
     for (std::size_t k = 0; k < pending; ++k) {

@@ -22,8 +22,9 @@ namespace vorka::sync {
 // or a hi-hat is not: voicing is the strongest normalised autocorrelation at a pitch of 80 to
 // 400 Hz.
 //
-// Frames are fed one by one; the opening looks 110 ms ahead, so a frame's fluctuation is known
-// that much later, and finish() gives the last ones.
+// Frames are fed one by one. Each is measured through a 32 ms window centred on it, so its
+// voicing is known with the next frame and its fluctuation, for which the opening looks 110 ms
+// further ahead, twelve frames later; finish() gives the last ones.
 class FluctuationMeter {
 public:
     static constexpr std::size_t kFrameSamples = 160;
@@ -54,6 +55,8 @@ private:
     std::vector<float> m_fluctuations;
     std::vector<float> m_shares;
     std::vector<float> m_voicing;
+    bool m_started = false;     // a frame is measured once the next one is in its window
+    bool m_lastWithVoicing = false;
 };
 
 } // namespace vorka::sync

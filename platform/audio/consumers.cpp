@@ -29,7 +29,7 @@ SpeechConsumer::~SpeechConsumer() = default;
 
 std::string SpeechConsumer::version() const
 {
-    return "webrtc-vad low-likelihood quiet-gate-60 top-hat-120ms-above-background-6dB share-0.1 near-voiced-0.7-100ms dense-half-of-510ms grow-250ms fill-200ms smooth-3 centre-or-mid";
+    return "webrtc-vad low-likelihood quiet-gate-60 centred-32ms top-hat-120ms-above-background-6dB share-0.1 near-voiced-0.7-100ms dense-half-of-510ms grow-250ms fill-200ms smooth-3 centre-or-mid";
 }
 
 SampleSink &SpeechConsumer::sinkFor(const AudioPart &part)
