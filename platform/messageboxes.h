@@ -39,7 +39,7 @@ public:
     static QString changedOnDiskText(const QString &fileName)
     {
         return QStringLiteral("%1 was changed by another program after it was opened here.\r\n"
-                              "Reload it (the changes made here are lost), overwrite it with the text here, "
+                              "Reload it (Undo brings the changes made here back), overwrite it with the text here, "
                               "or save the text here under another name?")
             .arg(fileName);
     }

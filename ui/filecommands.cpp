@@ -12,6 +12,7 @@
 #include "platform/filedialog.h"
 #include "platform/messageboxes.h"
 #include "ui/celleditors.h"
+#include "ui/diskwatch.h"
 #include "ui/filebar.h"
 #include "ui/formpanel.h"
 #include "ui/offsetpanel.h"
@@ -33,9 +34,11 @@ FileCommands::FileCommands(const Parts &parts, SubtitleModel &model, QUndoStack 
       m_undoStack(undoStack),
       m_fileDialog(fileDialog),
       m_messages(messages),
-      m_checks(messages)
+      m_checks(messages),
+      m_diskWatch(new DiskWatch(*parts.form.window(), this))
 {
     setObjectName(QStringLiteral("FileCommands"));
+    connect(m_diskWatch, &DiskWatch::mayHaveChanged, this, &FileCommands::checkDisk);
 }
 
 SubtitleTableView &FileCommands::table() const
@@ -205,6 +208,7 @@ bool FileCommands::LoadSrt()
         m_checks.forget();
         m_model.setDocument(SubtitleDocument());
         m_documentFile = m_subtitleFile;
+        m_diskWatch->watch(QString());
         showFormat(QString());
         const QString message = QString::fromStdString(result.error().message());
         if (m_queueLoadMessage)
@@ -216,6 +220,7 @@ bool FileCommands::LoadSrt()
     m_checks.read(m_subtitleFile, *result);
     m_model.setDocument(std::move(result->document));
     m_documentFile = m_subtitleFile;
+    m_diskWatch->watch(m_documentFile);
     m_parts.status.setFileName(m_documentFile);
     m_parts.status.setModified(false);
     showFormat(QString::fromStdString(result->lineEnds.name()));
@@ -283,15 +288,6 @@ void FileCommands::saveToCurrentFileCommand()
     writeDocument(m_documentFile);
 }
 
-void FileCommands::reloadFromDisk()
-{
-    m_parts.preview.clearPreview();
-    m_parts.preview.stopPreview();
-    m_parts.preview.stopForOpening();
-    m_subtitleFile = m_documentFile;
-    loadChosenFile();
-}
-
 bool FileCommands::writeDocument(const QString &target)
 {
     switch (m_checks.beforeSave(target)) {
@@ -322,6 +318,7 @@ bool FileCommands::writeDocument(const QString &target)
     m_checks.saved(target);
     m_subtitleFile = target;
     m_documentFile = target;
+    m_diskWatch->watch(target);
     m_undoStack.setClean();
     m_parts.status.setFileName(target);
     m_parts.form.fileBar().showFileName(target);

@@ -11,6 +11,7 @@ class QUndoStack;
 namespace vorka {
 
 class CellEditors;
+class DiskWatch;
 class FileDialog;
 class FormPanel;
 class MessageBoxes;
@@ -68,6 +69,11 @@ public:
     bool hasUnsavedChanges() const;
     // Asks about unsaved changes; true when the caller may go on (saved or discarded).
     bool settleUnsavedChanges();
+    // When the open file has changed on disk since it was read or saved here, and the user was
+    // not asked about that version yet: with nothing changed here, offers to reload it; with
+    // changes, asks whether to reload, overwrite the file or save under another name. The file
+    // watcher and the window coming to the front run it.
+    void checkDisk();
 
 signals:
     // A file was read into the table or the document written to one.
@@ -85,8 +91,12 @@ private:
     // The save command's work; true when the document was written.
     bool saveDocument();
     bool writeDocument(const QString &target);
-    // Reads the document's file again, dropping the changes made here (the file changed on disk).
+    // Reads the document's file again in place of the text here (the file changed on disk): one
+    // undo step back to that text when the file's encoding and header are the document's; the
+    // plain reopening otherwise, after asking when changes here would be lost.
     void reloadFromDisk();
+    // The reload as one undo step; false when the file now reads in another encoding or header.
+    bool reloadAsUndoStep(ReadResult &read);
     // The document's encoding and the given line ends in the status bar; nothing for no line ends.
     void showFormat(const QString &lineEnds);
 
@@ -101,6 +111,9 @@ private:
     QString m_documentFile;
     PendingReadNotes m_notes;
     SaveChecks m_checks;
+    DiskWatch *m_diskWatch = nullptr;
+    // Up while checkDisk asks: the window's coming back from its question asks nothing.
+    bool m_checkingDisk = false;
     // Up while the command line's file loads: its error message is shown once the window is.
     bool m_queueLoadMessage = false;
     // The encoding LoadSrt reads in; empty for the one the file looks like.

@@ -71,6 +71,7 @@ void SaveChecks::forget()
 {
     m_path.clear();
     m_stamp.reset();
+    m_dismissed.reset();
     m_leftOut.clear();
 }
 
@@ -78,6 +79,26 @@ void SaveChecks::remember(const QString &path)
 {
     m_path = path;
     m_stamp = stampOf(onDisk(path));
+    m_dismissed.reset();
+}
+
+bool SaveChecks::changedOnDisk() const
+{
+    if (!m_stamp || m_path.isEmpty() || !changedSince(*m_stamp, onDisk(m_path)))
+        return false;
+    return !m_dismissed || changedSince(*m_dismissed, onDisk(m_path));
+}
+
+void SaveChecks::dismiss()
+{
+    if (!m_path.isEmpty())
+        m_dismissed = stampOf(onDisk(m_path));
+}
+
+void SaveChecks::acceptDiskVersion()
+{
+    if (!m_path.isEmpty())
+        m_stamp = stampOf(onDisk(m_path));
 }
 
 SaveChecks::Go SaveChecks::beforeSave(const QString &target)
@@ -89,6 +110,8 @@ SaveChecks::Go SaveChecks::beforeSave(const QString &target)
         case MessageBoxes::ChangedChoice::SaveAs:
             return Go::SaveAs;
         case MessageBoxes::ChangedChoice::Cancel:
+            // Asked once about this version: coming back to the window does not ask again.
+            dismiss();
             return Go::Cancel;
         case MessageBoxes::ChangedChoice::Overwrite:
             break;

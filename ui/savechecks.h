@@ -33,6 +33,14 @@ public:
     void forget();
     // Before the document is written to target: what the user chose (Save goes on).
     Go beforeSave(const QString &target);
+    // Whether the file read or saved last has changed on disk since, and not into a version the
+    // user already declined to reload (dismiss()).
+    bool changedOnDisk() const;
+    // The file as it is now needs no further question until it changes again; a save over it
+    // still asks.
+    void dismiss();
+    // The file as it is now is the one a save may write over (the user chose to overwrite it).
+    void acceptDiskVersion();
 
 private:
     void remember(const QString &path);
@@ -40,6 +48,8 @@ private:
     MessageBoxes &m_messages;
     QString m_path;
     std::optional<FileStamp> m_stamp;
+    // The version of the file whose change the user has been asked about.
+    std::optional<FileStamp> m_dismissed;
     // Lines where the reader left a subtitle out, until a save without them was agreed to.
     std::vector<long long> m_leftOut;
 };

@@ -11,6 +11,7 @@
 #include "ui/playerpanel.h"
 #include "ui/settings.h"
 #include "ui/showntext.h"
+#include "ui/subtitlemarkup.h"
 #include "ui/subtitlemodel.h"
 #include "ui/videopreview.h"
 
@@ -81,7 +82,7 @@ void SubtitleOverlay::refresh()
         }
         row = m_index.rowAt(m_preview.videoPosition());
     }
-    const QString markup = row > 0 ? SubtitleOverlay::markup(shownText(m_model.document().subtitle(row).text,
+    const QString markup = row > 0 ? subtitleMarkup(shownText(m_model.document().subtitle(row).text,
                                                                        kShownCharacters))
                                    : QString();
     setVisible(row > 0);
@@ -90,46 +91,6 @@ void SubtitleOverlay::refresh()
     m_row = row;
     m_markup = markup;
     update();
-}
-
-QString SubtitleOverlay::markup(const QString &text)
-{
-    QString out;
-    out.reserve(text.size() + 16);
-    for (qsizetype at = 0; at < text.size(); ++at) {
-        const QChar c = text.at(at);
-        if (c == QLatin1Char('<')) {
-            const qsizetype close = text.indexOf(QLatin1Char('>'), at);
-            const QString tag = close < 0 ? QString() : text.mid(at, close - at + 1).toLower();
-            static const QStringList kept{QStringLiteral("<i>"), QStringLiteral("</i>"), QStringLiteral("<b>"),
-                                          QStringLiteral("</b>"), QStringLiteral("<u>"), QStringLiteral("</u>")};
-            if (kept.contains(tag)) {
-                out += tag;
-                at = close;
-                continue;
-            }
-            // Another tag (<font ...>, </font>) is left out; a lone "<" is text.
-            if (close > at + 1 && (text.at(at + 1).isLetter() || text.at(at + 1) == QLatin1Char('/'))) {
-                at = close;
-                continue;
-            }
-            out += QStringLiteral("&lt;");
-        } else if (c == QLatin1Char('{') && at + 1 < text.size() && text.at(at + 1) == QLatin1Char('\\')
-                   && text.indexOf(QLatin1Char('}'), at) > 0) {
-            at = text.indexOf(QLatin1Char('}'), at);
-        } else if (c == QLatin1Char('>')) {
-            out += QStringLiteral("&gt;");
-        } else if (c == QLatin1Char('&')) {
-            out += QStringLiteral("&amp;");
-        } else if (c == QLatin1Char('\r')) {
-            continue;
-        } else if (c == QLatin1Char('\n')) {
-            out += QStringLiteral("<br>");
-        } else {
-            out += c;
-        }
-    }
-    return out;
 }
 
 void SubtitleOverlay::paintEvent(QPaintEvent *)

@@ -32,10 +32,6 @@ public:
     int shownRow() const { return m_row; }
     const QString &shownMarkup() const { return m_markup; }
 
-    // A subtitle's text as rich text: <i>, <b> and <u> kept, every other tag and {\...} override
-    // left out, the rest escaped, line breaks as <br>.
-    static QString markup(const QString &text);
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;

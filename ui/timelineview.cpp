@@ -10,6 +10,7 @@
 #include "core/timecode.h"
 #include "platform/audio/audiodecoder.h"
 #include "ui/showntext.h"
+#include "ui/subtitlemarkup.h"
 
 namespace vorka {
 
@@ -42,12 +43,16 @@ TimelineView::TimelineView(SubtitleModel &model, std::function<int()> currentRow
     m_drag.setRowsChanged([this] { emit rowsChanged(); });
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    auto changed = [this] { documentChanged(); };
-    connect(&model, &QAbstractItemModel::dataChanged, this, changed);
-    connect(&model, &QAbstractItemModel::rowsInserted, this, changed);
-    connect(&model, &QAbstractItemModel::rowsRemoved, this, changed);
-    connect(&model, &QAbstractItemModel::modelReset, this, changed);
-    connect(&model, &QAbstractItemModel::layoutChanged, this, changed);
+    connect(&model, &QAbstractItemModel::dataChanged, this, [this] { documentChanged(); });
+    // Subtitles that come or go under a drag (an undo, a load) leave it nothing to work on.
+    const auto renumbered = [this] {
+        m_drag.cancel();
+        documentChanged();
+    };
+    connect(&model, &QAbstractItemModel::rowsInserted, this, renumbered);
+    connect(&model, &QAbstractItemModel::rowsRemoved, this, renumbered);
+    connect(&model, &QAbstractItemModel::modelReset, this, renumbered);
+    connect(&model, &QAbstractItemModel::layoutChanged, this, renumbered);
 }
 
 void TimelineView::documentChanged()
@@ -260,7 +265,7 @@ void TimelineView::paintBlocks(QPainter &painter, bool fills) const
             continue;
         // The number and the first words, one line.
         // No more characters than the block has pixels: eliding measures every one it is given.
-        QString text = shownText(subtitle.text, std::min(block.width(), width()));
+        QString text = plainSubtitleText(shownText(subtitle.text, std::min(block.width(), width())));
         text.replace(QLatin1String("\r\n"), QLatin1String(" "));
         text = metrics.elidedText(QString::number(row) + QLatin1Char(' ') + text, Qt::ElideRight, block.width() - 6);
         painter.setPen(QColor(0xF0, 0xF0, 0xF0));

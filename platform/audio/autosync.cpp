@@ -111,7 +111,7 @@ std::string trackName(const audio::AudioTrackInfo &track, std::size_t count)
     if (!track.codec.empty()) {
         std::string codec = track.codec;
         if (track.channels > 0)
-            codec.append(" ").append(std::to_string(track.channels)).append(" channels");
+            codec.append(" ").append(std::to_string(track.channels)).append(track.channels == 1 ? " channel" : " channels");
         about.push_back(std::move(codec));
     }
     for (std::size_t k = 0; k < about.size(); ++k)

@@ -5,6 +5,7 @@
 #include <QUndoStack>
 
 #include "tests/support/testclasses.h"
+#include "ui/subtitlemarkup.h"
 #include "ui/subtitleoverlay.h"
 #include "windowfixture.h"
 
@@ -20,20 +21,25 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("markup");
-        QTest::newRow("plain") << "Plain words" << "Plain words";
-        QTest::newRow("styles, any case") << "<i>Oh</i> & <B>no</B> <u>x</U>" << "<i>Oh</i> &amp; <b>no</b> <u>x</u>";
-        QTest::newRow("two lines") << "one\r\ntwo" << "one<br>two";
-        QTest::newRow("other tags left out") << "<font color=\"red\">red</font>" << "red";
-        QTest::newRow("an override left out") << "{\\an8}on top" << "on top";
-        QTest::newRow("brackets as text") << "a < b > c" << "a &lt; b &gt; c";
-        QTest::newRow("rich text of its own is text") << "<p>&nbsp;" << "&amp;nbsp;";
+        QTest::addColumn<QString>("plain"); // as the timeline's blocks show it
+        QTest::newRow("plain") << "Plain words" << "Plain words" << "Plain words";
+        QTest::newRow("styles, any case") << "<i>Oh</i> & <B>no</B> <u>x</U>" << "<i>Oh</i> &amp; <b>no</b> <u>x</u>"
+                                          << "Oh & no x";
+        QTest::newRow("two lines") << "one\r\ntwo" << "one<br>two" << "one\r\ntwo";
+        QTest::newRow("other tags left out") << "<font color=\"red\">red</font>" << "red" << "red";
+        QTest::newRow("an override left out") << "{\\an8}on top" << "on top" << "on top";
+        QTest::newRow("brackets as text") << "a < b > c" << "a &lt; b &gt; c" << "a < b > c";
+        QTest::newRow("an unclosed tag is text") << "<i" << "&lt;i" << "<i";
+        QTest::newRow("rich text of its own is text") << "<p>&nbsp;" << "&amp;nbsp;" << "&nbsp;";
     }
 
     void theTextKeepsItsStyleTagsAlone()
     {
         QFETCH(QString, text);
         QFETCH(QString, markup);
-        QCOMPARE(SubtitleOverlay::markup(text), markup);
+        QFETCH(QString, plain);
+        QCOMPARE(vorka::subtitleMarkup(text), markup);
+        QCOMPARE(vorka::plainSubtitleText(text), plain);
     }
 
     void theSubtitleOnShowIsDrawnAndFollowsTimesAndTexts()

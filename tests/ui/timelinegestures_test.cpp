@@ -175,6 +175,21 @@ private slots:
         QCOMPARE(f.rows() - 1, 4);
     }
 
+    void aDragWhoseSubtitlesWentEndsQuietly()
+    {
+        WindowFixture f;
+        TimelineView &view = openShown(f);
+        send(view, QEvent::MouseButtonPress, at(view, 10000), {});
+        send(view, QEvent::MouseMove, at(view, 10500), {});
+        // The file is replaced under the drag, by one subtitle.
+        vorka::SubtitleDocument one;
+        one.append({Milliseconds(1000), Milliseconds(2000), "one"});
+        f.window->model().setDocument(std::move(one));
+        send(view, QEvent::MouseMove, at(view, 11000), {});
+        send(view, QEvent::MouseButtonRelease, at(view, 11000), {});
+        QCOMPARE(f.times(), QStringList{QStringLiteral("00:00:01,000-00:00:02,000")});
+    }
+
     void theViewPagesAfterThePlayheadOrKeepsItCentred()
     {
         WindowFixture f;
