@@ -53,6 +53,7 @@ public:
                   std::function<void()> afterChange = {});
 
     void setUndoStack(QUndoStack *stack) { m_undoStack = stack; }
+    QUndoStack *undoStack() const { return m_undoStack; }
     // The rules the duration and reading-speed marks follow.
     void setTimingRules(const TimingRules &rules);
     const TimingRules &timingRules() const { return m_rules; }

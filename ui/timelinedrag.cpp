@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include <QUndoStack>
+
 #include "core/edit.h"
 #include "core/timingrules.h"
 #include "timing/snap.h"
@@ -31,6 +33,7 @@ void TimelineDrag::begin(Kind kind, int row, std::int64_t pointerMs)
     m_kind = kind;
     m_row = row;
     m_gesture = EditCommand::newGesture();
+    m_stepsAtPress = m_model.undoStack() ? m_model.undoStack()->index() : 0;
     m_pressMs = pointerMs;
     m_overlapMade = 0;
     if (kind == Kind::Create) {
@@ -149,6 +152,16 @@ void TimelineDrag::moveEdges(std::int64_t pointerMs, Qt::KeyboardModifiers modif
     edit->dropUnchanged(m_model.document());
     if (!edit->isEmpty())
         m_model.pushEdit(label(), std::move(edit), m_gesture);
+}
+
+void TimelineDrag::abandon()
+{
+    const bool moved = m_kind != Kind::None && m_kind != Kind::Create;
+    m_kind = Kind::None;
+    // All the drag's moves are one step, on top of the stack.
+    QUndoStack *stack = m_model.undoStack();
+    if (moved && stack && stack->index() > m_stepsAtPress)
+        stack->undo();
 }
 
 int TimelineDrag::finish(std::int64_t pointerMs, Qt::KeyboardModifiers modifiers)

@@ -43,6 +43,8 @@ public:
     int finish(std::int64_t pointerMs, Qt::KeyboardModifiers modifiers);
     // Ends the drag where it is, keeping what it did.
     void cancel() { m_kind = Kind::None; }
+    // Ends the drag and takes back what it did (Escape).
+    void abandon();
 
     Kind kind() const { return m_kind; }
     bool active() const { return m_kind != Kind::None; }
@@ -67,6 +69,7 @@ private:
     Kind m_kind = Kind::None;
     int m_row = 0;
     EditCommand::Gesture m_gesture = EditCommand::kNoGesture;
+    int m_stepsAtPress = 0; // the undo stack's index at the press
     std::int64_t m_pressMs = 0;
     // The times at the press: the dragged subtitle's, and its neighbours' (row - 1, row + 1).
     std::int64_t m_start = 0;

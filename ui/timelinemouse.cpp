@@ -2,6 +2,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -59,12 +61,14 @@ void TimelineView::mousePressEvent(QMouseEvent *event)
                      : hit.part == Column::End ? TimelineDrag::Kind::End
                                                : TimelineDrag::Kind::Move,
                      hit.row, at);
+        watchKeys(true);
         emit rowClicked(hit.row);
         update();
         return;
     }
     if (event->modifiers() & Qt::ControlModifier) {
         m_drag.begin(TimelineDrag::Kind::Create, 0, at);
+        watchKeys(true);
         return;
     }
     m_panning = true;
@@ -82,6 +86,7 @@ void TimelineView::mouseMoveEvent(QMouseEvent *event)
             // Past either end the view scrolls after the pointer, as far as it went past.
             if (x < 0 || x > width())
                 setViewStart(m_start + static_cast<std::int64_t>((x < 0 ? x : x - width()) * m_scale));
+            m_pointerX = x;
             m_drag.moveTo(timeAt(x), event->modifiers());
             update();
         }
@@ -100,6 +105,7 @@ void TimelineView::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return QWidget::mouseReleaseEvent(event);
+    watchKeys(false);
     if (m_drag.active()) {
         if (!m_pressMoved) {
             m_drag.cancel();
@@ -118,6 +124,39 @@ void TimelineView::mouseReleaseEvent(QMouseEvent *event)
         if (!m_pressMoved)
             emit timeClicked(timeAt(event->position().x()));
     }
+}
+
+void TimelineView::watchKeys(bool on)
+{
+    if (on)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+bool TimelineView::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool press = event->type() == QEvent::KeyPress;
+    if (!m_drag.active() || (!press && event->type() != QEvent::KeyRelease))
+        return QWidget::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (press && key->key() == Qt::Key_Escape) {
+        m_drag.abandon();
+        watchKeys(false);
+        update();
+        return true;
+    }
+    // A modifier's own key event may or may not count it yet: it counts as pressed or released.
+    Qt::KeyboardModifiers modifiers = key->modifiers();
+    const Qt::KeyboardModifier own = key->key() == Qt::Key_Shift ? Qt::ShiftModifier
+                                     : key->key() == Qt::Key_Alt ? Qt::AltModifier
+                                                                 : Qt::NoModifier;
+    if (own == Qt::NoModifier || !m_pressMoved)
+        return QWidget::eventFilter(watched, event);
+    modifiers.setFlag(own, press);
+    m_drag.moveTo(timeAt(m_pointerX), modifiers);
+    update();
+    return true;
 }
 
 void TimelineView::mouseDoubleClickEvent(QMouseEvent *event)

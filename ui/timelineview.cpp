@@ -47,6 +47,7 @@ TimelineView::TimelineView(SubtitleModel &model, std::function<int()> currentRow
     // Subtitles that come or go under a drag (an undo, a load) leave it nothing to work on.
     const auto renumbered = [this] {
         m_drag.cancel();
+        watchKeys(false);
         documentChanged();
     };
     connect(&model, &QAbstractItemModel::rowsInserted, this, renumbered);

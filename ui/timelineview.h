@@ -104,6 +104,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    // While a drag lasts: Escape takes it back, Shift and Alt count at once.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // What is under a point: a subtitle's start or end edge, its body (Column::Number), or none.
@@ -112,6 +114,8 @@ private:
         Column part = Column::Number;
     };
     Hit hitAt(QPoint point) const;
+    // The keys of a drag are watched from its press to its end, wherever the focus is.
+    void watchKeys(bool on);
     void setScale(double msPerPixel);
     void documentChanged();
     // The subtitles reaching into from..to, by start (rebuilt after a change of the document).
@@ -151,6 +155,7 @@ private:
     // A drag that changes times, and where the press was and whether it has moved since.
     TimelineDrag m_drag;
     double m_pressX = 0;
+    double m_pointerX = 0; // where the pointer last was during a drag
     bool m_pressMoved = false;
     // A press on an empty part without Ctrl scrolls: the view's start at the press.
     bool m_panning = false;

@@ -149,6 +149,36 @@ private slots:
         QCOMPARE(f.cell(1, Column::End), QStringLiteral("00:00:06,000"));
     }
 
+    void escapeTakesADragBackAndShiftCountsAtOnce()
+    {
+        WindowFixture f;
+        TimelineView &view = openShown(f);
+        QVERIFY(f.setCell(1, Column::End, QStringLiteral("00:00:06,000"))); // 1 ends where 2 starts
+        const QStringList before = f.times();
+        const int steps = f.window->undoStack().count();
+        send(view, QEvent::MouseButtonPress, at(view, 7000), {});
+        send(view, QEvent::MouseMove, at(view, 7400), {});
+        QVERIFY(f.times() != before);
+        f.press(QKeyCombination(Qt::Key_Escape));
+        QCOMPARE(f.times(), before);
+        send(view, QEvent::MouseMove, at(view, 7800), {});
+        send(view, QEvent::MouseButtonRelease, at(view, 7800), {});
+        QCOMPARE(f.times(), before);
+        QCOMPARE(f.window->undoStack().index(), steps);
+
+        // Shift pressed with the pointer standing still takes the neighbour's edge along.
+        const long long by = moved(view, 6000, 6600);
+        send(view, QEvent::MouseButtonPress, at(view, 6000), {});
+        send(view, QEvent::MouseMove, at(view, 6600), {});
+        QCOMPARE(f.cell(1, Column::End), QStringLiteral("00:00:06,000"));
+        QTest::keyPress(f.window->table(), Qt::Key_Shift, Qt::ShiftModifier);
+        QCOMPARE(f.cell(1, Column::End), timeCode(6000 + by));
+        send(view, QEvent::MouseButtonRelease, at(view, 6600), Qt::ShiftModifier);
+        QTest::keyRelease(f.window->table(), Qt::Key_Shift, {});
+        QCOMPARE(f.cell(2, Column::Start), timeCode(6000 + by));
+        QCOMPARE(f.window->undoStack().count(), steps + 1);
+    }
+
     void ctrlDragInAnEmptyPartMakesASubtitleInTheFreeTime()
     {
         WindowFixture f;
