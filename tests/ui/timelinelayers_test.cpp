@@ -134,6 +134,7 @@ private slots:
         TimelineView &view = openShown(f, 3);
         QVERIFY(read.wait(20000));
         QVERIFY2(withinAFrame(view.shotChanges(), kKeyframes), qPrintable(listed(view.shotChanges())));
+        QVERIFY(!view.shotsAreCuts());
 
         auto *find = f.child<QAction>("actionFindShotChanges");
         QVERIFY(find->isEnabled());
@@ -143,6 +144,7 @@ private slots:
         QVERIFY(read.wait(60000));
         QVERIFY2(withinAFrame(view.shotChanges(), kCuts), qPrintable(listed(view.shotChanges())));
         QCOMPARE(view.shotStatus(), QString());
+        QVERIFY(view.shotsAreCuts());
         QCOMPARE(find->text(), QStringLiteral("Find &shot changes"));
 
         // Asked again and stopped before it answers: the cuts shown stay, the strip says so.
@@ -159,6 +161,7 @@ private slots:
         TimelineView &laterView = openShown(later, 3);
         QVERIFY(laterRead.wait(20000));
         QVERIFY2(withinAFrame(laterView.shotChanges(), kCuts), qPrintable(listed(laterView.shotChanges())));
+        QVERIFY(laterView.shotsAreCuts());
     }
 
     void theSpectrogramShowsATonewhereItIsInPlaceOfTheWaveform()
