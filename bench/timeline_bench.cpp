@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QMouseEvent>
@@ -22,6 +23,7 @@
 #include "ui/subtitlemodel.h"
 #include "ui/timelinestrip.h"
 #include "ui/timelineview.h"
+#include "ui/videopreview.h"
 
 namespace {
 
@@ -68,12 +70,24 @@ struct TimelineWindow {
         const std::string path = QDir::tempPath().toStdString() + "/vorka_timeline_bench_100000.srt";
         if (!QFile::exists(QString::fromStdString(path)))
             vorka::bench::writeFile(path, vorka::bench::generateSrt(kCount));
+        // A stand-in film beside it, so that the picture can show the subtitles; its sound and
+        // pictures cannot be read, and the strip gets generated ones instead.
+        const QString film = QString::fromStdString(path).replace(QStringLiteral(".srt"), QStringLiteral(".mp4"));
+        QFile stand(film);
+        if (stand.open(QIODevice::WriteOnly))
+            stand.write("x");
+        stand.close();
         window.show();
         window.files().OpenFromCommandLine(QString::fromStdString(path));
         window.findChild<QAction *>(QStringLiteral("actionTimeline"))->setChecked(true);
         window.resize(kWidth, window.height() + 200);
         QCoreApplication::processEvents();
         view = &window.timeline().view();
+        QElapsedTimer waited;
+        waited.start();
+        while (window.timeline().isReading() && waited.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QCoreApplication::processEvents();
         setFilmLayers(*view);
     }
 
@@ -118,10 +132,14 @@ void fullRepaint(benchmark::State &state)
     state.counters["ms_per_pixel"] = view.msPerPixel();
 }
 
-// One move of a dragged edge and the frame that follows it, on 100,000 subtitles.
+// One move of a dragged edge and the frame that follows it, on 100,000 subtitles; with the
+// subtitles shown on the picture too (argument 1), which find the one on show anew after each move.
 void dragEdgeFrame(benchmark::State &state)
 {
     TimelineWindow &w = timelineWindow();
+    w.window.findChild<QAction *>(QStringLiteral("actionSubtitlesOnPicture"))->setChecked(state.range(0) == 1);
+    if (state.range(0) == 1 && !w.window.preview().hasVideo())
+        state.SkipWithError("no stand-in video: the picture shows nothing");
     vorka::TimelineView &view = *w.view;
     w.showTwoHundredBlocks(view);
     QCoreApplication::processEvents();
@@ -142,7 +160,7 @@ void dragEdgeFrame(benchmark::State &state)
 }
 
 BENCHMARK(fullRepaint)->Unit(benchmark::kMillisecond);
-BENCHMARK(dragEdgeFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(dragEdgeFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,14 +42,38 @@ std::string backupNameFor(const std::string &baseName)
     return baseName.substr(0, cut) + kBackupSuffix;
 }
 
+std::optional<std::string> backupBeside(const SaveTarget &target)
+{
+    std::string own = backupPathFor(target.path);
+    if (isRegularFile(own))
+        return own;
+    if (target.info.st_nlink < 2)
+        return std::nullopt;
+    // The file's other names in its folder, each of which a save may have gone through.
+    const std::string folder = folderOf(target.path);
+    const std::string ownName = baseNameOf(target.path);
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        struct stat info {};
+        if (name == ownName || ::lstat(entry.path().c_str(), &info) != 0 || info.st_dev != target.info.st_dev
+            || info.st_ino != target.info.st_ino)
+            continue;
+        std::string backup = backupPathFor(entry.path().string());
+        if (isRegularFile(backup))
+            return backup;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> interruptedSaveBackup(const std::string &fileName)
 {
     const auto target = resolveSaveTarget(fileName);
     if (!target || target->way != SaveTarget::Way::Replace)
         return std::nullopt;
-    std::string backup = backupPathFor(target->path);
+    auto backup = backupBeside(*target);
     // A running save holds the lock on the file for as long as its copy exists.
-    if (!isRegularFile(backup) || saveInProgress(target->path))
+    if (!backup || saveInProgress(target->path))
         return std::nullopt;
     return backup;
 }
@@ -69,7 +94,10 @@ Expected<bool, std::string> restoreInterruptedSave(const std::string &fileName)
         return unexpected(target.error());
     if (target->way != SaveTarget::Way::Replace)
         return unexpected(std::string("it is not a regular file"));
-    const std::string backupPath = backupPathFor(target->path);
+    const auto found = backupBeside(*target);
+    if (!found)
+        return unexpected(backupPathFor(target->path) + ": " + std::strerror(ENOENT));
+    const std::string backupPath = *found;
     const int backup = ::open(backupPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (backup < 0)
         return unexpected(backupPath + ": " + std::strerror(errno));

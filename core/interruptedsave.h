@@ -16,8 +16,15 @@ namespace vorka {
 // boundary) to make room.
 std::string backupNameFor(const std::string &baseName);
 
+struct SaveTarget;
+
+// The copy a save of target left beside it, running or not: under its own name, or under the
+// name of another hard link of it in the same folder (a save through that name made it).
+std::optional<std::string> backupBeside(const SaveTarget &target);
+
 // The copy an interrupted save of fileName left (its path, beside the file symbolic links lead
-// to); nothing when there is none or a save of the file is running now.
+// to, under any of the file's names there); nothing when there is none or a save of the file is
+// running now.
 std::optional<std::string> interruptedSaveBackup(const std::string &fileName);
 
 // Writes the copy's text back into the file, in place so that every hard link sees it, waiting

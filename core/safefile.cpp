@@ -166,6 +166,10 @@ Expected<bool, std::string> writeInPlace(const SaveTarget &target, int folderFd,
         return failure(errno);
     const std::string backupName = backupNameFor(baseNameOf(target.path));
     const std::string backupPath = (folder == "/" ? "" : folder) + "/" + backupName;
+    // A copy an earlier save through another name of the file left is the one to deal with first.
+    if (const auto earlier = backupBeside(target); earlier && *earlier != backupPath)
+        return failure("an earlier save of this file was interrupted; the text from before it is in " + *earlier +
+                       " (restore it or remove it first)");
     TemporaryFile backup(folderFd, baseNameOf(target.path), guard);
     if (const int error = backup.create(allowUnnamed))
         return failure(createFailure(folder, error));

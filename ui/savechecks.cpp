@@ -1,5 +1,7 @@
 #include "ui/savechecks.h"
 
+#include <cstring>
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -40,10 +42,19 @@ void SaveChecks::offerInterruptedSave(const QString &path)
     const auto backup = interruptedSaveBackup(onDisk(path));
     if (!backup)
         return;
+    const QString copy = QFile::decodeName(QByteArray::fromStdString(*backup));
+    // A copy under another name of the file (symbolic links followed): the save went through that
+    // hard link.
+    const QString copyName = QFileInfo(copy).fileName();
+    const QString ownName = QFileInfo(QFileInfo(path).canonicalFilePath()).fileName();
+    const QString through = QFile::encodeName(copyName).toStdString() == backupNameFor(QFile::encodeName(ownName).toStdString())
+                                ? QString()
+                                : QStringLiteral(" (through its other name %1)").arg(copyName.chopped(int(std::strlen(".vorka-backup"))));
     const QString question =
-        QStringLiteral("A save of %1 was interrupted; the text from before it is kept in %2.\r\n"
+        QStringLiteral("A save of %1 was interrupted%2, so the file may hold part of the new text and part of the "
+                       "old.\r\nThe text from before that save is kept in %3.\r\n"
                        "Put that text back now? (No opens the file as it is and keeps the copy.)")
-            .arg(path, QFile::decodeName(QByteArray::fromStdString(*backup)));
+            .arg(path, through, copy);
     if (!m_messages.question(question))
         return;
     const auto restored = restoreInterruptedSave(onDisk(path));

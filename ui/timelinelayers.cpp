@@ -16,8 +16,14 @@ constexpr int kSpeechHeight = 6; // the speech band's height, at the band's foot
 
 } // namespace
 
-void TimelineView::setShotChanges(std::vector<std::int64_t> ms)
+QColor TimelineView::shotColour() const
 {
+    return m_shotsAreCuts ? QColor(0x90, 0x90, 0xFF) : QColor(0x58, 0x58, 0x88);
+}
+
+void TimelineView::setShotChanges(std::vector<std::int64_t> ms, bool cuts)
+{
+    m_shotsAreCuts = cuts;
     std::sort(ms.begin(), ms.end());
     m_shots = std::move(ms);
     update();
@@ -77,7 +83,7 @@ void TimelineView::paintShotOverlay(QPainter &painter) const
     const std::int64_t to = timeAt(width());
     const int foot = bandTop() - 2;
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0x90, 0x90, 0xFF));
+    painter.setBrush(shotColour());
     for (auto shot = std::lower_bound(m_shots.begin(), m_shots.end(), m_start); shot != m_shots.end() && *shot <= to; ++shot) {
         const int x = static_cast<int>(std::lround(xOf(*shot)));
         const QPoint notch[] = {{x - 3, foot - 5}, {x + 4, foot - 5}, {x, foot}};
@@ -115,7 +121,7 @@ void TimelineView::paintShots(QPainter &painter) const
     const std::int64_t to = timeAt(width());
     auto shot = std::lower_bound(m_shots.begin(), m_shots.end(), m_start);
     // Opaque: translucent lines are blended span by span, which costs more than the rest of the strip.
-    painter.setPen(QPen(QColor(0x90, 0x90, 0xFF), 1));
+    painter.setPen(QPen(shotColour(), 1));
     for (; shot != m_shots.end() && *shot <= to; ++shot) {
         const int x = static_cast<int>(std::lround(xOf(*shot)));
         painter.drawLine(x, bandTop(), x, height());

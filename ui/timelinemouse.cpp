@@ -79,6 +79,9 @@ void TimelineView::mouseMoveEvent(QMouseEvent *event)
         m_pressMoved = true;
     if (m_drag.active()) {
         if (m_pressMoved) {
+            // Past either end the view scrolls after the pointer, as far as it went past.
+            if (x < 0 || x > width())
+                setViewStart(m_start + static_cast<std::int64_t>((x < 0 ? x : x - width()) * m_scale));
             m_drag.moveTo(timeAt(x), event->modifiers());
             update();
         }

@@ -63,7 +63,7 @@ void TimelineShots::readDone()
     if (!worker->error().isEmpty())
         m_view.setShotStatus(QStringLiteral("No shot changes: %1").arg(worker->error()));
     else
-        m_view.setShotChanges(worker->times());
+        m_view.setShotChanges(worker->times(), worker->areCuts());
     worker->deleteLater();
     emit shotsRead();
 }
@@ -99,7 +99,7 @@ void TimelineShots::searchDone()
     m_search = nullptr;
     if (worker->error().isEmpty()) {
         m_shotsFilm = m_film;
-        m_view.setShotChanges(worker->times());
+        m_view.setShotChanges(worker->times(), true);
         m_view.setShotStatus(QString());
     } else {
         m_view.setShotStatus(QStringLiteral("No shot changes: %1").arg(worker->error()));

@@ -61,8 +61,11 @@ public:
     Follow follow() const { return m_follow; }
     void setPeaks(std::shared_ptr<const audio::PeakPyramid> peaks);
     bool hasPeaks() const { return m_peaks != nullptr; }
-    // Shot changes, drawn as vertical lines: times in ms, sorted.
-    void setShotChanges(std::vector<std::int64_t> ms);
+    // Shot changes, drawn as vertical lines: times in ms, sorted. cuts: found in the pictures;
+    // otherwise they are the film's keyframes, which encoders put at most cuts and at other
+    // places too, drawn fainter.
+    void setShotChanges(std::vector<std::int64_t> ms, bool cuts = true);
+    bool shotsAreCuts() const { return m_shotsAreCuts; }
     const std::vector<std::int64_t> &shotChanges() const { return m_shots; }
     // Where the film's speech is, drawn as a band under the waveform: [start, end) in ms, sorted.
     void setSpeechSpans(std::vector<std::pair<std::int64_t, std::int64_t>> spans);
@@ -126,6 +129,7 @@ private:
     void paintShots(QPainter &painter) const;
     void paintShotOverlay(QPainter &painter) const;
     void paintSpectrum(QPainter &painter) const;
+    QColor shotColour() const;
 
     SubtitleModel &m_model;
     std::function<int()> m_currentRow;
@@ -133,6 +137,7 @@ private:
     double m_peakScale = 0; // samples to half the wave's height
     QString m_note;
     std::vector<std::int64_t> m_shots;
+    bool m_shotsAreCuts = true;
     std::vector<std::pair<std::int64_t, std::int64_t>> m_speech;
     QString m_shotStatus;
     // The spectrogram's tiles, kept as they are drawn (made in timelinelayers.cpp).

@@ -87,6 +87,8 @@ Expected<std::vector<std::int64_t>, VideoError> fromPackets(const VideoTrack &tr
 {
     // No seek: the first packets read are those the probing kept, from the file's start.
     AVFormatContext *format = track.format.get();
+    // Demuxers that can tell a keyframe from a block's header skip the others' data.
+    track.stream->discard = AVDISCARD_NONKEY;
     PacketPtr packet(av_packet_alloc());
     std::vector<std::int64_t> ms;
     for (;;) {

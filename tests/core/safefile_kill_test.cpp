@@ -191,15 +191,20 @@ TEST_F(InterruptedSave, killInPlaceLeavesANamedCopyThatIsFoundAndRestored)
 
         EXPECT_EQ(names(), (std::set<std::string>{"film.srt", "other.srt", "film.srt.vorka-backup"})) << what;
         EXPECT_EQ(verdict(readBytes(backup), kOld, kNew), "old") << what;
-        EXPECT_EQ(interruptedSaveBackup(m_file.string()), std::optional<std::string>(backup.string())) << what;
-        // Until the copy is dealt with, another save in place would have to overwrite it: refused.
-        const auto refused = writeFileSafely(m_file.string(), [](const std::function<bool(std::string_view)> &write,
-                                                                 std::string &) { return write("x\r\n"); });
-        ASSERT_FALSE(refused) << what;
-        EXPECT_NE(refused.error().find(backup.string()), std::string::npos) << refused.error();
+        // Found through either name of the file.
+        for (const fs::path &name : {m_file, m_other})
+            EXPECT_EQ(interruptedSaveBackup(name.string()), std::optional<std::string>(backup.string())) << what << name;
+        // Until the copy is dealt with, another save in place, through either name, would have to
+        // overwrite it or leave it stale: refused.
+        for (const fs::path &name : {m_file, m_other}) {
+            const auto refused = writeFileSafely(name.string(), [](const std::function<bool(std::string_view)> &write,
+                                                                   std::string &) { return write("x\r\n"); });
+            ASSERT_FALSE(refused) << what << name;
+            EXPECT_NE(refused.error().find(backup.string()), std::string::npos) << refused.error();
+        }
         EXPECT_EQ(verdict(readBytes(backup), kOld, kNew), "old") << what;
 
-        ASSERT_TRUE(restoreInterruptedSave(m_file.string())) << what;
+        ASSERT_TRUE(restoreInterruptedSave((share == 0.5 ? m_other : m_file).string())) << what;
         EXPECT_EQ(verdict(readBytes(m_file), kOld, kNew), "old") << what;
         EXPECT_EQ(verdict(readBytes(m_other), kOld, kNew), "old") << what;
         EXPECT_EQ(fs::hard_link_count(m_file), 2u) << what;

@@ -1,8 +1,11 @@
 // The File menu's recent files and second reading in another encoding, and files dropped on the
 // window: each opening asks about unsaved work first.
+#include <iconv.h>
+
 #include <QAction>
 #include <QMenu>
 #include <QMimeData>
+#include <QSet>
 #include <QTimer>
 #include <QUrl>
 
@@ -151,6 +154,45 @@ private slots:
         shown(f, "menuReopenEncoding");
         QVERIFY(action(f, QStringLiteral("actionEncoding_WINDOWS-1252"))->isChecked());
         QVERIFY(!f.window->files().hasUnsavedChanges());
+    }
+
+    void everyRegionsEncodingsAreOfferedOnceAndRead()
+    {
+        WindowFixture f;
+        // Greek in windows-1253: "Καλημέρα".
+        const QString path = f.write(QStringLiteral("film.srt"),
+                                     "1\r\n00:00:01,000 --> 00:00:02,000\r\n\xca\xe1\xeb\xe7\xec\xdd\xf1\xe1\r\n\r\n");
+        QVERIFY(f.window->files().openFile(path));
+        QMenu *menu = shown(f, "menuReopenEncoding");
+        QStringList regions;
+        QStringList offered;
+        for (QAction *item : menu->actions()) {
+            if (item->menu()) {
+                regions << item->text();
+                for (QAction *inRegion : item->menu()->actions())
+                    offered << inRegion->text();
+            } else if (!item->isSeparator()) {
+                offered << item->text();
+            }
+        }
+        QCOMPARE(regions.mid(0, 3), (QStringList{"Unicode", "Western European", "Central European"}));
+        QCOMPARE(regions.constLast(), QStringLiteral("Other"));
+        QCOMPARE(offered.mid(0, 3), (QStringList{"UTF-8", "UTF-16LE", "UTF-16BE"}));
+        // What the reader's detection names for the eight scripts it used to misread.
+        for (const char *name : {"WINDOWS-1253", "WINDOWS-1255", "WINDOWS-1254", "WINDOWS-1256", "WINDOWS-1257", "SHIFT_JIS",
+                                 "GB18030", "EUC-KR"})
+            QVERIFY2(offered.contains(QLatin1String(name)), name);
+        QCOMPARE(QSet<QString>(offered.begin(), offered.end()).size(), offered.size());
+        for (const QString &name : offered) {
+            iconv_t probe = iconv_open("UTF-8", name.toLatin1().constData());
+            QVERIFY2(probe != reinterpret_cast<iconv_t>(-1), qPrintable(name));
+            iconv_close(probe);
+        }
+
+        action(f, QStringLiteral("actionEncoding_WINDOWS-1253"))->trigger();
+        QCOMPARE(f.cell(1, Column::Text), QStringLiteral("\u039a\u03b1\u03bb\u03b7\u03bc\u03ad\u03c1\u03b1"));
+        shown(f, "menuReopenEncoding");
+        QVERIFY(action(f, QStringLiteral("actionEncoding_WINDOWS-1253"))->isChecked());
     }
 
     void withoutAFileThereIsNothingToReopen()

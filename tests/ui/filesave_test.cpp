@@ -1,6 +1,7 @@
 // What the window's Save puts to the user before it could lose something: a file another program
 // changed after it was opened, subtitles the reader left out, the copy an interrupted save left.
 #include <fcntl.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <QFile>
@@ -144,6 +145,27 @@ private slots:
             QCOMPARE(QFile::exists(backup), !putBack);
             QCOMPARE(readAll(path) == generatedSrt(2), putBack);
         }
+    }
+
+    void aCopyLeftByASaveThroughAnotherNameIsOfferedToo()
+    {
+        // film.srt and other.srt are one file; the killed save went through film.srt.
+        WindowFixture f;
+        const QString path = f.write(QStringLiteral("film.srt"), "1\r\n00:00:01,000 --> 00:00:02,000\r\nHalf new\r\n\r\n");
+        const QString other = f.path(QStringLiteral("other.srt"));
+        QVERIFY(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()) == 0);
+        const QString backup = f.write(QStringLiteral("film.srt.vorka-backup"), generatedSrt(2));
+        f.messages.clear();
+        f.messages.answerQuestion(true);
+        QVERIFY(f.window->files().openFile(other));
+        QCOMPARE(kinds(f).value(0), QStringLiteral("question"));
+        const QString question = f.messages.shown().constFirst().text;
+        QVERIFY2(question.startsWith(QStringLiteral("A save of %1 was interrupted (through its other name film.srt)").arg(other)),
+                 qPrintable(question));
+        QVERIFY(question.contains(backup));
+        QCOMPARE(f.cell(1, Column::Text), QStringLiteral("Subtitle 1"));
+        QVERIFY(!QFile::exists(backup));
+        QCOMPARE(readAll(path), generatedSrt(2));
     }
 };
 

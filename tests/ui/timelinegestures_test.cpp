@@ -117,7 +117,7 @@ private slots:
         view.setSpeechSpans({{7000, 7400}});
         // Close enough for a few pixels to span the distances above.
         view.zoomAround(0, 4.0 / view.msPerPixel());
-        view.setViewStart(0);
+        view.setViewStart(from - 1000); // the whole drag in sight
         const Column part = static_cast<Column>(edge);
         const long long was = part == Column::End ? 5000 + 3000 * (row - 1) : 3000 + 3000 * (row - 1);
         const long long raw = was + moved(view, from, to);
@@ -173,6 +173,25 @@ private slots:
         QCOMPARE(f.cell(4, Column::End), timeCode(view.timeAt(at(view, 14000).x())));
         drag(view, at(view, 15000), at(view, 16000));
         QCOMPARE(f.rows() - 1, 4);
+    }
+
+    void aDragPastTheEndScrollsTheViewAfterIt()
+    {
+        WindowFixture f;
+        TimelineView &view = openShown(f);
+        view.zoomAround(0, 4000.0 / view.visibleSpan()); // 4 s across
+        view.setViewStart(8000); // as far as it goes: the last end, 11 s, at the right
+        const long long start = view.viewStart();
+        const QPoint edge = at(view, 11000); // the end of subtitle 3
+        const QPoint beyond(view.width() + 40, edge.y());
+        send(view, QEvent::MouseButtonPress, edge, {});
+        for (int move = 0; move < 3; ++move)
+            send(view, QEvent::MouseMove, beyond, {});
+        send(view, QEvent::MouseButtonRelease, beyond, {});
+        QVERIFY(view.viewStart() > start);
+        // The edge lies where the pointer let go, past what the view showed at the press.
+        QCOMPARE(f.cell(3, Column::End), timeCode(view.timeAt(beyond.x())));
+        QVERIFY(view.timeAt(beyond.x()) > start + 4000);
     }
 
     void aDragWhoseSubtitlesWentEndsQuietly()

@@ -25,7 +25,7 @@ class TimelineKeysTest : public QObject {
     {
         f.openActive(count, withVideo);
         f.window->range().highlightRow(2);
-        f.window->slider()->setFocus();
+        f.window->table()->setFocus(); // where the keys are pressed most
     }
 
 private slots:

@@ -134,6 +134,7 @@ private slots:
         TimelineView &view = openShown(f, 3);
         QVERIFY(read.wait(20000));
         QVERIFY2(withinAFrame(view.shotChanges(), kKeyframes), qPrintable(listed(view.shotChanges())));
+        QVERIFY(!view.shotsAreCuts());
 
         auto *find = f.child<QAction>("actionFindShotChanges");
         QVERIFY(find->isEnabled());
@@ -143,6 +144,7 @@ private slots:
         QVERIFY(read.wait(60000));
         QVERIFY2(withinAFrame(view.shotChanges(), kCuts), qPrintable(listed(view.shotChanges())));
         QCOMPARE(view.shotStatus(), QString());
+        QVERIFY(view.shotsAreCuts());
         QCOMPARE(find->text(), QStringLiteral("Find &shot changes"));
 
         // Asked again and stopped before it answers: the cuts shown stay, the strip says so.
@@ -159,6 +161,7 @@ private slots:
         TimelineView &laterView = openShown(later, 3);
         QVERIFY(laterRead.wait(20000));
         QVERIFY2(withinAFrame(laterView.shotChanges(), kCuts), qPrintable(listed(laterView.shotChanges())));
+        QVERIFY(laterView.shotsAreCuts());
     }
 
     void theSpectrogramShowsATonewhereItIsInPlaceOfTheWaveform()
@@ -195,6 +198,53 @@ private slots:
         QVERIFY(!view.spectrogramShown());
         WindowFixture later(f.settings.path());
         QVERIFY(!later.child<QAction>("actionSpectrogram")->isChecked());
+    }
+
+    // The spoken film the sync's window test makes (the same one, made once): the band under the
+    // waveform shows where its voices are.
+    void theSpeechBandFollowsTheVoicesOfASpokenFilm()
+    {
+        const QString films = QStringLiteral(VORKA_SPEECH_FILMS "/window");
+        QProcess generator;
+        generator.start(QStringLiteral(VORKA_SPEECH_FILM_GENERATOR),
+                        {films, QStringLiteral("--seconds"), QStringLiteral("45"), QStringLiteral("--noise"), QStringLiteral("0.05"),
+                         QStringLiteral("--seed"), QStringLiteral("21")});
+        QVERIFY2(generator.waitForFinished(120000), "the film generator did not finish");
+        QVERIFY2(generator.exitCode() == 0, generator.readAllStandardError().constData());
+        QFile truth(films + QStringLiteral("/truth.tsv"));
+        QVERIFY(truth.open(QIODevice::ReadOnly));
+        std::vector<std::pair<std::int64_t, std::int64_t>> voices;
+        for (const QByteArray &line : truth.readAll().split('\n')) {
+            if (const QList<QByteArray> fields = line.split('\t'); fields.size() == 3)
+                voices.emplace_back(fields[1].toLongLong(), fields[2].toLongLong());
+        }
+        QVERIFY(voices.size() >= 8);
+
+        WindowFixture f;
+        QFile::link(films + QStringLiteral("/film.mp4"), f.path(QStringLiteral("film.mp4")));
+        QSignalSpy read(&f.window->timeline(), &vorka::TimelineStrip::peaksRead);
+        TimelineView &view = openShown(f, 1);
+        QVERIFY(read.wait(60000));
+        const auto &spans = view.speechSpans();
+        QVERIFY(!spans.empty());
+        QVERIFY(std::is_sorted(spans.begin(), spans.end()));
+        // Every voice is under the band for most of its length, and the band lies on voices
+        // (a little before and after them at most).
+        std::int64_t spoken = 0, covered = 0, band = 0, onVoices = 0;
+        for (const auto &[start, end] : voices) {
+            spoken += end - start;
+            for (const auto &[from, to] : spans)
+                covered += std::max<std::int64_t>(0, std::min(end, to) - std::max(start, from));
+        }
+        for (const auto &[from, to] : spans) {
+            for (std::int64_t ms = from; ms < to; ms += 10) {
+                band += 10;
+                if (std::any_of(voices.begin(), voices.end(), [ms](const auto &v) { return v.first - 300 <= ms && ms < v.second + 300; }))
+                    onVoices += 10;
+            }
+        }
+        QVERIFY2(covered > spoken * 8 / 10, qPrintable(QStringLiteral("%1 of %2 ms").arg(covered).arg(spoken)));
+        QVERIFY2(onVoices > band * 9 / 10, qPrintable(QStringLiteral("%1 of %2 ms").arg(onVoices).arg(band)));
     }
 
     void aFilmThatCannotBeReadSaysWhyItHasNoShots()
