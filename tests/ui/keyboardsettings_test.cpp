@@ -21,10 +21,12 @@ namespace {
 vorka::SettingsDialog *openSettings(WindowFixture &f)
 {
     f.child<QAction>("actionSettings")->trigger();
-    auto *dialog = f.window->findChild<vorka::SettingsDialog *>(QStringLiteral("frmSettings"));
-    if (!dialog)
-        qFatal("Edit → Settings showed no dialog");
-    return dialog;
+    // One closed earlier may wait for its deletion.
+    for (auto *dialog : f.window->findChildren<vorka::SettingsDialog *>(QStringLiteral("frmSettings"))) {
+        if (dialog->isVisible())
+            return dialog;
+    }
+    qFatal("Edit → Settings showed no dialog");
 }
 
 template <typename T>
@@ -70,7 +72,10 @@ private slots:
         QSignalSpy runs(selectAll, &QAction::triggered);
 
         QWidget *dialog = openSettings(f);
-        in<QKeySequenceEdit>(dialog, QStringLiteral("key_actionSelectAll"))->setKeySequence(chosen);
+        // Pressed into the field, as a user sets it.
+        auto *field = in<QKeySequenceEdit>(dialog, QStringLiteral("key_actionSelectAll"));
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(field->keySequence(), chosen);
         QVERIFY(okButton(dialog)->isEnabled());
         okButton(dialog)->click();
         QCOMPARE(selectAll->shortcuts(), QList<QKeySequence>{chosen});
@@ -122,6 +127,12 @@ private slots:
         QCOMPARE(f.child<QAction>("actionSave")->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_S)});
         QCOMPARE(f.child<QAction>("actionSelectAll")->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_A)});
         QCOMPARE(f.child<QAction>("actionRedo")->shortcuts().size(), 2);
+
+        // An emptied field leaves the command without a key.
+        dialog = openSettings(f);
+        in<QKeySequenceEdit>(dialog, QStringLiteral("key_actionFind"))->clear();
+        okButton(dialog)->click();
+        QCOMPARE(f.child<QAction>("actionFind")->shortcuts(), QList<QKeySequence>());
     }
 
     // Every command of the menus can be given a key that outlives the run.
