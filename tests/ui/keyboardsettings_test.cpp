@@ -135,6 +135,21 @@ private slots:
         QCOMPARE(f.child<QAction>("actionFind")->shortcuts(), QList<QKeySequence>());
     }
 
+    // Keys kept by hand or by another version: what reads as keys is in force, the rest leaves
+    // the defaults.
+    void keptKeysThatCannotBeReadLeaveTheDefaults()
+    {
+        WindowFixture f;
+        vorka::settings::setValue(QStringLiteral("keys.actionSave"), QStringLiteral("Ctrl+Nonsense"));
+        vorka::settings::setValue(QStringLiteral("keys.actionFind"), QStringLiteral("Ctrl+Shift+F; F4"));
+        vorka::settings::setValue(QStringLiteral("keys.actionReplace"), QString());
+        WindowFixture later(f.settings.path());
+        QCOMPARE(later.child<QAction>("actionSave")->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_S)});
+        QCOMPARE(later.child<QAction>("actionFind")->shortcuts(),
+                 (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), QKeySequence(Qt::Key_F4)}));
+        QCOMPARE(later.child<QAction>("actionReplace")->shortcuts(), QList<QKeySequence>());
+    }
+
     // Every command of the menus can be given a key that outlives the run.
     void everyMenuCommandHasAField()
     {
