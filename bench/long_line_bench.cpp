@@ -1,5 +1,6 @@
 // A subtitle whose text is one line of megabytes without a space: opening the window on it, the
-// text editor over its cell (F2), and showing it on the timeline and in the Quality panel.
+// text editor over its cell (F2), typing and writing the edit back, and showing it on the
+// timeline and in the Quality panel.
 // Nothing of the window should take longer for it than the part of the text it shows.
 #include <memory>
 
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QUndoStack>
 
 #include "tests/doubles/fakefiledialog.h"
 #include "tests/doubles/fakemediaplayer.h"
@@ -152,6 +154,38 @@ void openFileWithViews(benchmark::State &state)
     }
 }
 
+// A key typed at the end of the long line and Enter, until the table is painted again: the edit
+// written back as one undo step.
+void typeAndCommit(benchmark::State &state)
+{
+    const QString path = longLineFile(state.range(0));
+    Window w;
+    w.window.show();
+    w.window.files().OpenFromCommandLine(path);
+    QCoreApplication::processEvents();
+    vorka::SubtitleTableView *table = w.window.table();
+    auto *editor = w.window.findChild<QPlainTextEdit *>(QStringLiteral("Text12"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        table->setFocus();
+        table->moveCurrentCell(1, static_cast<int>(vorka::Column::Text));
+        pressF2(table);
+        QCoreApplication::processEvents();
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Y, Qt::NoModifier, QStringLiteral("y"));
+        QApplication::sendEvent(editor, &key);
+        const int steps = w.window.undoStack().count();
+        state.ResumeTiming();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(editor, &enter);
+        QCoreApplication::processEvents();
+        table->viewport()->repaint();
+        state.PauseTiming();
+        if (w.window.undoStack().count() != steps + 1)
+            state.SkipWithError("the edit was not written");
+        state.ResumeTiming();
+    }
+}
+
 BENCHMARK(openFile)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(openFileWithViews)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(openTextEditor)
@@ -162,6 +196,7 @@ BENCHMARK(openTextEditor)
     ->Arg(10 << 20)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+BENCHMARK(typeAndCommit)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(typeAtEnd)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QSignalBlocker>
 #include <QTextBlock>
 
 namespace vorka {
@@ -80,7 +81,14 @@ void LongLineEdit::setText(const QString &text)
     m_inPieces = !continuedBlocks.empty();
     QTextDocument *document = this->document();
     document->setUndoRedoEnabled(false);
-    setPlainText(pieces);
+    {
+        // The document's own signals send its highlighters (the spelling underlines) through every
+        // paragraph of what came in, a quarter of the time of opening a 10 MB line, and none of
+        // them marks anything in a text of this size; the editor's layout is told without them.
+        constexpr qsizetype kUnmarkedSize = 100000;
+        const QSignalBlocker quiet(text.size() > kUnmarkedSize ? document : nullptr);
+        setPlainText(pieces);
+    }
     for (const int number : continuedBlocks)
         document->findBlockByNumber(number).setUserState(kContinued);
     // Turning undo back on also empties it: the editor's undo starts from the text shown.

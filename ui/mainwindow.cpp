@@ -184,6 +184,7 @@ void MainWindow::buildMenus()
     m_menus->addOffsetItems(m_form->offset(), m_form->timingButtons());
     m_menus->addHelpMenu(*this);
     connect(m_menus->aboutAction(), &QAction::triggered, this, &MainWindow::aboutCommand);
+    m_menus->addSettingsItem(*this);
 }
 
 void MainWindow::wirePanels()

@@ -12,10 +12,12 @@
 #include "ui/filebar.h"
 #include "ui/filecommands.h"
 #include "ui/joincommand.h"
+#include "ui/keymap.h"
 #include "ui/offsetpanel.h"
 #include "ui/picturebutton.h"
 #include "ui/rangecontroller.h"
 #include "ui/recentfiles.h"
+#include "ui/settingsdialog.h"
 #include "ui/shortcutsdialog.h"
 #include "ui/timingbuttons.h"
 #include "ui/timingcommands.h"
@@ -174,6 +176,18 @@ void WindowMenus::addOffsetItems(OffsetPanel &offset, TimingButtons &buttons)
                                Qt::CTRL | Qt::SHIFT | Qt::Key_Left)};
     for (QLineEdit *field : {offset.hoursField(), offset.minutesField(), offset.secondsField(), offset.millisecondsField()})
         field->installEventFilter(keys);
+}
+
+void WindowMenus::addSettingsItem(QWidget &window)
+{
+    m_editMenu->addSeparator();
+    QAction *settings = addItem(m_editMenu, "actionSettings", QStringLiteral("&Settings..."));
+    connect(settings, &QAction::triggered, &window, [this, &window] {
+        auto *dialog = new SettingsDialog(*m_menuBar, &window);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+    });
+    keymap::start(*m_menuBar);
 }
 
 void WindowMenus::addEditPopup(QWidget &window, QUndoStack &undoStack)

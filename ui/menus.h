@@ -52,6 +52,9 @@ public:
     void addOffsetItems(OffsetPanel &offset, TimingButtons &buttons);
     // Help, last on the bar: the keyboard shortcuts of every menu, and About.
     void addHelpMenu(QWidget &window);
+    // Edit → Settings (the keys of the commands), then the keys kept from earlier runs put in
+    // force: the last step, once every menu of the window holds its items.
+    void addSettingsItem(QWidget &window);
     // Undo and Redo on a right click where no control of the window takes it.
     void addEditPopup(QWidget &window, QUndoStack &undoStack);
     // A menu the window adds after File and Edit, in that order.

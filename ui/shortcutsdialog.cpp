@@ -8,16 +8,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "ui/keymap.h"
+
 namespace vorka {
-
-namespace {
-
-QString plainText(QString text)
-{
-    return text.remove(QLatin1Char('&'));
-}
-
-} // namespace
 
 ShortcutsDialog::ShortcutsDialog(const QMenuBar &menuBar, QWidget *parent) : QDialog(parent)
 {
@@ -28,28 +21,17 @@ ShortcutsDialog::ShortcutsDialog(const QMenuBar &menuBar, QWidget *parent) : QDi
     table->setHorizontalHeaderLabels({QStringLiteral("Menu"), QStringLiteral("Command"), QStringLiteral("Keys")});
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->verticalHeader()->hide();
-    for (QAction *menuAction : menuBar.actions()) {
-        const QMenu *menu = menuAction->menu();
-        if (!menu)
+    for (const MenuCommand &item : menuCommands(menuBar)) {
+        if (item.action->shortcuts().isEmpty())
             continue;
-        for (QAction *action : menu->actions()) {
-            if (action->shortcuts().isEmpty())
-                continue;
-            QStringList keys;
-            for (const QKeySequence &sequence : action->shortcuts())
-                keys.append(sequence.toString(QKeySequence::NativeText));
-            // The undo items carry the step's name; the table names the command alone.
-            QString command = plainText(action->text());
-            if (command.startsWith(QLatin1String("Undo")))
-                command = QStringLiteral("Undo");
-            else if (command.startsWith(QLatin1String("Redo")))
-                command = QStringLiteral("Redo");
-            const int row = table->rowCount();
-            table->insertRow(row);
-            table->setItem(row, 0, new QTableWidgetItem(plainText(menuAction->text())));
-            table->setItem(row, 1, new QTableWidgetItem(command));
-            table->setItem(row, 2, new QTableWidgetItem(keys.join(QStringLiteral(", "))));
-        }
+        QStringList keys;
+        for (const QKeySequence &sequence : item.action->shortcuts())
+            keys.append(sequence.toString(QKeySequence::NativeText));
+        const int row = table->rowCount();
+        table->insertRow(row);
+        table->setItem(row, 0, new QTableWidgetItem(item.menu));
+        table->setItem(row, 1, new QTableWidgetItem(item.command));
+        table->setItem(row, 2, new QTableWidgetItem(keys.join(QStringLiteral(", "))));
     }
     table->resizeColumnsToContents();
     table->horizontalHeader()->setStretchLastSection(true);

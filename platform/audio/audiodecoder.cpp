@@ -28,8 +28,8 @@ constexpr double kPrerollSeconds = 0.5;
 // A track that stops less than this before the film's stated end has ended with it: containers
 // round, and pictures often run a little past the sound.
 constexpr std::int64_t kEndSlackSamples = kSampleRate;
-// Demuxers report a damaged packet as an error and go on with the next; this many errors in a
-// row mean the data has ended (a file cut short).
+// Demuxers report damaged data as an error and go on after it; this many errors in a row that
+// get no further into the file mean the data has ended (a file cut short).
 constexpr int kReadErrorsAtEnd = 64;
 
 AudioError cancelledError()
@@ -203,13 +203,18 @@ std::optional<AudioError> PartDecoder::run()
         return problem;
 
     const std::int64_t origin = format->start_time != AV_NOPTS_VALUE ? format->start_time : 0;
+    std::int64_t skipBefore = AV_NOPTS_VALUE; // in the stream's time base
     if (m_part.firstSample > 0) {
         const double seconds = static_cast<double>(m_part.firstSample) / kSampleRate - kPrerollSeconds;
         const std::int64_t target = origin + static_cast<std::int64_t>(std::max(0.0, seconds) * AV_TIME_BASE);
-        // Nowhere to seek to: the data ends before this part (a file cut short).
+        // Damage can keep a demuxer from seeking by time (MPEG-TS searches the file for time
+        // stamps): then the part reads from the start and passes over what lies before it.
         if (av_seek_frame(format, -1, target, AVSEEK_FLAG_BACKWARD) < 0) {
-            endedAt(m_part.firstSample);
-            return std::nullopt;
+            if (av_seek_frame(format, -1, 0, AVSEEK_FLAG_BYTE) < 0) {
+                endedAt(m_part.firstSample);
+                return std::nullopt;
+            }
+            skipBefore = av_rescale_q(target, AV_TIME_BASE_Q, stream->time_base);
         }
     }
 
@@ -218,18 +223,26 @@ std::optional<AudioError> PartDecoder::run()
     bool more = true;
     bool draining = false;
     int readErrors = 0;
+    std::int64_t errorAt = -1; // where in the file the last read error left the demuxer
     while (more) {
         if (m_run.stopping())
             return m_run.cancelled() ? std::optional<AudioError>(cancelledError()) : std::nullopt;
         if (!draining) {
             const int read = av_read_frame(format, packet.get());
-            readErrors = read < 0 && read != AVERROR_EOF ? readErrors + 1 : 0;
+            if (read < 0 && read != AVERROR_EOF) {
+                const std::int64_t at = format->pb ? avio_tell(format->pb) : -1;
+                readErrors = at == errorAt ? readErrors + 1 : 1;
+                errorAt = at;
+            } else {
+                readErrors = 0;
+            }
             if (read == AVERROR(ENOMEM))
                 return failure("the file cannot be read", read);
             if (read == AVERROR_EOF || readErrors >= kReadErrorsAtEnd) {
                 draining = true;
                 avcodec_send_packet(m_codec.get(), nullptr);
-            } else if (read < 0 || packet->stream_index != m_track.stream) {
+            } else if (read < 0 || packet->stream_index != m_track.stream
+                       || (skipBefore != AV_NOPTS_VALUE && packet->pts != AV_NOPTS_VALUE && packet->pts < skipBefore)) {
                 av_packet_unref(packet.get());
                 continue;
             } else {

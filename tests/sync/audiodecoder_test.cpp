@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <sstream>
 
 #include "platform/audio/audiodecoder.h"
@@ -29,7 +28,7 @@ protected:
         // Kept in the build folder: encoding two minutes of sound is the slowest part of the test.
         s_folder = VORKA_TEST_MEDIA;
         fs::create_directories(s_folder);
-        const char *const made[] = {"tones.m4a", "silent.mp4", "hole.mkv", "two-tracks.mkv", "cut.mkv", "damaged.ts"};
+        const char *const made[] = {"tones.m4a", "silent.mp4", "hole.mkv", "two-tracks.mkv", "cut.mkv", "overwritten.ts"};
         if (std::all_of(std::begin(made), std::end(made), [](const char *name) { return fs::exists(s_folder / name); }))
             return;
         // ctest runs each test as its own process, several at once: every process writes its own
@@ -57,9 +56,10 @@ protected:
             + "-map 0 -map 1 -map 2 -c:v mpeg4 -c:a flac -metadata:s:a:0 language=fra -metadata:s:a:0 \"title=Music and effects\" "
             + "-metadata:s:a:1 language=eng -metadata:s:a:1 title=Dialogue -f matroska " + (s_folder / ("two-tracks.mkv" + part)).string();
         ASSERT_EQ(std::system(two.c_str()), 0);
-        // The tones cut off at half their bytes, and with a tenth of their bytes overwritten
-        // from 40% on, as a bad copy or a bad disc leaves them.
-        const fs::path whole = s_folder / ("tones.mkv" + part), ts = s_folder / ("damaged.ts" + part);
+        // The tones cut off at half their bytes, and with a fifth of their bytes overwritten
+        // from 30% on, as a bad copy or a bad disc leaves them; MPEG-TS cannot seek by time
+        // across that.
+        const fs::path whole = s_folder / ("tones.mkv" + part), ts = s_folder / ("overwritten.ts" + part);
         const std::string remux = ffmpeg + "-i " + (s_folder / ("tones.m4a" + part)).string() + " -c copy ";
         ASSERT_EQ(std::system((remux + "-f matroska " + whole.string()).c_str()), 0);
         ASSERT_EQ(std::system((remux + "-f mpegts " + ts.string()).c_str()), 0);
@@ -71,16 +71,15 @@ protected:
         {
             std::fstream damaged(ts, std::ios::binary | std::ios::in | std::ios::out);
             const auto size = static_cast<std::int64_t>(fs::file_size(ts));
-            damaged.seekp(size * 4 / 10);
-            std::mt19937 noise(5);
-            for (std::int64_t k = 0; k < size / 10; ++k)
-                damaged.put(static_cast<char>(noise()));
+            damaged.seekp(size * 3 / 10);
+            const std::string overwritten(static_cast<std::size_t>(size / 5), '\xff');
+            damaged.write(overwritten.data(), static_cast<std::streamsize>(overwritten.size()));
         }
         std::ofstream(s_folder / "broken.mkv") << "this is not a film, only its name says so\n";
         vorka::testing::publishOnce(s_folder / ("tones.m4a" + part), s_folder / "tones.m4a");
         vorka::testing::publishOnce(s_folder / ("silent.mp4" + part), s_folder / "silent.mp4");
         vorka::testing::publishOnce(s_folder / ("hole.mkv" + part), s_folder / "hole.mkv");
-        for (const char *name : {"two-tracks.mkv", "cut.mkv", "damaged.ts"})
+        for (const char *name : {"two-tracks.mkv", "cut.mkv", "overwritten.ts"})
             vorka::testing::publishOnce(s_folder / (name + part), s_folder / name);
     }
 
@@ -211,8 +210,8 @@ TEST_F(AudioDecoderTest, damagedOrMissingSoundIsToldWhereAndHowLong)
         {"hole.mkv", 29.9, 30.1, 39.9, 40.1, 10},
         // Half the bytes hold about half the sound; the rest is missing up to the stated end.
         {"cut.mkv", 55, 70, 129.9, 130.1, 0},
-        // Overwritten from 40% to 50% of the bytes: about 52 to 65 s, give or take a packet.
-        {"damaged.ts", 45, 56, 60, 70, 0},
+        // Overwritten from 30% to 50% of the bytes: about 39 to 65 s, give or take a packet.
+        {"overwritten.ts", 35, 45, 60, 70, 0},
     };
     for (const Case &test : cases) {
         for (const int parts : {1, 2}) {
@@ -228,12 +227,13 @@ TEST_F(AudioDecoderTest, damagedOrMissingSoundIsToldWhereAndHowLong)
             EXPECT_LE(seconds(lost.first), test.latestStart) << what;
             EXPECT_GE(seconds(lost.end), test.earliestEnd) << what;
             EXPECT_LE(seconds(lost.end), test.latestEnd) << what;
-            // A burst cut in two by the damage shows its second half after it. The copies into
-            // Matroska and MPEG-TS keep AAC's encoder delay of 1024 samples (21 ms).
+            // A burst cut in two by the damage shows its second half at its end (bits heard
+            // between holes less than half a second apart count as lost with them). The copies
+            // into Matroska and MPEG-TS keep AAC's encoder delay of 1024 samples (21 ms).
             for (const double heard : onsets(decoded.samples)) {
                 const auto at = static_cast<std::int64_t>(heard * kSampleRate);
-                EXPECT_FALSE(at >= lost.first && at < lost.end) << what << ": a burst heard at " << heard << " s in what was lost";
-                if (at >= lost.end && at < lost.end + kSampleRate / 2)
+                EXPECT_FALSE(at >= lost.first && at < lost.end - kSampleRate / 2) << what << ": a burst heard at " << heard << " s in what was lost";
+                if (at >= lost.end - kSampleRate / 2 && at < lost.end + kSampleRate / 2)
                     continue;
                 const bool known = std::any_of(std::begin(kBurstStarts), std::end(kBurstStarts), [&](double start) {
                     return std::abs(start + (start > 30 ? test.shift : 0) - heard) < 0.025;

@@ -128,6 +128,28 @@ private slots:
         }
     }
 
+    void aFileNowInAnotherEncodingIsReloadedOnlyWhenAgreedAndWithoutUndo()
+    {
+        for (const bool agree : {false, true}) {
+            WindowFixture f;
+            // Czech in windows-1250, then the same in UTF-8.
+            const QString path = f.write(QStringLiteral("film.srt"), "1\r\n00:00:01,000 --> 00:00:02,000\r\nP\xf8\xedtel\r\n\r\n");
+            QVERIFY(f.window->files().openFile(path));
+            QCOMPARE(f.window->files().documentEncoding(), QStringLiteral("WINDOWS-1250"));
+            QVERIFY(f.setCell(1, Column::Text, QStringLiteral("Edited")));
+            f.messages.clear();
+            f.messages.answerChangedOnDisk(ChangedChoice::Reload);
+            f.messages.answerQuestion(agree);
+            f.write(QStringLiteral("film.srt"), "1\r\n00:00:01,000 --> 00:00:02,000\r\nP\xc5\x99\xc3\xadtel\r\n\r\n");
+            activate(f);
+            QTRY_COMPARE(kinds(f), (QStringList{QStringLiteral("changedOnDisk"), QStringLiteral("question")}));
+            QVERIFY(f.messages.shown().at(1).text.contains(QStringLiteral("cannot be undone")));
+            QCOMPARE(f.cell(1, Column::Text), agree ? QStringLiteral("P\u0159\u00edtel") : QStringLiteral("Edited"));
+            QCOMPARE(f.window->files().documentEncoding(), agree ? QStringLiteral("UTF-8") : QStringLiteral("WINDOWS-1250"));
+            QCOMPARE(f.window->undoStack().count(), agree ? 0 : 1);
+        }
+    }
+
     void aFileThatCannotBeReadNowLeavesTheTextHere()
     {
         WindowFixture f;

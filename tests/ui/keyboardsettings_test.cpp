@@ -1,0 +1,147 @@
+// Edit → Settings, the Keyboard page: a command's key is changed, kept for the next start, refused
+// while another command has it, and given back by Reset.
+#include <QAction>
+#include <QDialogButtonBox>
+#include <QKeySequenceEdit>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+
+#include "tests/support/testclasses.h"
+#include "ui/menus.h"
+#include "ui/settingsdialog.h"
+#include "windowfixture.h"
+
+namespace {
+
+// Opens Edit → Settings; the dialog stays open until the test closes it.
+vorka::SettingsDialog *openSettings(WindowFixture &f)
+{
+    f.child<QAction>("actionSettings")->trigger();
+    auto *dialog = f.window->findChild<vorka::SettingsDialog *>(QStringLiteral("frmSettings"));
+    if (!dialog)
+        qFatal("Edit → Settings showed no dialog");
+    return dialog;
+}
+
+template <typename T>
+T *in(QWidget *dialog, const QString &name)
+{
+    T *found = dialog->findChild<T *>(name);
+    if (!found)
+        qFatal("no control %s", qPrintable(name));
+    return found;
+}
+
+QPushButton *okButton(QWidget *dialog)
+{
+    return in<QDialogButtonBox>(dialog, QString())->button(QDialogButtonBox::Ok);
+}
+
+// The Help → Keyboard shortcuts row of a command, "Menu|Command|Keys".
+QStringList helpRows(WindowFixture &f)
+{
+    f.child<QAction>("actionShortcuts")->trigger();
+    auto tables = f.window->findChildren<QTableWidget *>(QStringLiteral("shortcutTable"));
+    QStringList rows;
+    QTableWidget *table = tables.constLast();
+    for (int row = 0; row < table->rowCount(); ++row)
+        rows.append(table->item(row, 0)->text() + QLatin1Char('|') + table->item(row, 1)->text() + QLatin1Char('|')
+                    + table->item(row, 2)->text());
+    table->window()->close();
+    return rows;
+}
+
+} // namespace
+
+class KeyboardSettingsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aChangedKeyRunsTheCommandIsShownInHelpAndIsKept()
+    {
+        const QKeySequence chosen(Qt::CTRL | Qt::SHIFT | Qt::Key_A);
+        WindowFixture f;
+        f.openActive(6);
+        auto *selectAll = f.child<QAction>("actionSelectAll");
+        QSignalSpy runs(selectAll, &QAction::triggered);
+
+        QWidget *dialog = openSettings(f);
+        in<QKeySequenceEdit>(dialog, QStringLiteral("key_actionSelectAll"))->setKeySequence(chosen);
+        QVERIFY(okButton(dialog)->isEnabled());
+        okButton(dialog)->click();
+        QCOMPARE(selectAll->shortcuts(), QList<QKeySequence>{chosen});
+
+        f.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        f.press(Qt::CTRL | Qt::Key_A);
+        QCOMPARE(runs.size(), 0);
+        f.press(Qt::CTRL | Qt::SHIFT | Qt::Key_A);
+        QCOMPARE(runs.size(), 1);
+        QVERIFY(helpRows(f).contains(QStringLiteral("Edit|Select all as range|Ctrl+Shift+A")));
+
+        // A later start has the key; Reset there gives the default back, for the start after too.
+        WindowFixture later(f.settings.path());
+        QCOMPARE(later.child<QAction>("actionSelectAll")->shortcuts(), QList<QKeySequence>{chosen});
+        dialog = openSettings(later);
+        in<QPushButton>(dialog, QStringLiteral("reset_actionSelectAll"))->click();
+        QCOMPARE(in<QKeySequenceEdit>(dialog, QStringLiteral("key_actionSelectAll"))->keySequence(),
+                 QKeySequence(Qt::CTRL | Qt::Key_A));
+        okButton(dialog)->click();
+        QCOMPARE(later.child<QAction>("actionSelectAll")->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_A)});
+        WindowFixture third(f.settings.path());
+        QCOMPARE(third.child<QAction>("actionSelectAll")->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_A)});
+    }
+
+    void aKeyTwoCommandsShareIsNamedAndRefusedUntilResolved()
+    {
+        WindowFixture f;
+        QWidget *dialog = openSettings(f);
+        auto *label = in<QLabel>(dialog, QStringLiteral("keyConflicts"));
+        QVERIFY(okButton(dialog)->isEnabled());
+        in<QKeySequenceEdit>(dialog, QStringLiteral("key_actionSelectAll"))->setKeySequence(QKeySequence(Qt::CTRL | Qt::Key_S));
+        QVERIFY(!okButton(dialog)->isEnabled());
+        QVERIFY2(label->text().contains(QStringLiteral("Ctrl+S is the key of File → Save and Edit → Select all as range")),
+                 qPrintable(label->text()));
+        QVERIFY(!label->isHidden());
+
+        // Giving Save another key settles it; nothing was put in force meanwhile.
+        in<QKeySequenceEdit>(dialog, QStringLiteral("key_actionSave"))->setKeySequence(QKeySequence(Qt::Key_F4));
+        QVERIFY(okButton(dialog)->isEnabled());
+        QVERIFY(label->isHidden());
+        QCOMPARE(f.child<QAction>("actionSave")->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_S)});
+
+        // Reset all gives every command its defaults, both keys of Redo included.
+        in<QPushButton>(dialog, QStringLiteral("resetAllKeys"))->click();
+        in<QKeySequenceEdit>(dialog, QStringLiteral("key_actionRedo"))->setKeySequence(QKeySequence(Qt::Key_F6));
+        in<QPushButton>(dialog, QStringLiteral("resetAllKeys"))->click();
+        okButton(dialog)->click();
+        QCOMPARE(f.child<QAction>("actionSave")->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_S)});
+        QCOMPARE(f.child<QAction>("actionSelectAll")->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_A)});
+        QCOMPARE(f.child<QAction>("actionRedo")->shortcuts().size(), 2);
+    }
+
+    // Every command of the menus can be given a key that outlives the run.
+    void everyMenuCommandHasAField()
+    {
+        WindowFixture f;
+        QWidget *dialog = openSettings(f);
+        QStringList missing;
+        for (QAction *menuAction : f.window->menus().menuBar()->actions()) {
+            for (QAction *action : menuAction->menu()->actions()) {
+                if (action->isSeparator() || action->menu())
+                    continue;
+                if (!dialog->findChild<QKeySequenceEdit *>(QStringLiteral("key_") + action->objectName())
+                    || action->objectName().isEmpty())
+                    missing.append(action->text());
+            }
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
+    }
+};
+
+VORKA_TEST_CLASS(KeyboardSettingsTest, "keyboardsettings_test")
+#include "keyboardsettings_test.moc"

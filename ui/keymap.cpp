@@ -1,0 +1,82 @@
+#include "ui/keymap.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "ui/settings.h"
+
+namespace vorka {
+
+namespace {
+
+const char *const kDefaults = "vorkaDefaultKeys";
+
+QString settingsKey(const QAction &action)
+{
+    return QStringLiteral("keys.") + action.objectName();
+}
+
+QString plainText(QString text)
+{
+    return text.remove(QLatin1Char('&'));
+}
+
+} // namespace
+
+QList<MenuCommand> menuCommands(const QMenuBar &menuBar)
+{
+    QList<MenuCommand> commands;
+    for (QAction *menuAction : menuBar.actions()) {
+        const QMenu *menu = menuAction->menu();
+        if (!menu)
+            continue;
+        for (QAction *action : menu->actions()) {
+            if (action->isSeparator() || action->menu())
+                continue;
+            // The undo items carry the step's name; the command is named alone.
+            QString command = plainText(action->text());
+            if (command.startsWith(QLatin1String("Undo")))
+                command = QStringLiteral("Undo");
+            else if (command.startsWith(QLatin1String("Redo")))
+                command = QStringLiteral("Redo");
+            commands.append({action, plainText(menuAction->text()), command});
+        }
+    }
+    return commands;
+}
+
+namespace keymap {
+
+void start(const QMenuBar &menuBar)
+{
+    for (const MenuCommand &item : menuCommands(menuBar)) {
+        QAction &action = *item.action;
+        action.setProperty(kDefaults, QVariant::fromValue(action.shortcuts()));
+        if (action.objectName().isEmpty())
+            continue;
+        const QVariant kept = settings::value(settingsKey(action));
+        if (kept.isValid())
+            action.setShortcuts(QKeySequence::listFromString(kept.toString(), QKeySequence::PortableText));
+    }
+}
+
+QList<QKeySequence> defaults(const QAction &action)
+{
+    return action.property(kDefaults).value<QList<QKeySequence>>();
+}
+
+void assign(QAction &action, const QList<QKeySequence> &keys)
+{
+    action.setShortcuts(keys);
+    if (action.objectName().isEmpty())
+        return;
+    if (keys == defaults(action))
+        settings::remove(settingsKey(action));
+    else
+        settings::setValue(settingsKey(action), QKeySequence::listToString(keys, QKeySequence::PortableText));
+}
+
+} // namespace keymap
+
+} // namespace vorka
