@@ -73,7 +73,8 @@ def hertz(note):
 
 
 def sox(*arguments):
-    subprocess.run(["sox"] + [str(a) for a in arguments], check=True)
+    # -R: the noise and the dither seeded the same every time, so one seed always makes one film.
+    subprocess.run(["sox", "-R"] + [str(a) for a in arguments], check=True)
 
 
 def concatenate(paths, out):
@@ -123,7 +124,7 @@ def bed_pattern(kind, folder, rng):
 
 
 def read_mono(path):
-    raw = subprocess.run(["sox", path, "-t", "raw", "-r", str(RATE), "-b", "16", "-e", "signed", "-c", "1", "-"],
+    raw = subprocess.run(["sox", "-R", path, "-t", "raw", "-r", str(RATE), "-b", "16", "-e", "signed", "-c", "1", "-"],
                          check=True, stdout=subprocess.PIPE).stdout
     return array.array("h", raw)
 

@@ -4,6 +4,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <algorithm>
+
 #include "ui/settings.h"
 
 namespace vorka {
@@ -56,8 +58,17 @@ void start(const QMenuBar &menuBar)
         if (action.objectName().isEmpty())
             continue;
         const QVariant kept = settings::value(settingsKey(action));
-        if (kept.isValid())
-            action.setShortcuts(QKeySequence::listFromString(kept.toString(), QKeySequence::PortableText));
+        if (!kept.isValid())
+            continue;
+        const QString text = kept.toString().trimmed();
+        const QList<QKeySequence> keys =
+            text.isEmpty() ? QList<QKeySequence>() : QKeySequence::listFromString(text, QKeySequence::PortableText);
+        // A text no key reads from (written by hand, or by another version) leaves the default.
+        const bool readable = std::all_of(keys.cbegin(), keys.cend(), [](const QKeySequence &key) {
+            return !key.isEmpty() && key[0].key() != Qt::Key_unknown;
+        });
+        if (readable)
+            action.setShortcuts(keys);
     }
 }
 

@@ -135,8 +135,12 @@ QString PointSyncCommands::undoName() const
 void PointSyncCommands::openPointsDialog()
 {
     if (m_points.empty()) {
+        // The key in force, which the Keyboard settings may have changed or taken away.
+        const QKeySequence key = m_mark->shortcut();
+        const QString keyText = key.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(key.toString(QKeySequence::NativeText));
         m_messages.information(QStringLiteral("No points are marked. Highlight a subtitle, bring the video to where it "
-                                              "should start and choose \"Mark point at video position\" (Ctrl+M)."));
+                                              "should start and choose \"Mark point at video position\"%1.")
+                                   .arg(keyText));
         return;
     }
     auto *dialog = new PointsDialog(m_model.document(), m_range.range(), &m_window);

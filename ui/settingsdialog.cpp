@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QKeySequenceEdit>
 #include <QLabel>
 #include <QMap>
@@ -10,6 +11,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <functional>
 
 #include "ui/keymap.h"
 
@@ -26,6 +29,46 @@ QString keysText(const QList<QKeySequence> &keys)
         texts.append(key.toString(QKeySequence::NativeText));
     return texts.join(QStringLiteral(", "));
 }
+
+// A field that takes one key: the first key pressed is the key at once, with no wait for the
+// chords that would follow it; the clear button leaves no key. `chosen` hears each change.
+class KeyField : public QKeySequenceEdit {
+public:
+    explicit KeyField(QWidget *parent) : QKeySequenceEdit(parent)
+    {
+        setClearButtonEnabled(true);
+        // Cleared by its button, or set from outside; a press reports its key itself.
+        connect(this, &QKeySequenceEdit::keySequenceChanged, this, [this](const QKeySequence &keys) {
+            if (!m_pressing && chosen)
+                chosen(keys.isEmpty() ? QKeySequence() : QKeySequence(keys[0]));
+        });
+    }
+
+    std::function<void(const QKeySequence &)> chosen;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        m_pressing = true;
+        QKeySequenceEdit::keyPressEvent(event);
+        m_pressing = false;
+        const QKeySequence typed = keySequence();
+        // A modifier alone is no key yet.
+        if (typed.isEmpty())
+            return;
+        const QKeySequence key(typed[0]);
+        {
+            const QSignalBlocker quiet(this);
+            clear();
+            setKeySequence(key);
+        }
+        if (chosen)
+            chosen(key);
+    }
+
+private:
+    bool m_pressing = false;
+};
 
 } // namespace
 
@@ -70,14 +113,13 @@ QWidget *SettingsDialog::buildKeyboardPage()
         m_table->setItem(row, MenuColumn, new QTableWidgetItem(m_rows[row].menu));
         m_table->setItem(row, CommandColumn, new QTableWidgetItem(m_rows[row].command));
         m_table->setItem(row, KeysColumn, new QTableWidgetItem);
-        auto *edit = m_rows[row].edit = new QKeySequenceEdit(m_table);
+        auto *edit = new KeyField(m_table);
+        m_rows[row].edit = edit;
         edit->setObjectName(QStringLiteral("key_") + name);
-        edit->setClearButtonEnabled(true);
         m_table->setCellWidget(row, EditColumn, edit);
-        // The first key pressed is the key; a second one would make a sequence of chords.
-        connect(edit, &QKeySequenceEdit::keySequenceChanged, this, [this, row](const QKeySequence &typed) {
-            setKeys(row, typed.isEmpty() ? QList<QKeySequence>() : QList<QKeySequence>{QKeySequence(typed[0])});
-        });
+        edit->chosen = [this, row](const QKeySequence &key) {
+            setKeys(row, key.isEmpty() ? QList<QKeySequence>() : QList<QKeySequence>{key});
+        };
         auto *reset = new QPushButton(QStringLiteral("Reset"), m_table);
         reset->setObjectName(QStringLiteral("reset_") + name);
         reset->setToolTip(QStringLiteral("Give the command its default keys"));

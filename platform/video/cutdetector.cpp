@@ -9,11 +9,12 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
-#include <libavutil/pixdesc.h>
 }
 
 #include "platform/video/cutpicker.h"
+#include "platform/video/cutrefiner.h"
 #include "platform/video/keyframes.h"
+#include "platform/video/picturedecoder.h"
 #include "platform/video/videotrack.h"
 
 namespace vorka::video {
@@ -25,59 +26,7 @@ constexpr std::int64_t kShortestPartMs = 60000;
 // attempt after the other; the last decodes from the film's start.
 constexpr std::int64_t kRetreatsMs[] = {0, 1000, 5000, 30000, 120000};
 
-struct CodecCloser {
-    void operator()(AVCodecContext *context) const { avcodec_free_context(&context); }
-};
-struct PacketCloser {
-    void operator()(AVPacket *packet) const { av_packet_free(&packet); }
-};
-struct FrameCloser {
-    void operator()(AVFrame *frame) const { av_frame_free(&frame); }
-};
-
 VideoError cancelled() { return {VideoErrorKind::Cancelled, "the search for cuts was cancelled"}; }
-
-// The mean of a few samples of each cell of a grid over one component of a picture.
-void sketchComponent(const AVFrame &frame, const AVPixFmtDescriptor &format, int component, int cols, int rows,
-                     std::vector<std::uint8_t> &out)
-{
-    const AVComponentDescriptor &c = format.comp[component];
-    const bool colour = component > 0 && !(format.flags & AV_PIX_FMT_FLAG_RGB);
-    const int width = colour ? AV_CEIL_RSHIFT(frame.width, format.log2_chroma_w) : frame.width;
-    const int height = colour ? AV_CEIL_RSHIFT(frame.height, format.log2_chroma_h) : frame.height;
-    const std::uint8_t *plane = frame.data[c.plane];
-    const int lineSize = frame.linesize[c.plane];
-    constexpr int kSamples = 4; // per cell, each way
-    for (int row = 0; row < rows; ++row) {
-        for (int col = 0; col < cols; ++col) {
-            unsigned sum = 0;
-            for (int sy = 0; sy < kSamples; ++sy) {
-                const int y = std::min(height - 1, (row * kSamples + sy) * height / (rows * kSamples));
-                const std::uint8_t *line = plane + static_cast<std::ptrdiff_t>(y) * lineSize + c.offset;
-                for (int sx = 0; sx < kSamples; ++sx) {
-                    const int x = std::min(width - 1, (col * kSamples + sx) * width / (cols * kSamples));
-                    const std::uint8_t *at = line + static_cast<std::ptrdiff_t>(x) * c.step;
-                    const unsigned value = c.depth > 8 ? unsigned(at[0] | at[1] << 8) >> c.shift : unsigned(at[0]) >> c.shift;
-                    sum += c.depth > 8 ? value >> (c.depth - 8) : value;
-                }
-            }
-            out.push_back(static_cast<std::uint8_t>(sum / (kSamples * kSamples)));
-        }
-    }
-}
-
-bool sketch(const AVFrame &frame, PictureSketch &out)
-{
-    const AVPixFmtDescriptor *format = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(frame.format));
-    if (!format || (format->flags & (AV_PIX_FMT_FLAG_HWACCEL | AV_PIX_FMT_FLAG_BITSTREAM | AV_PIX_FMT_FLAG_PAL))
-        || frame.width <= 0 || frame.height <= 0 || (format->flags & AV_PIX_FMT_FLAG_BE))
-        return false;
-    out.cells.clear();
-    sketchComponent(frame, *format, 0, PictureSketch::kLumaCols, PictureSketch::kLumaRows, out.cells);
-    for (int component = 1; component < std::min<int>(3, format->nb_components); ++component)
-        sketchComponent(frame, *format, component, PictureSketch::kColourCols, PictureSketch::kColourRows, out.cells);
-    return true;
-}
 
 // What the parts share: whether to stop, and how far they got together.
 class SharedRun {
@@ -120,7 +69,12 @@ struct Part {
     std::int64_t endMs = -1; // -1: to the end
     std::vector<PictureChange> changes;
     PictureSketch first, last;
+    std::int64_t lastMs = 0;
     bool seen = false; // whether first and last hold pictures
+    // When each picture of the part is shown, the skipped ones too; unstamped when some packets
+    // had no time.
+    std::vector<std::int64_t> shown;
+    bool unstamped = false;
     std::optional<VideoError> failure;
 };
 
@@ -134,6 +88,8 @@ private:
     std::optional<VideoError> seek(std::int64_t ms);
     // Takes one decoded picture; false once the part is done (or must start again earlier).
     bool take(const AVFrame &frame);
+    // Notes when a packet's picture is shown, decoded or not.
+    void note(const AVPacket &packet);
     std::optional<VideoError> failure(const char *what, int code) const
     {
         return VideoError{VideoErrorKind::CannotDecode, "cannot " + std::string(what) + " " + m_path + ": " + ffmpegReason(code)};
@@ -143,7 +99,7 @@ private:
     Part &m_part;
     SharedRun &m_run;
     std::optional<VideoTrack> m_track;
-    std::unique_ptr<AVCodecContext, CodecCloser> m_context;
+    CodecPtr m_context;
     PictureSketch m_now;
     std::int64_t m_reached = 0;
     bool m_late = false; // the first picture came after the part's start: the seek went too far
@@ -155,25 +111,13 @@ std::optional<VideoError> PartDecoder::open()
     if (!opened)
         return opened.error();
     m_track.emplace(std::move(*opened));
-    AVStream *stream = m_track->stream;
-    const AVCodec *codec = avcodec_find_decoder(stream->codecpar->codec_id);
-    if (!codec)
-        return VideoError{VideoErrorKind::CannotDecode, m_path + ": no decoder for its picture codec"};
-    m_context.reset(avcodec_alloc_context3(codec));
-    avcodec_parameters_to_context(m_context.get(), stream->codecpar);
-    m_context->thread_count = 1; // the parts are the parallelism
-    m_context->pkt_timebase = stream->time_base;
-    // The cheapest decoding that still shows a cut: blocking artefacts do not hide one.
-    m_context->skip_loop_filter = AVDISCARD_ALL;
-    m_context->flags2 |= AV_CODEC_FLAG2_FAST;
-    for (int lowres = codec->max_lowres; lowres > 0; --lowres) {
-        if ((stream->codecpar->width >> lowres) >= 320) {
-            m_context->lowres = lowres;
-            break;
-        }
-    }
-    if (const int code = avcodec_open2(m_context.get(), codec, nullptr); code < 0)
-        return failure("decode the pictures of", code);
+    auto context = openCheapDecoder(*m_track, m_path);
+    if (!context)
+        return context.error();
+    m_context = std::move(*context);
+    // Pictures nothing refers to are skipped: a cut found between two decoded pictures with
+    // skipped ones between is placed among them afterwards (cutrefiner.h).
+    m_context->skip_frame = AVDISCARD_NONREF;
     return std::nullopt;
 }
 
@@ -205,9 +149,10 @@ bool PartDecoder::take(const AVFrame &frame)
         m_part.first = m_now;
         m_part.seen = true;
     } else {
-        m_part.changes.push_back({ms, m_now.distance(m_part.last)});
+        m_part.changes.push_back({ms, m_now.distance(m_part.last), m_part.lastMs});
     }
     std::swap(m_part.last, m_now);
+    m_part.lastMs = ms;
     if (ms > m_reached) {
         m_run.advance(ms - m_reached);
         m_reached = ms;
@@ -215,13 +160,24 @@ bool PartDecoder::take(const AVFrame &frame)
     return true;
 }
 
+void PartDecoder::note(const AVPacket &packet)
+{
+    if (packet.pts == AV_NOPTS_VALUE) {
+        m_part.unstamped = true;
+        return;
+    }
+    const std::int64_t ms = m_track->toMs(packet.pts);
+    if (ms >= m_part.startMs && (m_part.endMs < 0 || ms < m_part.endMs))
+        m_part.shown.push_back(ms);
+}
+
 std::optional<VideoError> PartDecoder::run()
 {
     if (auto problem = open())
         return problem;
     m_reached = m_part.startMs;
-    std::unique_ptr<AVPacket, PacketCloser> packet(av_packet_alloc());
-    std::unique_ptr<AVFrame, FrameCloser> frame(av_frame_alloc());
+    PacketPtr packet(av_packet_alloc());
+    FramePtr frame(av_frame_alloc());
     for (const std::int64_t retreat : kRetreatsMs) {
         const bool fromStart = retreat == kRetreatsMs[std::size(kRetreatsMs) - 1] || m_part.startMs - retreat <= 0;
         if (m_part.startMs > 0) {
@@ -240,8 +196,10 @@ std::optional<VideoError> PartDecoder::run()
                     draining = true;
                     avcodec_send_packet(m_context.get(), nullptr);
                 } else {
-                    if (packet->stream_index == m_track->stream->index)
+                    if (packet->stream_index == m_track->stream->index) {
+                        note(*packet);
                         avcodec_send_packet(m_context.get(), packet.get()); // a damaged packet is skipped, as players do
+                    }
                     av_packet_unref(packet.get());
                 }
             }
@@ -330,19 +288,42 @@ Expected<std::vector<std::int64_t>, VideoError> detectCuts(const std::string &pa
     if (run.cancelled())
         return unexpected(cancelled());
     std::vector<PictureChange> changes;
+    std::vector<std::int64_t> shown;
+    bool unstamped = false;
     const Part *before = nullptr;
     for (Part &part : pieces) {
         if (part.failure)
             return unexpected(*part.failure);
         // Only a part that reached this one's start has the picture before it.
         if (before && before->seen && part.seen)
-            changes.push_back({part.startMs, part.first.distance(before->last)});
+            changes.push_back({part.startMs, part.first.distance(before->last), before->lastMs});
         changes.insert(changes.end(), part.changes.begin(), part.changes.end());
+        shown.insert(shown.end(), part.shown.begin(), part.shown.end());
+        unstamped = unstamped || part.unstamped;
         before = &part;
+    }
+    std::sort(shown.begin(), shown.end());
+    std::vector<std::int64_t> cuts = pickCuts(changes);
+    // A cut between two decoded pictures with skipped ones between them may be at any of those.
+    std::optional<std::vector<std::int64_t>> keyframes;
+    for (std::int64_t &cut : cuts) {
+        const auto change = std::lower_bound(changes.begin(), changes.end(), cut, [](const PictureChange &c, std::int64_t ms) { return c.ms < ms; });
+        const std::int64_t from = change->beforeMs;
+        const auto between = std::upper_bound(shown.begin(), shown.end(), from);
+        if (!unstamped && (between == shown.end() || *between >= cut))
+            continue;
+        if (run.cancelled())
+            return unexpected(cancelled());
+        if (!keyframes) {
+            auto read = readKeyframes(path);
+            keyframes = read ? std::move(*read) : std::vector<std::int64_t>{0};
+        }
+        const auto after = std::upper_bound(keyframes->begin(), keyframes->end(), from);
+        cut = refineCut(path, after == keyframes->begin() ? 0 : *(after - 1), from, cut);
     }
     if (request.progress)
         request.progress(1.0);
-    return pickCuts(changes);
+    return cuts;
 }
 
 } // namespace vorka::video

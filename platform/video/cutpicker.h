@@ -21,6 +21,7 @@ struct PictureSketch {
 struct PictureChange {
     std::int64_t ms = 0; // when the picture is shown
     double distance = 0;
+    std::int64_t beforeMs = 0; // when the picture it is compared with is shown
 };
 
 // The pictures that start a new shot: a change well above the changes of the pictures around

@@ -17,7 +17,7 @@ constexpr std::uint64_t kMostBytesPerSecond = 120 * 4;
 const std::string kKeyframes = "keyframes";
 const std::string kCuts = "cuts";
 const std::string kKeyframesVersion = "index-or-packet-flags shown-time";
-const std::string kCutsVersion = "sketch-32x18 no-loop-filter least-12 above-around-2.5x3";
+const std::string kCutsVersion = "sketch-32x18 no-loop-filter no-nonref-refined least-12 above-around-2.5x3";
 
 std::vector<std::uint8_t> saved(const std::vector<std::int64_t> &ms)
 {

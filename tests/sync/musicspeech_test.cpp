@@ -88,13 +88,15 @@ TEST_P(MusicUnderSpeech, speechIsFoundWhereTheVoicesAreAndNotInTheMusic)
 }
 
 // The score is 5 dB below the voices: sustained chords, a plucked melody and drums together
-// (a band), each of the last two alone, and the band in 5.1 around voices in the centre.
+// (a band), each of the last two alone, and the band in 5.1 around voices in the centre. The
+// films are the same on every run; on films of other seeds precision under drums goes down
+// to 94%, so the bound under music is the 90% asked of the detector with a little room.
 INSTANTIATE_TEST_SUITE_P(Films, MusicUnderSpeech,
                          ::testing::Values(Film{"clean", "--noise 0.02", true, 98, 90},
-                                           Film{"band", "--bed band --bed-db -5", true, 95, 70},
-                                           Film{"drums", "--bed drums --bed-db -5", true, 95, 70},
-                                           Film{"melody", "--bed melody --bed-db -5", true, 95, 70},
-                                           Film{"band_in_5_1", "--bed band --bed-db -5 --surround", true, 95, 70},
+                                           Film{"band", "--bed band --bed-db -5", true, 92, 70},
+                                           Film{"drums", "--bed drums --bed-db -5", true, 92, 70},
+                                           Film{"melody", "--bed melody --bed-db -5", true, 92, 70},
+                                           Film{"band_in_5_1", "--bed band --bed-db -5 --surround", true, 92, 70},
                                            Film{"band_alone", "--bed band --no-speech", false},
                                            Film{"drums_alone", "--bed drums --no-speech", false}),
                          [](const auto &info) { return std::string(info.param.name); });

@@ -21,10 +21,12 @@ namespace {
 vorka::SettingsDialog *openSettings(WindowFixture &f)
 {
     f.child<QAction>("actionSettings")->trigger();
-    auto *dialog = f.window->findChild<vorka::SettingsDialog *>(QStringLiteral("frmSettings"));
-    if (!dialog)
-        qFatal("Edit → Settings showed no dialog");
-    return dialog;
+    // One closed earlier may wait for its deletion.
+    for (auto *dialog : f.window->findChildren<vorka::SettingsDialog *>(QStringLiteral("frmSettings"))) {
+        if (dialog->isVisible())
+            return dialog;
+    }
+    qFatal("Edit → Settings showed no dialog");
 }
 
 template <typename T>
@@ -70,7 +72,10 @@ private slots:
         QSignalSpy runs(selectAll, &QAction::triggered);
 
         QWidget *dialog = openSettings(f);
-        in<QKeySequenceEdit>(dialog, QStringLiteral("key_actionSelectAll"))->setKeySequence(chosen);
+        // Pressed into the field, as a user sets it.
+        auto *field = in<QKeySequenceEdit>(dialog, QStringLiteral("key_actionSelectAll"));
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(field->keySequence(), chosen);
         QVERIFY(okButton(dialog)->isEnabled());
         okButton(dialog)->click();
         QCOMPARE(selectAll->shortcuts(), QList<QKeySequence>{chosen});
@@ -122,6 +127,27 @@ private slots:
         QCOMPARE(f.child<QAction>("actionSave")->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_S)});
         QCOMPARE(f.child<QAction>("actionSelectAll")->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_A)});
         QCOMPARE(f.child<QAction>("actionRedo")->shortcuts().size(), 2);
+
+        // An emptied field leaves the command without a key.
+        dialog = openSettings(f);
+        in<QKeySequenceEdit>(dialog, QStringLiteral("key_actionFind"))->clear();
+        okButton(dialog)->click();
+        QCOMPARE(f.child<QAction>("actionFind")->shortcuts(), QList<QKeySequence>());
+    }
+
+    // Keys kept by hand or by another version: what reads as keys is in force, the rest leaves
+    // the defaults.
+    void keptKeysThatCannotBeReadLeaveTheDefaults()
+    {
+        WindowFixture f;
+        vorka::settings::setValue(QStringLiteral("keys.actionSave"), QStringLiteral("Ctrl+Nonsense"));
+        vorka::settings::setValue(QStringLiteral("keys.actionFind"), QStringLiteral("Ctrl+Shift+F; F4"));
+        vorka::settings::setValue(QStringLiteral("keys.actionReplace"), QString());
+        WindowFixture later(f.settings.path());
+        QCOMPARE(later.child<QAction>("actionSave")->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_S)});
+        QCOMPARE(later.child<QAction>("actionFind")->shortcuts(),
+                 (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), QKeySequence(Qt::Key_F4)}));
+        QCOMPARE(later.child<QAction>("actionReplace")->shortcuts(), QList<QKeySequence>());
     }
 
     // Every command of the menus can be given a key that outlives the run.

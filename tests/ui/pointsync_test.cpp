@@ -297,6 +297,12 @@ private slots:
         QVERIFY(!seen.opened);
         QCOMPARE(f.messages.shown().size(), 1);
         QVERIFY(f.messages.shown().first().text.contains(QStringLiteral("Ctrl+M")));
+        // It names the key in force.
+        auto *markAction = f.child<QAction>("actionMarkPoint");
+        markAction->setShortcut(QKeySequence(Qt::Key_F8));
+        QVERIFY(!applyFromDialog(f).opened);
+        QVERIFY(f.messages.shown().last().text.contains(QStringLiteral("\"Mark point at video position\" (F8).")));
+        markAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
 
         f.messages.clear();
         mark(f, 2, 7'000);
