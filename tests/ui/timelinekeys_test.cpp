@@ -7,6 +7,7 @@
 #include "modaldialog.h"
 #include "tests/support/testclasses.h"
 #include "ui/gototimedialog.h"
+#include "ui/keymap.h"
 #include "ui/statusline.h"
 #include "ui/timelinestrip.h"
 #include "ui/timelineview.h"
@@ -139,6 +140,21 @@ private slots:
         QCOMPARE(f.times().at(0), QStringLiteral("00:00:03,000-00:00:05,000"));
         QCOMPARE(f.window->statusLine().lastMessage(),
                  QStringLiteral("No speech or shot change within a second of subtitle 1's edges"));
+    }
+
+    // Edit → Settings → Keyboard takes the commands the window had when its menus were done.
+    void theKeysCanBeChangedInTheKeyboardSettings()
+    {
+        WindowFixture f;
+        open(f);
+        auto *later = f.child<QAction>("actionStartLater");
+        QCOMPARE(vorka::keymap::defaults(*later), QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K)});
+        QCOMPARE(vorka::keymap::defaults(*f.child<QAction>("actionGoToTime")),
+                 QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_G)});
+        vorka::keymap::assign(*later, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L)});
+        f.press(Qt::CTRL | Qt::SHIFT | Qt::Key_L);
+        QCOMPARE(f.cell(2, Column::Start), QStringLiteral("00:00:06,010"));
+        vorka::keymap::assign(*later, vorka::keymap::defaults(*later));
     }
 
     void goToTimeMovesTheVideoAndTheTimeline()
