@@ -225,8 +225,9 @@ TEST_P(HardFilms, syncEveryLineRightOrRefuseAndNeverPutALineBeforeTheStartOrOutO
     for (std::size_t i = 0; i < synced.size(); ++i) {
         ASSERT_TRUE(synced[i]) << "line " << i + 1 << " is in no segment";
         EXPECT_GE(*synced[i], 0) << "line " << i + 1;
-        if (i > 0 && film.subtitles[i].start >= film.subtitles[i - 1].start)
+        if (i > 0 && film.subtitles[i].start >= film.subtitles[i - 1].start) {
             EXPECT_GE(*synced[i], *synced[i - 1]) << "line " << i + 1 << " starts before the line above it";
+        }
         if (film.truth[i] && std::abs(*synced[i] - film.truth[i]->count()) > 250 && ++wrong <= 5) {
             ADD_FAILURE() << "line " << i + 1 << " is " << *synced[i] - film.truth[i]->count() << " ms off";
         }
