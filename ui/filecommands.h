@@ -57,12 +57,12 @@ public:
     bool openFile(const QString &path, const QString &encoding = {});
     // Reads the open file again in encoding.
     void reopenWithEncoding(const QString &encoding);
-    // Plays path with the subtitles as they are (a video dropped on the window); a video the
+    // Plays path with the subtitles as they are (a video dropped on the window) and keeps it for
+    // the subtitle file, so that opening that file again loads the same video; a video the
     // player refuses is said in a message. False then.
     bool playVideo(const QString &path);
     // Video → "Open video...": any file, chosen in a dialog that starts in the subtitle file's
-    // folder, played beside the subtitles and kept for that file, so that opening it again loads
-    // the same video.
+    // folder, played as playVideo plays it.
     void openVideoCommand();
     // Reads subtitleFile() into the table; false (with the reason shown) when it cannot be read.
     bool LoadSrt();

@@ -54,6 +54,8 @@ bool FileCommands::playVideo(const QString &path)
         m_messages.information(QStringLiteral("Cannot play %1.").arg(QFileInfo(path).fileName()));
         return false;
     }
+    if (!m_documentFile.trimmed().isEmpty())
+        rememberVideo(m_documentFile, path);
     m_parts.preview.startPreview();
     m_parts.preview.seekToRow(m_parts.range.highlightedRow() > 0 ? m_parts.range.highlightedRow() : 1);
     return true;
@@ -74,8 +76,7 @@ void FileCommands::openVideoCommand()
     m_fileDialog.setFileName(previousName);
     if (!chosen || video.trimmed().isEmpty())
         return;
-    if (playVideo(video) && !m_documentFile.trimmed().isEmpty())
-        rememberVideo(m_documentFile, video);
+    playVideo(video);
 }
 
 } // namespace vorka

@@ -240,6 +240,10 @@ private slots:
         QVERIFY(f.child<QTimer>("Timer1")->isActive());
         QCOMPARE(f.cell(2, Column::Text), QStringLiteral("Edited"));
         QVERIFY(f.messages.shown().isEmpty());
+        // The subtitle file opens with it the next time.
+        WindowFixture later(f.settings.path());
+        QVERIFY(later.window->files().openFile(f.path(QStringLiteral("film.srt"))));
+        QCOMPARE(later.player.fileName(), video);
     }
 
     void otherFilesAreNotTaken()
