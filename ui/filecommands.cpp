@@ -75,7 +75,7 @@ void FileCommands::OpenFromCommandLine(const QString &argument)
     LoadSrt();
     m_queueLoadMessage = false;
     showNewRange();
-    m_parts.preview.OpenMatchingVideo(m_subtitleFile);
+    openVideoFor(m_subtitleFile);
     m_parts.form.fileBar().setFileButtonsEnabled(true);
     m_parts.range.highlightRow(1);
     if (m_parts.preview.hasVideo()) {
@@ -133,7 +133,7 @@ bool FileCommands::loadChosenFile()
     }
     showNewRange();
     table().setCurrentRow(0);
-    m_parts.preview.OpenMatchingVideo(m_subtitleFile);
+    openVideoFor(m_subtitleFile);
     m_parts.form.fileBar().setFileButtonsEnabled(true);
     m_parts.range.highlightRow(1);
     if (!m_parts.preview.hasVideo()) {
@@ -180,15 +180,6 @@ QString FileCommands::documentEncoding() const
     if (m_documentFile.trimmed().isEmpty() || m_model.document().isEmpty())
         return {};
     return QString::fromStdString(m_model.document().encoding().name);
-}
-
-void FileCommands::playVideo(const QString &path)
-{
-    m_parts.preview.stopPreview();
-    if (!m_parts.preview.openVideo(path))
-        return;
-    m_parts.preview.startPreview();
-    m_parts.preview.seekToRow(m_parts.range.highlightedRow() > 0 ? m_parts.range.highlightedRow() : 1);
 }
 
 bool FileCommands::LoadSrt()
@@ -316,6 +307,9 @@ bool FileCommands::writeDocument(const QString &target)
         return false;
     }
     m_checks.saved(target);
+    // The video stays, and is the one this name opens with from now on.
+    if (m_parts.preview.hasVideo())
+        rememberVideo(target, m_parts.preview.videoFile());
     m_subtitleFile = target;
     m_documentFile = target;
     m_diskWatch->watch(target);

@@ -57,8 +57,13 @@ public:
     bool openFile(const QString &path, const QString &encoding = {});
     // Reads the open file again in encoding.
     void reopenWithEncoding(const QString &encoding);
-    // Plays path with the subtitles as they are (a video dropped on the window).
-    void playVideo(const QString &path);
+    // Plays path with the subtitles as they are (a video dropped on the window); a video the
+    // player refuses is said in a message. False then.
+    bool playVideo(const QString &path);
+    // Video → "Open video...": any file, chosen in a dialog that starts in the subtitle file's
+    // folder, played beside the subtitles and kept for that file, so that opening it again loads
+    // the same video.
+    void openVideoCommand();
     // Reads subtitleFile() into the table; false (with the reason shown) when it cannot be read.
     bool LoadSrt();
 
@@ -83,6 +88,12 @@ private:
     SubtitleTableView &table() const;
     // Opening, once SubtitleFile names the file chosen.
     bool loadChosenFile();
+    // The video for a subtitle file just read: the one chosen for it last, else the one of the
+    // same name beside it.
+    void openVideoFor(const QString &subtitleFile);
+    // The video chosen for a subtitle file, kept in the settings; empty when none was.
+    static QString chosenVideo(const QString &subtitleFile);
+    static void rememberVideo(const QString &subtitleFile, const QString &videoFile);
     // Gives the table the focus when it is shown.
     void focusTable();
     // The range strip for a list just loaded: the whole list, or nothing when it is empty.

@@ -171,6 +171,7 @@ void MainWindow::buildMenus()
     connect(find, &QToolBar::visibilityChanged, m_placement, &WindowPlacement::refit);
     m_videoCommands = new VideoCommands(*m_menus->addMenu(QStringLiteral("&Video")), *m_model, *m_range, *m_preview,
                                         m_messages, this);
+    connect(m_videoCommands->openVideoAction(), &QAction::triggered, m_files, &FileCommands::openVideoCommand);
     auto *timingKeys = new TimelineCommands(*m_menus->addMenu(QStringLiteral("&Timing")), *m_model, *m_range,
                                             *m_preview, m_timeline->view(), *this, this);
     connect(timingKeys, &TimelineCommands::said, m_status, &StatusLine::say);

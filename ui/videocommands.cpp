@@ -39,6 +39,9 @@ VideoCommands::VideoCommands(QMenu &menu, SubtitleModel &model, RangeController 
         });
         greyWhileOpen(menu, action, [this] { return videoReady(); });
     };
+    m_openVideo = menu.addAction(QStringLiteral("Open &video..."));
+    m_openVideo->setObjectName(QStringLiteral("actionOpenVideo"));
+    menu.addSeparator();
     item("actionPlayPause", QStringLiteral("&Play/Pause"), &VideoCommands::playPause, {QKeySequence(Qt::Key_Space)});
     menu.addSeparator();
     item("actionGoToStart", QStringLiteral("Go to subtitle &start"), &VideoCommands::goToStart,

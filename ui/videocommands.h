@@ -39,6 +39,8 @@ public:
     // Plays the highlighted subtitle from its start and pauses at its end.
     void playSubtitle();
     void setSpeed(double factor);
+    // "Open video...": always there, with or without a video; the file commands carry it out.
+    QAction *openVideoAction() const { return m_openVideo; }
 
 signals:
     void said(const QString &text);
@@ -58,6 +60,7 @@ private:
     RangeController &m_range;
     VideoPreview &m_preview;
     MessageBoxes &m_messages;
+    QAction *m_openVideo = nullptr;
 };
 
 } // namespace vorka

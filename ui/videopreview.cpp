@@ -85,15 +85,19 @@ VideoPreview::VideoPreview(PlayerPanel &panel, QLabel &videoTimeLabel, const Sub
     connect(&model, &QAbstractItemModel::layoutChanged, this, stale);
 }
 
-void VideoPreview::OpenMatchingVideo(const QString &subtitleFile)
+void VideoPreview::OpenMatchingVideo(const QString &subtitleFile, const QString &chosen)
 {
     m_player.stop();
     m_player.clearSettings();
     m_panel.setPicturePlace(twipsRect(120, 240, 4335, 3735));
     const QString base = subtitleFile.left(subtitleFile.size() - 4);
+    QStringList candidates;
+    if (!chosen.isEmpty())
+        candidates << chosen;
+    for (const char *extension : {".avi", ".mpg", ".mp4", ".mkv"})
+        candidates << base + QLatin1String(extension);
     bool found = false;
-    for (const char *extension : {".avi", ".mpg", ".mp4", ".mkv"}) {
-        const QString candidate = base + QLatin1String(extension);
+    for (const QString &candidate : candidates) {
         if (fileExists(candidate)) {
             m_videoEnabled = true;
             if (!m_player.open(candidate))

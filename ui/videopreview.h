@@ -40,8 +40,9 @@ public:
                  MediaPlayer &player, MessageBoxes &messages, QObject *parent);
 
     // Looks beside subtitleFile for a video of the same name (.avi, .mpg, .mp4, .mkv, in that
-    // order) and loads the first that exists; without one the jump buttons go.
-    void OpenMatchingVideo(const QString &subtitleFile);
+    // order) and loads the first that exists; without one the jump buttons go. A chosen video,
+    // when given and there, comes before them.
+    void OpenMatchingVideo(const QString &subtitleFile, const QString &chosen = {});
     // Loads the video at path, whatever its name; false when the player refuses it.
     bool openVideo(const QString &path);
     // True while a video is loaded.

@@ -1,0 +1,81 @@
+// The video beside the subtitles: the one chosen in Video → "Open video..." or dropped on the
+// window, and the choice kept per subtitle file.
+#include "ui/filecommands.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+#include "platform/filedialog.h"
+#include "platform/messageboxes.h"
+#include "ui/rangecontroller.h"
+#include "ui/settings.h"
+#include "ui/videopreview.h"
+
+namespace vorka {
+
+namespace {
+
+// "subtitle path<TAB>video path", the latest first.
+const QString kChosenVideos = QStringLiteral("video/chosen");
+constexpr qsizetype kMaxChosenVideos = 50;
+
+} // namespace
+
+QString FileCommands::chosenVideo(const QString &subtitleFile)
+{
+    const QString key = QFileInfo(subtitleFile).absoluteFilePath() + QLatin1Char('\t');
+    for (const QString &entry : settings::value(kChosenVideos).toStringList()) {
+        if (entry.startsWith(key))
+            return entry.mid(key.size());
+    }
+    return {};
+}
+
+void FileCommands::rememberVideo(const QString &subtitleFile, const QString &videoFile)
+{
+    const QString key = QFileInfo(subtitleFile).absoluteFilePath() + QLatin1Char('\t');
+    QStringList entries = settings::value(kChosenVideos).toStringList();
+    entries.removeIf([&key](const QString &entry) { return entry.startsWith(key); });
+    entries.prepend(key + QFileInfo(videoFile).absoluteFilePath());
+    if (entries.size() > kMaxChosenVideos)
+        entries.resize(kMaxChosenVideos);
+    settings::setValue(kChosenVideos, entries);
+}
+
+void FileCommands::openVideoFor(const QString &subtitleFile)
+{
+    m_parts.preview.OpenMatchingVideo(subtitleFile, chosenVideo(subtitleFile));
+}
+
+bool FileCommands::playVideo(const QString &path)
+{
+    m_parts.preview.stopPreview();
+    if (!m_parts.preview.openVideo(path)) {
+        m_messages.information(QStringLiteral("Cannot play %1.").arg(QFileInfo(path).fileName()));
+        return false;
+    }
+    m_parts.preview.startPreview();
+    m_parts.preview.seekToRow(m_parts.range.highlightedRow() > 0 ? m_parts.range.highlightedRow() : 1);
+    return true;
+}
+
+void FileCommands::openVideoCommand()
+{
+    // The Save dialog goes on starting with the subtitle file's name, not the video's.
+    const QString previousName = m_fileDialog.fileName();
+    m_fileDialog.setDialogTitle(QStringLiteral("Select video file"));
+    m_fileDialog.setFilter(QStringLiteral("All Files|*"));
+    m_fileDialog.setInitDir(m_documentFile.trimmed().isEmpty() ? QStringLiteral("My Documents")
+                                                               : QFileInfo(m_documentFile).absolutePath());
+    m_fileDialog.setFileName(QString());
+    m_fileDialog.setCancelError(true);
+    const bool chosen = m_fileDialog.showOpen();
+    const QString video = m_fileDialog.fileName();
+    m_fileDialog.setFileName(previousName);
+    if (!chosen || video.trimmed().isEmpty())
+        return;
+    if (playVideo(video) && !m_documentFile.trimmed().isEmpty())
+        rememberVideo(m_documentFile, video);
+}
+
+} // namespace vorka
