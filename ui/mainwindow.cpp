@@ -156,6 +156,7 @@ void MainWindow::buildMenus()
     const auto stretch = [grid](bool shown) { grid->setRowStretch(1, shown ? 1 : 0); };
     stretch(m_timeline->toggleAction()->isChecked());
     connect(m_timeline->toggleAction(), &QAction::toggled, this, stretch);
+    connect(m_placement, &WindowPlacement::expanded, m_timeline, &TimelineStrip::takeHeight);
     m_timeline->addViewItems(*viewMenu);
     auto *find = new FindBar(m_model->document(), [this] { return m_range->highlightedRow(); }, this);
     addToolBar(Qt::BottomToolBarArea, find);

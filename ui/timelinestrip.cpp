@@ -120,7 +120,13 @@ void TimelineStrip::showStrip(bool on)
     if (!on)
         return;
     readPeaksIfWanted();
-    // Shown in a window with no height to spare, the window grows to give the strip its height.
+    takeHeight();
+}
+
+void TimelineStrip::takeHeight()
+{
+    if (!m_toggle->isChecked())
+        return;
     QWidget *top = window();
     if (parentWidget() && parentWidget()->layout())
         parentWidget()->layout()->activate();

@@ -44,6 +44,9 @@ public:
     // Puts the strip's items in the View menu: the strip itself, the spectrogram in place of the
     // waveform and the search for shot changes.
     void addViewItems(QMenu &view) const;
+    // Shown in a window with no height to spare, the window grows to give the strip its height
+    // (when it is shown, and when the window expands with the strip shown from the start).
+    void takeHeight();
     TimelineShots &shots() const { return *m_shots; }
     TimelineView &view() const { return *m_view; }
     QScrollBar *scrollBar() const { return m_scroll; }

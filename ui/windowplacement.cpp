@@ -166,6 +166,7 @@ void WindowPlacement::expand()
     } else if (!m_saved.isValid()) {
         centreOnScreen();
     }
+    emit expanded();
     repaintNow();
 }
 

@@ -35,6 +35,10 @@ public:
     // a window smaller than that grows, so the form is never cut off.
     void refit();
 
+signals:
+    // The window took its full height (a file was opened into it).
+    void expanded();
+
 private:
     // A form of the given size plus the bars, the docks and the tool bars shown is the window's
     // smallest size; a smaller window grows to it.

@@ -187,6 +187,18 @@ private slots:
         WindowFixture third(f.settings.path());
         QVERIFY(!third.child<QAction>("actionTimeline")->isChecked());
     }
+
+    void aStripKeptShownGetsItsHeightWhenTheNextWindowOpensAFile()
+    {
+        // Shown before any file, in the compact window: no size with the strip is kept.
+        WindowFixture f;
+        f.child<QAction>("actionTimeline")->trigger();
+        WindowFixture later(f.settings.path());
+        later.openActive(3);
+        const TimelineStrip &strip = later.window->timeline();
+        QVERIFY(QTest::qWaitFor([&] { return strip.height() >= TimelineStrip::kPreferredHeight; }));
+        QCOMPARE(later.window->form().height(), vorka::FormPanel::fullSize().height());
+    }
 };
 
 VORKA_TEST_CLASS(TimelineTest, "timeline_test")
