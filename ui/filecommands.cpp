@@ -307,8 +307,8 @@ bool FileCommands::writeDocument(const QString &target)
         return false;
     }
     m_checks.saved(target);
-    // The video stays, and is the one this name opens with from now on.
-    if (m_parts.preview.hasVideo())
+    // Under another name the video stays, and is the one the new name opens with from now on.
+    if (m_parts.preview.hasVideo() && target != m_documentFile)
         rememberVideo(target, m_parts.preview.videoFile());
     m_subtitleFile = target;
     m_documentFile = target;
