@@ -60,6 +60,8 @@ int main(int argc, char **argv)
     const auto cache = std::filesystem::temp_directory_path() / ("vorka-film-sound-bench-" + std::to_string(::getpid()));
     std::filesystem::remove_all(cache);
     using namespace vorka::audio;
+    run("waveform alone, no cache", film, kPeaks, cache);
+    std::filesystem::remove_all(cache);
     run("waveform+speech, no cache", film, kPeaks | kSpeech, cache);
     run("waveform+speech, cached", film, kPeaks | kSpeech, cache);
     std::filesystem::remove_all(cache);

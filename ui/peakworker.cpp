@@ -34,8 +34,11 @@ void PeakWorker::start()
     if (m_thread)
         return;
     m_thread = QThread::create([this] {
+        // The picture of the sound first: reading it alone takes half the time of reading it
+        // with the speech, whose detection costs as much again as the decoding. Each comes from
+        // the cache when it was read before.
         audio::AnalysisRequest request;
-        request.findings = audio::kPeaks | audio::kSpeech | (m_withSpectrum ? audio::kSpectrum : 0u);
+        request.findings = audio::kPeaks | (m_withSpectrum ? audio::kSpectrum : 0u);
         request.cacheFolder = audio::defaultCacheFolder();
         request.progress = [this](double share) { reportProgress(share); };
         request.cancel = &m_cancel;
@@ -48,8 +51,19 @@ void PeakWorker::start()
             m_peaks = std::make_shared<const audio::PeakPyramid>(std::move(analysis->peaks));
         if (m_peaks && m_withSpectrum)
             m_spectrogram = std::make_shared<const audio::Spectrogram>(std::move(analysis->spectrum));
-        if (m_peaks)
-            m_speech = sync::speechSpans(sync::SpeechActivity{std::move(analysis->speech)}, kSpeechBridgeMs);
+        if (!m_peaks)
+            return;
+        // Neither is written again by this thread: read on ours from now on.
+        QMetaObject::invokeMethod(this, [this] { emit waveformRead(); }, Qt::QueuedConnection);
+
+        m_stage = 1;
+        m_percent = -1;
+        request.findings = audio::kSpeech;
+        auto speech = audio::analyseFilmSound(m_film, request);
+        if (speech)
+            m_speech = sync::speechSpans(sync::SpeechActivity{std::move(speech->speech)}, kSpeechBridgeMs);
+        else
+            m_speechError = QString::fromStdString(speech.error().message);
     });
     // QThread::finished comes from the ending thread; queued, it lands here on ours.
     connect(m_thread, &QThread::finished, this, &PeakWorker::threadDone, Qt::QueuedConnection);
@@ -61,7 +75,10 @@ void PeakWorker::reportProgress(double share)
     const int percent = static_cast<int>(share * 100.0);
     if (m_percent.exchange(percent) == percent)
         return;
-    QMetaObject::invokeMethod(this, [this, percent] { emit progressed(percent); }, Qt::QueuedConnection);
+    if (m_stage == 0)
+        QMetaObject::invokeMethod(this, [this, percent] { emit progressed(percent); }, Qt::QueuedConnection);
+    else
+        QMetaObject::invokeMethod(this, [this, percent] { emit speechProgressed(percent); }, Qt::QueuedConnection);
 }
 
 void PeakWorker::threadDone()

@@ -16,10 +16,12 @@ class QThread;
 
 namespace vorka {
 
-// Reads a film's waveform (the peak pyramid of its sound), where its speech is and, when asked,
-// its spectrogram, in one pass through the analysis library and its cache, on a thread of its
-// own, so that the window stays live while the film is decoded. What it reports arrives on the thread that owns it (the GUI thread): progressed() now and then,
-// finished() once. Deleting it cancels the run and waits for the thread.
+// Reads a film's waveform (the peak pyramid of its sound) and, when asked, its spectrogram, then
+// where its speech is, through the analysis library and its cache, on a thread of its own, so
+// that the window stays live while the film is decoded. What it reports arrives on the thread
+// that owns it (the GUI thread): progressed() now and then, waveformRead() once the waveform
+// is there, speechProgressed() while the speech is looked for, finished() once at the end.
+// Deleting it cancels the run and waits for the thread.
 class PeakWorker : public QObject {
     Q_OBJECT
 
@@ -30,16 +32,21 @@ public:
 
     void start();
     const std::string &film() const { return m_film; }
-    // Once finished(): the peaks, or null with error() saying why there are none.
+    // Once waveformRead(), or finished() without it: the peaks, or null with error() saying
+    // why there are none.
     std::shared_ptr<const audio::PeakPyramid> peaks() const { return m_peaks; }
     const QString &error() const { return m_error; }
-    // Once finished with peaks: the speech, [start, end) in ms.
-    const std::vector<std::pair<std::int64_t, std::int64_t>> &speech() const { return m_speech; }
-    // Once finished with peaks, when asked for: the spectrogram.
+    // Once waveformRead(), when asked for: the spectrogram.
     std::shared_ptr<const audio::Spectrogram> spectrogram() const { return m_spectrogram; }
+    // Once finished with peaks: the speech, [start, end) in ms, or none with speechError()
+    // saying why.
+    const std::vector<std::pair<std::int64_t, std::int64_t>> &speech() const { return m_speech; }
+    const QString &speechError() const { return m_speechError; }
 
 signals:
     void progressed(int percent);
+    void waveformRead();
+    void speechProgressed(int percent);
     void finished();
 
 private:
@@ -50,12 +57,14 @@ private:
     bool m_withSpectrum = false;
     std::atomic<bool> m_cancel{false};
     std::atomic<int> m_percent{-1};
+    std::atomic<int> m_stage{0}; // 0 reading the waveform, 1 the speech
     QThread *m_thread = nullptr;
     // Written by the thread, read once it has finished.
     std::shared_ptr<const audio::PeakPyramid> m_peaks;
     std::vector<std::pair<std::int64_t, std::int64_t>> m_speech;
     std::shared_ptr<const audio::Spectrogram> m_spectrogram;
     QString m_error;
+    QString m_speechError;
 };
 
 } // namespace vorka

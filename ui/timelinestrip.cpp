@@ -171,8 +171,25 @@ void TimelineStrip::readPeaksIfWanted()
     m_view->setNote(QStringLiteral("Reading the sound…"));
     connect(m_worker, &PeakWorker::progressed, m_view,
             [this](int percent) { m_view->setNote(QStringLiteral("Reading the sound… %1%").arg(percent)); });
+    connect(m_worker, &PeakWorker::waveformRead, this, &TimelineStrip::waveformDone);
+    connect(m_worker, &PeakWorker::speechProgressed, m_view,
+            [this](int percent) { m_view->setNote(QStringLiteral("Finding the speech… %1%").arg(percent)); });
     connect(m_worker, &PeakWorker::finished, this, &TimelineStrip::peaksDone);
     m_worker->start();
+}
+
+void TimelineStrip::waveformDone()
+{
+    PeakWorker *worker = m_worker;
+    if (!worker || !worker->peaks())
+        return;
+    m_peaksFilm = QString::fromStdString(worker->film());
+    m_view->setPeaks(worker->peaks());
+    if (worker->spectrogram()) {
+        m_spectrumFilm = m_peaksFilm;
+        m_view->setSpectrogram(worker->spectrogram());
+    }
+    m_view->setNote(QStringLiteral("Finding the speech…"));
 }
 
 void TimelineStrip::peaksDone()
@@ -181,14 +198,12 @@ void TimelineStrip::peaksDone()
     if (!worker)
         return;
     if (worker->peaks()) {
-        m_peaksFilm = QString::fromStdString(worker->film());
-        m_view->setPeaks(worker->peaks());
+        // The waveform is there already, unless the run ended before its report came.
+        if (m_peaksFilm != QString::fromStdString(worker->film()))
+            waveformDone();
         m_view->setSpeechSpans(worker->speech());
-        if (worker->spectrogram()) {
-            m_spectrumFilm = m_peaksFilm;
-            m_view->setSpectrogram(worker->spectrogram());
-        }
-        m_view->setNote(QString());
+        m_view->setNote(worker->speechError().isEmpty() ? QString()
+                                                        : QStringLiteral("No speech band: %1").arg(worker->speechError()));
     } else {
         m_view->setNote(QStringLiteral("No waveform: %1").arg(worker->error()));
     }

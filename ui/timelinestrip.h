@@ -74,6 +74,7 @@ private:
     void setFilm(const QString &path);
     // Starts reading the film's peaks when the strip is shown and has a film without them.
     void readPeaksIfWanted();
+    void waveformDone();
     void peaksDone();
     void syncScrollBar();
 

@@ -9,6 +9,7 @@
 #include "ui/timelineshots.h"
 #include "ui/timelinestrip.h"
 #include "ui/timelineview.h"
+#include "ui/peakworker.h"
 #include "windowfixture.h"
 
 using vorka::TimelineView;
@@ -162,6 +163,33 @@ private slots:
         QVERIFY(laterRead.wait(20000));
         QVERIFY2(withinAFrame(laterView.shotChanges(), kCuts), qPrintable(listed(laterView.shotChanges())));
         QVERIFY(laterView.shotsAreCuts());
+    }
+
+    void theWaveformIsReportedBeforeTheSpeechIsLookedFor()
+    {
+        // On a film read for the first time, the peaks come in a pass of their own, so that the
+        // picture of the sound does not wait for the speech detector.
+        QTemporaryDir cache;
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+        vorka::PeakWorker worker(m_toneFilm.toStdString(), false, nullptr);
+        QStringList order;
+        bool peaksAtWaveform = false;
+        connect(&worker, &vorka::PeakWorker::waveformRead, this, [&] {
+            order << QStringLiteral("waveform");
+            peaksAtWaveform = worker.peaks() != nullptr;
+        });
+        connect(&worker, &vorka::PeakWorker::speechProgressed, this, [&] {
+            if (order.isEmpty() || order.last() != QStringLiteral("speech"))
+                order << QStringLiteral("speech");
+        });
+        connect(&worker, &vorka::PeakWorker::finished, this, [&] { order << QStringLiteral("finished"); });
+        QSignalSpy finished(&worker, &vorka::PeakWorker::finished);
+        worker.start();
+        QVERIFY(finished.wait(20000));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(m_cache.path()));
+        QCOMPARE(order, (QStringList{QStringLiteral("waveform"), QStringLiteral("speech"), QStringLiteral("finished")}));
+        QVERIFY(peaksAtWaveform);
+        QVERIFY(worker.speechError().isEmpty());
     }
 
     void theSpectrogramShowsATonewhereItIsInPlaceOfTheWaveform()
