@@ -9,8 +9,8 @@
 #include <QImage>
 
 #include "platform/audio/peakpyramid.h"
-#include "platform/audio/spectrogram.h"
-#include "ui/spectrogramtiles.h"
+#include "platform/audio/sonogram.h"
+#include "ui/sonogramtiles.h"
 #include "ui/subtitlemodel.h"
 #include "ui/timelineview.h"
 
@@ -20,17 +20,17 @@ constexpr int kWidth = 1920;
 constexpr std::int64_t kFilmMs = 2 * 3600 * 1000;
 
 // Two hours of cells: a voice's bands every other second over a low hiss.
-std::shared_ptr<const vorka::audio::Spectrogram> filmSpectrogram()
+std::shared_ptr<const vorka::audio::Sonogram> filmSpectrogram()
 {
-    using vorka::audio::Spectrogram;
-    auto made = std::make_shared<Spectrogram>();
-    const std::int64_t columns = kFilmMs / Spectrogram::kColumnMs;
-    made->cells.resize(static_cast<std::size_t>(columns * Spectrogram::kBins));
+    using vorka::audio::Sonogram;
+    auto made = std::make_shared<Sonogram>();
+    const std::int64_t columns = kFilmMs / Sonogram::kColumnMs;
+    made->cells.resize(static_cast<std::size_t>(columns * Sonogram::kBins));
     std::mt19937 random(3);
     for (std::int64_t c = 0; c < columns; ++c) {
-        const bool voice = (c * Spectrogram::kColumnMs / 1000) % 2 == 1;
-        for (int cell = 0; cell < Spectrogram::kBins; ++cell)
-            made->cells[static_cast<std::size_t>(c * Spectrogram::kBins + cell)] =
+        const bool voice = (c * Sonogram::kColumnMs / 1000) % 2 == 1;
+        for (int cell = 0; cell < Sonogram::kBins; ++cell)
+            made->cells[static_cast<std::size_t>(c * Sonogram::kBins + cell)] =
                 static_cast<std::uint8_t>(random() % 40 + (voice && cell % 6 < 2 ? 160 : 0));
     }
     return made;
@@ -45,7 +45,7 @@ std::shared_ptr<const vorka::audio::PeakPyramid> filmPeaks()
 struct Strip {
     vorka::SubtitleModel model;
     vorka::TimelineView view{model, [] { return 0; }, nullptr};
-    std::shared_ptr<const vorka::audio::Spectrogram> spectrogram = filmSpectrogram();
+    std::shared_ptr<const vorka::audio::Sonogram> spectrogram = filmSpectrogram();
     std::shared_ptr<const vorka::audio::PeakPyramid> peaks = filmPeaks();
     QImage image{kWidth, 150, QImage::Format_ARGB32_Premultiplied};
 
@@ -93,7 +93,7 @@ void memory(benchmark::State &state)
     for (int level = 0; level < s.peaks->levels(); ++level)
         peakBytes += s.peaks->level(level).size() * sizeof(vorka::audio::PeakPair);
     // The tiles kept at most, at this height.
-    const std::size_t tileBytes = vorka::SpectrogramTiles::kKept * vorka::SpectrogramTiles::kTileWidth * 150 * 4;
+    const std::size_t tileBytes = vorka::SonogramTiles::kKept * vorka::SonogramTiles::kTileWidth * 150 * 4;
     state.counters["peaks_MB"] = static_cast<double>(peakBytes) / 1e6;
     state.counters["spectrogram_MB"] = static_cast<double>(s.spectrogram->cells.size()) / 1e6;
     state.counters["tiles_at_most_MB"] = static_cast<double>(tileBytes) / 1e6;

@@ -1,7 +1,5 @@
 #include "ui/peakworker.h"
 
-#include <QThread>
-
 #include "platform/audio/analysisloader.h"
 #include "platform/audio/cachefolder.h"
 #include "sync/speechspans.h"
@@ -20,20 +18,11 @@ PeakWorker::PeakWorker(std::string film, bool withSpectrum, QObject *parent)
 {
 }
 
-PeakWorker::~PeakWorker()
-{
-    if (m_thread) {
-        m_cancel = true;
-        m_thread->wait();
-        delete m_thread;
-    }
-}
+PeakWorker::~PeakWorker() = default;
 
 void PeakWorker::start()
 {
-    if (m_thread)
-        return;
-    m_thread = QThread::create([this] {
+    m_thread.start([this] {
         // The picture of the sound first: reading it alone takes half the time of reading it
         // with the speech, whose detection costs as much again as the decoding. Each comes from
         // the cache when it was read before.
@@ -41,7 +30,7 @@ void PeakWorker::start()
         request.findings = audio::kPeaks | (m_withSpectrum ? audio::kSpectrum : 0u);
         request.cacheFolder = audio::defaultCacheFolder();
         request.progress = [this](double share) { reportProgress(share); };
-        request.cancel = &m_cancel;
+        request.cancel = &m_thread.cancelFlag();
         auto analysis = audio::analyseFilmSound(m_film, request);
         if (!analysis)
             m_error = QString::fromStdString(analysis.error().message);
@@ -50,45 +39,29 @@ void PeakWorker::start()
         else
             m_peaks = std::make_shared<const audio::PeakPyramid>(std::move(analysis->peaks));
         if (m_peaks && m_withSpectrum)
-            m_spectrogram = std::make_shared<const audio::Spectrogram>(std::move(analysis->spectrum));
+            m_spectrogram = std::make_shared<const audio::Sonogram>(std::move(analysis->spectrum));
         if (!m_peaks)
             return;
         // Neither is written again by this thread: read on ours from now on.
         QMetaObject::invokeMethod(this, [this] { emit waveformRead(); }, Qt::QueuedConnection);
 
         m_stage = 1;
-        m_percent = -1;
+        m_thread.restartProgress();
         request.findings = audio::kSpeech;
         auto speech = audio::analyseFilmSound(m_film, request);
         if (speech)
             m_speech = sync::speechSpans(sync::SpeechActivity{std::move(speech->speech)}, kSpeechBridgeMs);
         else
             m_speechError = QString::fromStdString(speech.error().message);
-    });
-    // QThread::finished comes from the ending thread; queued, it lands here on ours.
-    connect(m_thread, &QThread::finished, this, &PeakWorker::threadDone, Qt::QueuedConnection);
-    m_thread->start(QThread::LowPriority);
+    }, [this] { emit finished(); }, QThread::LowPriority);
 }
 
 void PeakWorker::reportProgress(double share)
 {
-    const int percent = static_cast<int>(share * 100.0);
-    if (m_percent.exchange(percent) == percent)
-        return;
     if (m_stage == 0)
-        QMetaObject::invokeMethod(this, [this, percent] { emit progressed(percent); }, Qt::QueuedConnection);
+        m_thread.reportShare(share, [this](int percent) { emit progressed(percent); });
     else
-        QMetaObject::invokeMethod(this, [this, percent] { emit speechProgressed(percent); }, Qt::QueuedConnection);
-}
-
-void PeakWorker::threadDone()
-{
-    if (!m_thread)
-        return;
-    m_thread->wait();
-    delete m_thread;
-    m_thread = nullptr;
-    emit finished();
+        m_thread.reportShare(share, [this](int percent) { emit speechProgressed(percent); });
 }
 
 } // namespace vorka

@@ -10,9 +10,8 @@
 #include <QString>
 
 #include "platform/audio/peakpyramid.h"
-#include "platform/audio/spectrogram.h"
-
-class QThread;
+#include "platform/audio/sonogram.h"
+#include "ui/workerthread.h"
 
 namespace vorka {
 
@@ -37,7 +36,7 @@ public:
     std::shared_ptr<const audio::PeakPyramid> peaks() const { return m_peaks; }
     const QString &error() const { return m_error; }
     // Once waveformRead(), when asked for: the spectrogram.
-    std::shared_ptr<const audio::Spectrogram> spectrogram() const { return m_spectrogram; }
+    std::shared_ptr<const audio::Sonogram> spectrogram() const { return m_spectrogram; }
     // Once finished with peaks: the speech, [start, end) in ms, or none with speechError()
     // saying why.
     const std::vector<std::pair<std::int64_t, std::int64_t>> &speech() const { return m_speech; }
@@ -51,20 +50,17 @@ signals:
 
 private:
     void reportProgress(double share);
-    void threadDone();
 
     std::string m_film;
     bool m_withSpectrum = false;
-    std::atomic<bool> m_cancel{false};
-    std::atomic<int> m_percent{-1};
     std::atomic<int> m_stage{0}; // 0 reading the waveform, 1 the speech
-    QThread *m_thread = nullptr;
     // Written by the thread, read once it has finished.
     std::shared_ptr<const audio::PeakPyramid> m_peaks;
     std::vector<std::pair<std::int64_t, std::int64_t>> m_speech;
-    std::shared_ptr<const audio::Spectrogram> m_spectrogram;
+    std::shared_ptr<const audio::Sonogram> m_spectrogram;
     QString m_error;
     QString m_speechError;
+    WorkerThread m_thread{*this};
 };
 
 } // namespace vorka

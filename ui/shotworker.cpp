@@ -1,7 +1,5 @@
 #include "ui/shotworker.h"
 
-#include <QThread>
-
 #include "platform/audio/cachefolder.h"
 #include "platform/video/shotloader.h"
 
@@ -9,23 +7,11 @@ namespace vorka {
 
 ShotWorker::ShotWorker(std::string film, Task task, QObject *parent) : QObject(parent), m_film(std::move(film)), m_task(task) {}
 
-ShotWorker::~ShotWorker()
-{
-    if (m_thread) {
-        m_cancel = true;
-        m_thread->wait();
-        delete m_thread;
-    }
-}
+ShotWorker::~ShotWorker() = default;
 
 void ShotWorker::start()
 {
-    if (m_thread)
-        return;
-    m_thread = QThread::create([this] { work(); });
-    // QThread::finished comes from the ending thread; queued, it lands here on ours.
-    connect(m_thread, &QThread::finished, this, &ShotWorker::threadDone, Qt::QueuedConnection);
-    m_thread->start(QThread::LowPriority);
+    m_thread.start([this] { work(); }, [this] { emit finished(); }, QThread::LowPriority);
 }
 
 void ShotWorker::work()
@@ -51,8 +37,10 @@ void ShotWorker::work()
     }
     video::CutRequest request;
     request.cacheFolder = cache;
-    request.progress = [this](double share) { reportProgress(share); };
-    request.cancel = &m_cancel;
+    request.progress = [this](double share) {
+        m_thread.reportShare(share, [this](int percent) { emit progressed(percent); });
+    };
+    request.cancel = &m_thread.cancelFlag();
     auto cuts = (*finder)->sceneCuts(m_film, request);
     if (cuts) {
         m_times = std::move(cuts->ms);
@@ -61,24 +49,6 @@ void ShotWorker::work()
         m_cancelled = cuts.error().kind == video::VideoErrorKind::Cancelled;
         m_error = QString::fromStdString(cuts.error().message);
     }
-}
-
-void ShotWorker::reportProgress(double share)
-{
-    const int percent = static_cast<int>(share * 100.0);
-    if (m_percent.exchange(percent) == percent)
-        return;
-    QMetaObject::invokeMethod(this, [this, percent] { emit progressed(percent); }, Qt::QueuedConnection);
-}
-
-void ShotWorker::threadDone()
-{
-    if (!m_thread)
-        return;
-    m_thread->wait();
-    delete m_thread;
-    m_thread = nullptr;
-    emit finished();
 }
 
 } // namespace vorka

@@ -8,7 +8,7 @@
 #include <QObject>
 #include <QString>
 
-class QThread;
+#include "ui/workerthread.h"
 
 namespace vorka {
 
@@ -45,19 +45,15 @@ signals:
 
 private:
     void work();
-    void reportProgress(double share);
-    void threadDone();
 
     std::string m_film;
     Task m_task;
-    std::atomic<bool> m_cancel{false};
-    std::atomic<int> m_percent{-1};
-    QThread *m_thread = nullptr;
     // Written by the thread, read once it has finished.
     std::vector<std::int64_t> m_times;
     bool m_cuts = false;
     bool m_cancelled = false;
     QString m_error;
+    WorkerThread m_thread{*this};
 };
 
 } // namespace vorka

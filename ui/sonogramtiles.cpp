@@ -1,4 +1,4 @@
-#include "ui/spectrogramtiles.h"
+#include "ui/sonogramtiles.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@ namespace vorka {
 
 namespace {
 
-using Spectrogram = audio::Spectrogram;
+using Sonogram = audio::Sonogram;
 
 // Loudness to colour: black through blue and purple to orange and pale yellow.
 const std::array<QRgb, 256> &palette()
@@ -38,13 +38,13 @@ const std::array<QRgb, 256> &palette()
 
 } // namespace
 
-void SpectrogramTiles::setSpectrogram(std::shared_ptr<const audio::Spectrogram> spectrogram)
+void SonogramTiles::setSpectrogram(std::shared_ptr<const audio::Sonogram> spectrogram)
 {
     m_spectrogram = std::move(spectrogram);
     m_tiles.clear();
 }
 
-const QImage &SpectrogramTiles::tile(double msPerPixel, std::int64_t index, int height)
+const QImage &SonogramTiles::tile(double msPerPixel, std::int64_t index, int height)
 {
     const auto found = std::find_if(m_tiles.begin(), m_tiles.end(), [&](const Tile &tile) {
         return tile.msPerPixel == msPerPixel && tile.index == index && tile.height == height;
@@ -59,31 +59,31 @@ const QImage &SpectrogramTiles::tile(double msPerPixel, std::int64_t index, int 
     return m_tiles.front().image;
 }
 
-QImage SpectrogramTiles::draw(double msPerPixel, std::int64_t index, int height) const
+QImage SonogramTiles::draw(double msPerPixel, std::int64_t index, int height) const
 {
     QImage image(kTileWidth, std::max(1, height), QImage::Format_RGB32);
     image.fill(palette()[0]);
     if (!hasSpectrogram())
         return image;
-    const Spectrogram &spectrum = *m_spectrogram;
+    const Sonogram &spectrum = *m_spectrogram;
     const std::int64_t columns = spectrum.columns();
     const std::array<QRgb, 256> &colours = palette();
     // Each image row's cell, the lowest frequency at the foot.
     std::vector<int> cellOfRow(static_cast<std::size_t>(image.height()));
     for (int y = 0; y < image.height(); ++y)
-        cellOfRow[static_cast<std::size_t>(y)] = std::min(Spectrogram::kBins - 1, (image.height() - 1 - y) * Spectrogram::kBins / image.height());
-    std::array<std::uint8_t, Spectrogram::kBins> loudest{};
+        cellOfRow[static_cast<std::size_t>(y)] = std::min(Sonogram::kBins - 1, (image.height() - 1 - y) * Sonogram::kBins / image.height());
+    std::array<std::uint8_t, Sonogram::kBins> loudest{};
     for (int x = 0; x < kTileWidth; ++x) {
         const double pixel = static_cast<double>(index * kTileWidth + x);
-        const auto first = static_cast<std::int64_t>(pixel * msPerPixel / Spectrogram::kColumnMs);
-        const auto end = std::max(first + 1, static_cast<std::int64_t>((pixel + 1) * msPerPixel / Spectrogram::kColumnMs));
+        const auto first = static_cast<std::int64_t>(pixel * msPerPixel / Sonogram::kColumnMs);
+        const auto end = std::max(first + 1, static_cast<std::int64_t>((pixel + 1) * msPerPixel / Sonogram::kColumnMs));
         if (first >= columns)
             break;
         // Zoomed out, a pixel shows the loudest of its columns, so that short sounds stay in sight.
         loudest.fill(0);
         for (std::int64_t c = first; c < std::min(end, columns); ++c) {
             const std::uint8_t *column = spectrum.column(c);
-            for (int cell = 0; cell < Spectrogram::kBins; ++cell)
+            for (int cell = 0; cell < Sonogram::kBins; ++cell)
                 loudest[cell] = std::max(loudest[cell], column[cell]);
         }
         for (int y = 0; y < image.height(); ++y)

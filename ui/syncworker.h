@@ -5,8 +5,7 @@
 #include <QObject>
 
 #include "platform/audio/autosync.h"
-
-class QThread;
+#include "ui/workerthread.h"
 
 namespace vorka {
 
@@ -23,23 +22,18 @@ public:
     void start();
     // Asks the run to stop; finished() still comes, with Cancelled unless the run was done.
     void cancel();
-    bool isRunning() const { return m_thread != nullptr; }
+    bool isRunning() const { return m_thread.isRunning(); }
 
 signals:
     void progressed(int percent);
     void finished(const vorka::AutoSyncOutcome &outcome);
 
 private:
-    void reportProgress(double share);
-    void threadDone();
-
     AutoSyncRequest m_request;
     SpeechReader m_readSpeech;
     TrackLister m_listTracks;
-    std::atomic<bool> m_cancel{false};
-    std::atomic<int> m_percent{-1};
-    QThread *m_thread = nullptr;
     AutoSyncOutcome m_outcome; // written by the thread, read once it has finished
+    WorkerThread m_thread{*this};
 };
 
 } // namespace vorka

@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QString>
 
-#include "ui/spectrogramtiles.h"
+#include "ui/sonogramtiles.h"
 #include "ui/timelineview.h"
 
 namespace vorka {
@@ -36,10 +36,10 @@ void TimelineView::setSpeechSpans(std::vector<std::pair<std::int64_t, std::int64
     update();
 }
 
-void TimelineView::setSpectrogram(std::shared_ptr<const audio::Spectrogram> spectrogram)
+void TimelineView::setSpectrogram(std::shared_ptr<const audio::Sonogram> spectrogram)
 {
     if (!m_tiles)
-        m_tiles = std::make_shared<SpectrogramTiles>();
+        m_tiles = std::make_shared<SonogramTiles>();
     m_tiles->setSpectrogram(std::move(spectrogram));
     update();
 }
@@ -61,9 +61,9 @@ void TimelineView::paintSpectrum(QPainter &painter) const
     const int top = bandTop();
     const int height = std::max(1, this->height() - 4 - kSpeechHeight - top);
     const double left = static_cast<double>(m_start) / m_scale;
-    const auto first = static_cast<std::int64_t>(std::floor(left / SpectrogramTiles::kTileWidth));
-    for (std::int64_t index = first; (index * SpectrogramTiles::kTileWidth - left) < width(); ++index) {
-        const int x = static_cast<int>(std::lround(index * SpectrogramTiles::kTileWidth - left));
+    const auto first = static_cast<std::int64_t>(std::floor(left / SonogramTiles::kTileWidth));
+    for (std::int64_t index = first; (index * SonogramTiles::kTileWidth - left) < width(); ++index) {
+        const int x = static_cast<int>(std::lround(index * SonogramTiles::kTileWidth - left));
         painter.drawImage(x, top, m_tiles->tile(m_scale, index, height));
     }
 }

@@ -25,7 +25,7 @@ class VideoPreview;
 //
 // While it is shown and a video is loaded, the film's waveform and speech are read in the
 // background (PeakWorker) and drawn once they are there, and so are its keyframes or cuts
-// (TimelineShots); View → Spectrogram (`view/spectrogram`) draws the sound's frequencies in
+// (TimelineShots); View → Sonogram (`view/spectrogram`) draws the sound's frequencies in
 // place of the waveform, read the first time it is asked for; meanwhile, and when the film has no sound or cannot
 // be read, the strip says so in a short note. It never asks anything of the user.
 class TimelineStrip : public QWidget {

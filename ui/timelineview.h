@@ -10,7 +10,7 @@
 #include <QWidget>
 
 #include "platform/audio/peakpyramid.h"
-#include "platform/audio/spectrogram.h"
+#include "platform/audio/sonogram.h"
 #include "timing/subtitlespans.h"
 #include "ui/editcommand.h"
 #include "ui/subtitlemodel.h"
@@ -18,7 +18,7 @@
 
 namespace vorka {
 
-class SpectrogramTiles;
+class SonogramTiles;
 
 // The timeline's drawing and its gestures: along time, a ruler, the film's waveform (when its
 // peaks are there), the subtitles as numbered blocks with their first words, and the playhead.
@@ -70,8 +70,8 @@ public:
     // Where the film's speech is, drawn as a band under the waveform: [start, end) in ms, sorted.
     void setSpeechSpans(std::vector<std::pair<std::int64_t, std::int64_t>> spans);
     const std::vector<std::pair<std::int64_t, std::int64_t>> &speechSpans() const { return m_speech; }
-    // The spectrogram, drawn in place of the waveform while shown (View → Spectrogram).
-    void setSpectrogram(std::shared_ptr<const audio::Spectrogram> spectrogram);
+    // The spectrogram, drawn in place of the waveform while shown (View → Sonogram).
+    void setSpectrogram(std::shared_ptr<const audio::Sonogram> spectrogram);
     void setSpectrogramShown(bool shown);
     bool spectrogramShown() const { return m_spectrumShown; }
     bool hasSpectrogram() const;
@@ -145,7 +145,7 @@ private:
     std::vector<std::pair<std::int64_t, std::int64_t>> m_speech;
     QString m_shotStatus;
     // The spectrogram's tiles, kept as they are drawn (made in timelinelayers.cpp).
-    mutable std::shared_ptr<SpectrogramTiles> m_tiles;
+    mutable std::shared_ptr<SonogramTiles> m_tiles;
     bool m_spectrumShown = false;
     int m_shotPercent = -1;
     std::int64_t m_start = 0;

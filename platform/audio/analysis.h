@@ -10,7 +10,7 @@
 #include "core/expected.h"
 #include "platform/audio/audiodecoder.h"
 #include "platform/audio/peakpyramid.h"
-#include "platform/audio/spectrogram.h"
+#include "platform/audio/sonogram.h"
 
 namespace vorka::audio {
 
@@ -37,7 +37,7 @@ struct AnalysisRequest {
 struct FilmAnalysis {
     std::vector<std::uint8_t> speech; // 0 (surely not) .. 100 (surely speech) per 10 ms
     PeakPyramid peaks;
-    Spectrogram spectrum;
+    Sonogram spectrum;
     std::vector<AudioTrackInfo> tracks; // all the film's audio tracks; the one analysed is tracks[request.track]
     // Where the track could not be heard, and the film's length as its container states it
     // (-1 when it does not): see DecodeSummary. Kept in the cache with the findings.

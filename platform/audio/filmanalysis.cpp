@@ -7,7 +7,7 @@
 
 #include "platform/audio/analysiscache.h"
 #include "platform/audio/consumers.h"
-#include "platform/audio/spectrumconsumer.h"
+#include "platform/audio/sonogramconsumer.h"
 
 namespace vorka::audio {
 
@@ -73,7 +73,7 @@ Expected<FilmAnalysis, AudioError> analyseFilm(const std::string &film, const An
 {
     SpeechConsumer speech;
     PeakConsumer peaks;
-    SpectrumConsumer spectrum;
+    SonogramConsumer spectrum;
     const std::pair<FilmConsumer *, Findings> consumers[] = {{&speech, kSpeech}, {&peaks, kPeaks}, {&spectrum, kSpectrum}};
     std::vector<FilmConsumer *> wanted;
     for (const auto &[consumer, finding] : consumers) {

@@ -9,7 +9,7 @@ namespace vorka::audio {
 // of kBins cells from 60 Hz to 8 kHz spaced evenly on a log scale (so that the formants of
 // speech, a few hundred hertz to a few kilohertz, take most of the height), each cell the
 // loudness there, 0 (silence, 90 dB below full scale) to 255 (full scale).
-struct Spectrogram {
+struct Sonogram {
     static constexpr int kBins = 48;
     static constexpr int kColumnMs = 20;
     static constexpr double kLowestHz = 60.0;

@@ -1,4 +1,4 @@
-#include "platform/audio/spectrumconsumer.h"
+#include "platform/audio/sonogramconsumer.h"
 
 #include <algorithm>
 #include <array>
@@ -13,7 +13,7 @@ namespace vorka::audio {
 namespace {
 
 constexpr int kWindow = 512;
-constexpr std::int64_t kHop = kSampleRate / 1000 * Spectrogram::kColumnMs; // 320 samples
+constexpr std::int64_t kHop = kSampleRate / 1000 * Sonogram::kColumnMs; // 320 samples
 constexpr std::int64_t kReach = kWindow / 2 - kHop / 2;                      // window start before a column's start
 constexpr double kFloorDb = -90.0;
 
@@ -21,7 +21,7 @@ constexpr double kFloorDb = -90.0;
 // the one nearest its middle where a low cell is narrower than a bin.
 struct Layout {
     std::array<double, kWindow> window{};
-    std::array<int, Spectrogram::kBins + 1> firstBin{};
+    std::array<int, Sonogram::kBins + 1> firstBin{};
     double fullScale = 0; // power of a full-scale sine, for 0 dB
 
     Layout()
@@ -33,9 +33,9 @@ struct Layout {
         }
         fullScale = (sum / 2) * (sum / 2);
         const double binHz = static_cast<double>(kSampleRate) / kWindow;
-        for (int cell = 0; cell <= Spectrogram::kBins; ++cell) {
-            const double hz = Spectrogram::kLowestHz
-                              * std::pow(Spectrogram::kHighestHz / Spectrogram::kLowestHz, static_cast<double>(cell) / Spectrogram::kBins);
+        for (int cell = 0; cell <= Sonogram::kBins; ++cell) {
+            const double hz = Sonogram::kLowestHz
+                              * std::pow(Sonogram::kHighestHz / Sonogram::kLowestHz, static_cast<double>(cell) / Sonogram::kBins);
             firstBin[cell] = std::clamp(static_cast<int>(std::lround(hz / binHz)), 1, kWindow / 2);
         }
     }
@@ -49,7 +49,7 @@ const Layout &layout()
 
 } // namespace
 
-class SpectrumConsumer::Part : public SampleSink {
+class SonogramConsumer::Part : public SampleSink {
 public:
     explicit Part(const AudioPart &part) : info(part)
     {
@@ -85,7 +85,7 @@ public:
         for (int k = 0; k < kWindow; ++k)
             spectrum[k] = {samples[k] / 32768.0 * shape.window[k], 0.0};
         sync::fft(spectrum, false);
-        for (int cell = 0; cell < Spectrogram::kBins; ++cell) {
+        for (int cell = 0; cell < Sonogram::kBins; ++cell) {
             const int from = shape.firstBin[cell];
             const int to = std::max(from + 1, shape.firstBin[cell + 1]);
             double power = 0;
@@ -105,25 +105,25 @@ public:
     std::vector<std::uint8_t> cells;
 };
 
-SpectrumConsumer::SpectrumConsumer() = default;
-SpectrumConsumer::~SpectrumConsumer() = default;
+SonogramConsumer::SonogramConsumer() = default;
+SonogramConsumer::~SonogramConsumer() = default;
 
-std::string SpectrumConsumer::version() const
+std::string SonogramConsumer::version() const
 {
-    return "hann-512 hop-" + std::to_string(kHop) + " log-" + std::to_string(Spectrogram::kBins) + " 60-8000Hz max-power 90dB";
+    return "hann-512 hop-" + std::to_string(kHop) + " log-" + std::to_string(Sonogram::kBins) + " 60-8000Hz max-power 90dB";
 }
 
-SampleSink &SpectrumConsumer::sinkFor(const AudioPart &part)
+SampleSink &SonogramConsumer::sinkFor(const AudioPart &part)
 {
     m_parts.push_back(std::make_unique<Part>(part));
     return *m_parts.back();
 }
 
-void SpectrumConsumer::finish()
+void SonogramConsumer::finish()
 {
     std::vector<std::uint8_t> &cells = m_spectrogram.cells;
     cells.clear();
-    constexpr auto kBins = static_cast<std::size_t>(Spectrogram::kBins);
+    constexpr auto kBins = static_cast<std::size_t>(Sonogram::kBins);
     for (const auto &part : m_parts) {
         const auto at = static_cast<std::size_t>(part->firstColumn) * kBins;
         // A column missing at a border repeats the one before it.
@@ -141,9 +141,9 @@ void SpectrumConsumer::finish()
     m_parts.clear();
 }
 
-bool SpectrumConsumer::restore(const std::vector<std::uint8_t> &bytes)
+bool SonogramConsumer::restore(const std::vector<std::uint8_t> &bytes)
 {
-    if (bytes.size() % Spectrogram::kBins != 0)
+    if (bytes.size() % Sonogram::kBins != 0)
         return false;
     m_spectrogram.cells = bytes;
     return true;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/audio/filmanalysis.h"
-#include "platform/audio/spectrogram.h"
+#include "platform/audio/sonogram.h"
 
 namespace vorka::audio {
 
@@ -12,25 +12,25 @@ namespace vorka::audio {
 // into the log-spaced cells. Each part computes the columns whose window lies wholly in it (the
 // first part also the one that starts before the film); a column across a border between
 // parts is taken from its neighbour.
-class SpectrumConsumer : public FilmConsumer {
+class SonogramConsumer : public FilmConsumer {
 public:
-    SpectrumConsumer();
-    ~SpectrumConsumer() override;
+    SonogramConsumer();
+    ~SonogramConsumer() override;
 
     const char *name() const override { return "spectrum"; }
     std::string version() const override;
-    std::uint64_t bytesPerSecond() const override { return 1000 / Spectrogram::kColumnMs * Spectrogram::kBins; }
+    std::uint64_t bytesPerSecond() const override { return 1000 / Sonogram::kColumnMs * Sonogram::kBins; }
     SampleSink &sinkFor(const AudioPart &part) override;
     void finish() override;
     std::vector<std::uint8_t> saved() const override { return m_spectrogram.cells; }
     bool restore(const std::vector<std::uint8_t> &bytes) override;
 
-    Spectrogram &spectrogram() { return m_spectrogram; }
+    Sonogram &spectrogram() { return m_spectrogram; }
 
 private:
     class Part;
     std::vector<std::unique_ptr<Part>> m_parts;
-    Spectrogram m_spectrogram;
+    Sonogram m_spectrogram;
 };
 
 } // namespace vorka::audio

@@ -36,8 +36,8 @@ fs::path toneFilm()
 // The cell a frequency falls in.
 int cellOf(double hz)
 {
-    return static_cast<int>(std::floor(std::log(hz / Spectrogram::kLowestHz) / std::log(Spectrogram::kHighestHz / Spectrogram::kLowestHz)
-                                       * Spectrogram::kBins));
+    return static_cast<int>(std::floor(std::log(hz / Sonogram::kLowestHz) / std::log(Sonogram::kHighestHz / Sonogram::kLowestHz)
+                                       * Sonogram::kBins));
 }
 
 TEST(Spectrum, tonesShowInTheirCellsAtTheirTimesAcrossPartsAndComeBackFromTheCache)
@@ -52,16 +52,16 @@ TEST(Spectrum, tonesShowInTheirCellsAtTheirTimesAcrossPartsAndComeBackFromTheCac
     request.cacheFolder = cache;
     const auto analysis = analyseFilm(film.string(), request);
     ASSERT_TRUE(analysis) << analysis.error().message;
-    const Spectrogram &spectrum = analysis->spectrum;
-    EXPECT_NEAR(spectrum.columns(), 130000 / Spectrogram::kColumnMs, 2);
+    const Sonogram &spectrum = analysis->spectrum;
+    EXPECT_NEAR(spectrum.columns(), 130000 / Sonogram::kColumnMs, 2);
 
     const auto loudestCell = [&](std::int64_t ms) {
-        const std::uint8_t *column = spectrum.column(ms / Spectrogram::kColumnMs);
-        return static_cast<int>(std::max_element(column, column + Spectrogram::kBins) - column);
+        const std::uint8_t *column = spectrum.column(ms / Sonogram::kColumnMs);
+        return static_cast<int>(std::max_element(column, column + Sonogram::kBins) - column);
     };
     const auto loudness = [&](std::int64_t ms) {
-        const std::uint8_t *column = spectrum.column(ms / Spectrogram::kColumnMs);
-        return static_cast<int>(*std::max_element(column, column + Spectrogram::kBins));
+        const std::uint8_t *column = spectrum.column(ms / Sonogram::kColumnMs);
+        return static_cast<int>(*std::max_element(column, column + Sonogram::kBins));
     };
     const struct {
         std::int64_t ms;
