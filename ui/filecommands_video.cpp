@@ -23,23 +23,12 @@ constexpr qsizetype kMaxChosenVideos = 50;
 
 QString FileCommands::chosenVideo(const QString &subtitleFile)
 {
-    const QString key = QFileInfo(subtitleFile).absoluteFilePath() + QLatin1Char('\t');
-    for (const QString &entry : settings::value(kChosenVideos).toStringList()) {
-        if (entry.startsWith(key))
-            return entry.mid(key.size());
-    }
-    return {};
+    return settings::valueForFile(kChosenVideos, subtitleFile).value_or(QString());
 }
 
 void FileCommands::rememberVideo(const QString &subtitleFile, const QString &videoFile)
 {
-    const QString key = QFileInfo(subtitleFile).absoluteFilePath() + QLatin1Char('\t');
-    QStringList entries = settings::value(kChosenVideos).toStringList();
-    entries.removeIf([&key](const QString &entry) { return entry.startsWith(key); });
-    entries.prepend(key + QFileInfo(videoFile).absoluteFilePath());
-    if (entries.size() > kMaxChosenVideos)
-        entries.resize(kMaxChosenVideos);
-    settings::setValue(kChosenVideos, entries);
+    settings::setValueForFile(kChosenVideos, subtitleFile, QFileInfo(videoFile).absoluteFilePath(), kMaxChosenVideos);
 }
 
 void FileCommands::openVideoFor(const QString &subtitleFile)

@@ -81,7 +81,7 @@ QJsonObject carriedOver(const QString &settingsPath)
     if (!QFileInfo::exists(old) || !readSmallFile(old))
         return carried;
     const QSettings previous(old, QSettings::IniFormat);
-    for (const QString key : {QStringLiteral("recentFiles"), QStringLiteral("window/maximized"),
+    for (const QString &key : {QStringLiteral("recentFiles"), QStringLiteral("window/maximized"),
                               QStringLiteral("table/showDurationAndReadingSpeed"), QStringLiteral("sync/findBreaks"),
                               QStringLiteral("sync/breakRangeSeconds")}) {
         if (previous.contains(key))
@@ -166,6 +166,37 @@ void remove(const QString &key)
         return;
     values().remove(key);
     write();
+}
+
+namespace {
+
+// The start of path's entry in a list kept per file.
+QString fileEntryKey(const QString &path)
+{
+    return QFileInfo(path).absoluteFilePath() + QLatin1Char('\t');
+}
+
+} // namespace
+
+std::optional<QString> valueForFile(const QString &key, const QString &path)
+{
+    const QString start = fileEntryKey(path);
+    for (const QString &entry : value(key).toStringList()) {
+        if (entry.startsWith(start))
+            return entry.mid(start.size());
+    }
+    return std::nullopt;
+}
+
+void setValueForFile(const QString &key, const QString &path, const QString &value, qsizetype kept)
+{
+    const QString start = fileEntryKey(path);
+    QStringList entries = settings::value(key).toStringList();
+    entries.removeIf([&start](const QString &entry) { return entry.startsWith(start); });
+    entries.prepend(start + value);
+    if (entries.size() > kept)
+        entries.resize(kept);
+    setValue(key, entries);
 }
 
 } // namespace vorka::settings

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QString>
 #include <QVariant>
 
@@ -19,6 +21,12 @@ QVariant value(const QString &key, const QVariant &fallback = {});
 // Booleans, numbers, texts and lists of texts.
 void setValue(const QString &key, const QVariant &value);
 void remove(const QString &key);
+
+// A value kept for each file under key, as a list of "path<TAB>value" entries, the file used
+// last first: the value for path (absolute or not), nothing when it has none.
+std::optional<QString> valueForFile(const QString &key, const QString &path);
+// Sets path's value, first in the list; the list keeps the latest `kept` files.
+void setValueForFile(const QString &key, const QString &path, const QString &value, qsizetype kept);
 
 // The file the settings live in; setting it reads that file afresh (the tests give each window
 // a folder of its own).

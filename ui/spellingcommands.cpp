@@ -221,52 +221,33 @@ void SpellingCommands::fillLanguageMenu()
 
 void SpellingCommands::setLanguage(const QString &language)
 {
-    if (language != m_language) {
-        m_language = language;
-        m_checker.reset();
-        m_checkerTried = false;
-        m_underlines->rehighlight();
-    }
+    useLanguage(language);
     settings::setValue(kLanguageKey, m_language);
     remember(m_file);
+}
+
+void SpellingCommands::useLanguage(const QString &language)
+{
+    if (language == m_language)
+        return;
+    m_language = language;
+    m_checker.reset();
+    m_checkerTried = false;
+    m_underlines->rehighlight();
 }
 
 void SpellingCommands::fileUsed(const QString &path)
 {
     m_file = path;
-    const QString prefix = QStringLiteral("\t") + path;
-    for (const QString &entry : settings::value(kFilesKey).toStringList()) {
-        if (entry.endsWith(prefix) && entry.size() == entry.indexOf(QLatin1Char('\t')) + prefix.size()) {
-            const QString language = entry.left(entry.indexOf(QLatin1Char('\t')));
-            if (language != m_language) {
-                m_language = language;
-                m_checker.reset();
-                m_checkerTried = false;
-                m_underlines->rehighlight();
-            }
-            break;
-        }
-    }
+    if (const auto language = settings::valueForFile(kFilesKey, path))
+        useLanguage(*language);
     remember(path);
 }
 
 void SpellingCommands::remember(const QString &path)
 {
-    if (path.isEmpty())
-        return;
-    // "language<tab>path", the file used last first.
-    const QString suffix = QStringLiteral("\t") + path;
-    QStringList entries = settings::value(kFilesKey).toStringList();
-    entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                 [&](const QString &entry) {
-                                     return entry.endsWith(suffix)
-                                         && entry.indexOf(QLatin1Char('\t')) + suffix.size() == entry.size();
-                                 }),
-                  entries.end());
-    entries.prepend(m_language + suffix);
-    while (entries.size() > kFilesKept)
-        entries.removeLast();
-    settings::setValue(kFilesKey, entries);
+    if (!path.isEmpty())
+        settings::setValueForFile(kFilesKey, path, m_language, kFilesKept);
 }
 
 bool SpellingCommands::selectInEditor(int from)

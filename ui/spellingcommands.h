@@ -59,6 +59,8 @@ private:
     // cannot be read.
     const SpellChecker *checker();
     void fillLanguageMenu();
+    // The language in force, its dictionary read again on first use.
+    void useLanguage(const QString &language);
     void remember(const QString &path);
     // The text editor's context menu, with the suggestions for a misspelled word at the top.
     void editorMenu(const QPoint &at);
