@@ -53,16 +53,12 @@ void LineSplitter::finish()
     m_hasCarry = false;
 }
 
-void LineSplitter::emit(std::string_view segment)
+void LineSplitter::emitCarried(std::string_view segment)
 {
-    if (m_hasCarry) {
-        m_carry.append(segment);
-        m_sink->line(m_carry);
-        m_carry.clear();
-        m_hasCarry = false;
-        return;
-    }
-    m_sink->line(segment);
+    m_carry.append(segment);
+    m_sink->line(m_carry);
+    m_carry.clear();
+    m_hasCarry = false;
 }
 
 } // namespace vorka
