@@ -180,27 +180,37 @@ TimeResult<Milliseconds> parseTimeCode(std::string_view text)
     return time;
 }
 
+char *writeTimeCode(char *out, Milliseconds time)
+{
+    // The writer formats two times for every subtitle of a file: plain 32-bit arithmetic, no
+    // padded pieces joined. At most 596 hours, so three hour digits at most.
+    const std::uint32_t total = time.count() > 0 ? static_cast<std::uint32_t>(time.count()) : 0;
+    const std::uint32_t hours = total / 3600000;
+    const std::uint32_t minutes = total / 60000 % 60;
+    const std::uint32_t seconds = total / 1000 % 60;
+    const std::uint32_t thousandths = total % 1000;
+    auto digit = [&out](std::uint32_t value) { *out++ = static_cast<char>('0' + value); };
+    if (hours >= 100)
+        digit(hours / 100);
+    digit(hours / 10 % 10);
+    digit(hours % 10);
+    *out++ = ':';
+    digit(minutes / 10);
+    digit(minutes % 10);
+    *out++ = ':';
+    digit(seconds / 10);
+    digit(seconds % 10);
+    *out++ = ',';
+    digit(thousandths / 100);
+    digit(thousandths / 10 % 10);
+    digit(thousandths % 10);
+    return out;
+}
+
 void appendTimeCode(std::string &out, Milliseconds time)
 {
-    // The writer formats two times for every subtitle of a file, so the digits are written from
-    // the right into one buffer instead of joining padded pieces.
-    std::int64_t total = std::max<std::int64_t>(time.count(), 0);
-    char buffer[24];
-    char *p = buffer + sizeof buffer;
-    auto put = [&p](std::int64_t value, int digits) {
-        for (int k = 0; k < digits || value > 0; ++k) {
-            *--p = static_cast<char>('0' + value % 10);
-            value /= 10;
-        }
-    };
-    put(total % 1000, 3);
-    *--p = ',';
-    put(total / 1000 % 60, 2);
-    *--p = ':';
-    put(total / 60000 % 60, 2);
-    *--p = ':';
-    put(total / 3600000, 2);
-    out.append(p, static_cast<std::size_t>(buffer + sizeof buffer - p));
+    char buffer[kLongestTimeCode];
+    out.append(buffer, static_cast<std::size_t>(writeTimeCode(buffer, time) - buffer));
 }
 
 std::string formatTimeCode(Milliseconds time)
