@@ -276,8 +276,7 @@ void SrtBlocks::closeBlock()
     case State::AfterBlank:
     case State::NumberAfterText:
     case State::LineAfterBlank:
-        store(m_start, m_end, std::move(m_text));
-        m_text.clear();
+        store(m_start, m_end);
         break;
     default:
         break;
@@ -305,22 +304,27 @@ void SrtBlocks::appendText(std::string_view text)
         m_text.assign(text);
         return;
     }
-    m_text.reserve(m_text.size() + text.size() + 2);
     m_text += "\r\n";
     m_text.append(text);
 }
 
-void SrtBlocks::store(Milliseconds start, Milliseconds end, std::string text)
+void SrtBlocks::store(Milliseconds start, Milliseconds end)
 {
     // Only spaces are trimmed: a tab at either end is part of the text.
-    std::size_t begin = 0;
-    std::size_t length = text.size();
-    while (begin < length && text[begin] == ' ')
-        ++begin;
-    while (length > begin && text[length - 1] == ' ')
-        --length;
-    if (begin > 0 || length < text.size())
-        text = text.substr(begin, length - begin);
+    std::string_view trimmed = m_text;
+    while (!trimmed.empty() && trimmed.front() == ' ')
+        trimmed.remove_prefix(1);
+    while (!trimmed.empty() && trimmed.back() == ' ')
+        trimmed.remove_suffix(1);
+    // The text buffer keeps its room from one subtitle to the next, and the document gets a
+    // copy of the text's exact size: one allocation a subtitle, however many lines it has. A
+    // long text is handed over instead of copied.
+    std::string text;
+    if (trimmed.size() == m_text.size() && m_text.size() > kLongText)
+        text = std::move(m_text);
+    else
+        text.assign(trimmed);
+    m_text.clear();
     SubtitleDocument &document = m_result.document;
     document.append({start, end, std::move(text)});
     if (!m_position.empty()) {

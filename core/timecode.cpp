@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace vorka {
@@ -182,28 +183,32 @@ TimeResult<Milliseconds> parseTimeCode(std::string_view text)
 
 char *writeTimeCode(char *out, Milliseconds time)
 {
-    // The writer formats two times for every subtitle of a file: plain 32-bit arithmetic, no
-    // padded pieces joined. At most 596 hours, so three hour digits at most.
-    const std::uint32_t total = time.count() > 0 ? static_cast<std::uint32_t>(time.count()) : 0;
-    const std::uint32_t hours = total / 3600000;
-    const std::uint32_t minutes = total / 60000 % 60;
-    const std::uint32_t seconds = total / 1000 % 60;
-    const std::uint32_t thousandths = total % 1000;
-    auto digit = [&out](std::uint32_t value) { *out++ = static_cast<char>('0' + value); };
+    // The writer formats two times for every subtitle of a file: plain 32-bit arithmetic and the
+    // digits in pairs, no padded pieces joined. At most 596 hours, so three hour digits at most.
+    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                     "8081828384858687888990919293949596979899";
+    auto pair = [&out](std::uint32_t value) {
+        std::memcpy(out, kPairs + 2 * value, 2);
+        out += 2;
+    };
+    std::uint32_t rest = time.count() > 0 ? static_cast<std::uint32_t>(time.count()) : 0;
+    const std::uint32_t hours = rest / 3600000;
+    rest -= hours * 3600000;
+    const std::uint32_t minutes = rest / 60000;
+    rest -= minutes * 60000;
+    const std::uint32_t seconds = rest / 1000;
+    rest -= seconds * 1000;
     if (hours >= 100)
-        digit(hours / 100);
-    digit(hours / 10 % 10);
-    digit(hours % 10);
+        *out++ = static_cast<char>('0' + hours / 100);
+    pair(hours % 100);
     *out++ = ':';
-    digit(minutes / 10);
-    digit(minutes % 10);
+    pair(minutes);
     *out++ = ':';
-    digit(seconds / 10);
-    digit(seconds % 10);
+    pair(seconds);
     *out++ = ',';
-    digit(thousandths / 100);
-    digit(thousandths / 10 % 10);
-    digit(thousandths % 10);
+    *out++ = static_cast<char>('0' + rest / 100);
+    pair(rest % 100);
     return out;
 }
 
