@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QUndoStack>
 
 #include "tests/support/testclasses.h"
@@ -145,6 +146,34 @@ private slots:
         QCOMPARE(f.window->undoStack().count(), 1);
         f.press(Qt::CTRL | Qt::Key_Z);
         QCOMPARE(table(f), kFourRows);
+    }
+
+    // A line of thousands of characters is held in pieces in the editor; the caret in a later
+    // piece still splits the line where it stands.
+    void splitAtTheCaretOfALongLine()
+    {
+        QByteArray words;
+        for (int k = 0; k < 500; ++k)
+            words += "w" + QByteArray::number(1000 + k) + " ";
+        words = words.trimmed();
+        WindowFixture f;
+        open(f, "1\r\n00:00:00,000 --> 00:00:10,000\r\n" + words + "\r\n\r\n");
+        clickCell(f, 1, Column::Text);
+        f.press(QKeyCombination(Qt::Key_F2));
+        auto *editor = qobject_cast<QPlainTextEdit *>(QApplication::focusWidget());
+        QVERIFY(editor);
+        const QTextBlock second = editor->document()->firstBlock().next();
+        QVERIFY(second.isValid());
+        // Three words into the second piece.
+        QTextCursor caret(second);
+        caret.setPosition(second.position() + 18);
+        editor->setTextCursor(caret);
+        const QString before = editor->document()->firstBlock().text() + second.text().left(18);
+        f.press(Qt::CTRL | Qt::SHIFT | Qt::Key_D);
+        QCOMPARE(f.rows(), 3);
+        const vorka::SubtitleDocument &document = f.window->model().document();
+        QCOMPARE(QString::fromStdString(document.subtitle(1).text), before.trimmed());
+        QCOMPARE(document.subtitle(1).text + ' ' + document.subtitle(2).text, words.toStdString());
     }
 
     // What cannot be split or merged changes nothing, makes no undo step and says why.
