@@ -69,7 +69,7 @@ private:
     void commitAndMove(int rows, int columns);
     // The editor's own keys; true when the key was one of them.
     bool editorKey(const QKeyEvent &key);
-    void timeFocusLost(QObject *lost, QWidget *now);
+    void timeFocusLost(QWidget *now);
     // Writes text into a cell as one undo step (none when the cell already reads it).
     void writeCell(int row, int column, const std::string &text);
     void closeBoth();
