@@ -16,36 +16,56 @@ void skipSpaces(std::string_view line, std::size_t &i)
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The time code at p as the writer writes a time below 100 hours ("01:02:03,456"), or -1.
-std::int32_t writtenTimeCode(const char *p)
+// The time code at line[at] as the writer writes it ("01:02:03,456": two hour digits, or three
+// without a leading zero, minutes and seconds below 60), moving at past it; -1 for anything else,
+// a time past the largest included.
+std::int64_t writtenTimeCode(std::string_view line, std::size_t &at)
 {
-    for (const int at : {0, 1, 3, 4, 6, 7, 9, 10, 11}) {
-        if (!isDigit(p[at]))
+    const char *p = line.data() + at;
+    const std::size_t left = line.size() - at;
+    const std::size_t hourDigits = left > 2 && isDigit(p[2]) ? 3 : 2;
+    if (left < hourDigits + 10 || (hourDigits == 3 && p[0] == '0'))
+        return -1;
+    std::int64_t hours = 0;
+    for (std::size_t k = 0; k < hourDigits; ++k) {
+        if (!isDigit(p[k]))
+            return -1;
+        hours = hours * 10 + (p[k] - '0');
+    }
+    const char *q = p + hourDigits; // ":MM:SS,mmm"
+    for (const int k : {1, 2, 4, 5, 7, 8, 9}) {
+        if (!isDigit(q[k]))
             return -1;
     }
-    if (p[2] != ':' || p[5] != ':' || p[8] != ',')
+    if (q[0] != ':' || q[3] != ':' || q[6] != ',')
         return -1;
-    auto two = [p](int at) { return (p[at] - '0') * 10 + (p[at + 1] - '0'); };
-    const int minutes = two(3);
-    const int seconds = two(6);
+    auto two = [q](int k) { return (q[k] - '0') * 10 + (q[k + 1] - '0'); };
+    const int minutes = two(1);
+    const int seconds = two(4);
     if (minutes > 59 || seconds > 59)
         return -1;
-    return two(0) * 3600000 + minutes * 60000 + seconds * 1000 + (p[9] - '0') * 100 + two(10);
+    const std::int64_t total = hours * 3600000 + minutes * 60000 + seconds * 1000 + (q[7] - '0') * 100 + two(8);
+    if (total > Milliseconds::kMaxCount)
+        return -1;
+    at += hourDigits + 10;
+    return total;
 }
 
 // Nearly every time line of a file reads exactly as the writer writes it, which is told and read
 // here without the general scan; nothing for any other line.
 std::optional<TimeLine> asWritten(std::string_view line)
 {
-    constexpr std::size_t kLength = 29; // "00:00:01,000 --> 00:00:02,000"
+    constexpr std::string_view kArrow = " --> ";
+    std::size_t at = 0;
+    const std::int64_t start = writtenTimeCode(line, at);
+    if (start < 0 || line.substr(at, kArrow.size()) != kArrow)
+        return std::nullopt;
+    at += kArrow.size();
+    const std::int64_t end = writtenTimeCode(line, at);
     // The scan passes over digits past the thousandths: such a line is not as written.
-    if (line.size() < kLength || (line.size() > kLength && isDigit(line[kLength])) || line.substr(12, 5) != " --> ")
+    if (end < 0 || (at < line.size() && isDigit(line[at])))
         return std::nullopt;
-    const std::int32_t start = writtenTimeCode(line.data());
-    const std::int32_t end = writtenTimeCode(line.data() + 17);
-    if (start < 0 || end < 0)
-        return std::nullopt;
-    return TimeLine{Milliseconds(start), Milliseconds(end), true, kLength};
+    return TimeLine{Milliseconds(static_cast<Milliseconds::rep>(start)), Milliseconds(static_cast<Milliseconds::rep>(end)), true, at};
 }
 
 } // namespace

@@ -26,6 +26,7 @@
 #include "ui/rangecontroller.h"
 #include "ui/rangeslider.h"
 #include "ui/rangestrip.h"
+#include "ui/rowcommands.h"
 #include "ui/rowmenu.h"
 #include "ui/spellingcommands.h"
 #include "ui/statusline.h"
@@ -136,6 +137,11 @@ void MainWindow::buildMenus()
     m_menus = new WindowMenus(*this, m_form->fileBar(), *m_files, *m_join, *m_undoStack, *m_timing, *m_range);
     setMenuBar(m_menus->menuBar());
     m_menus->addEditPopup(*this, *m_undoStack);
+    auto *rows = new RowCommands(*table(), *m_model, *m_undoStack, *m_cellEditors, *m_range, this);
+    rows->addItems(*m_menus->editMenu());
+    rows->addRowMenuItems(*m_rowMenu);
+    connect(rows, &RowCommands::rowsChanged, m_range, &RangeController::resetAfterRowChange);
+    connect(rows, &RowCommands::said, m_status, &StatusLine::say);
     connect(m_files, &FileCommands::fileUsed, this, [this](const QString &path) { m_menus->recentFiles().add(path); });
     QMenu *viewMenu = m_menus->addMenu(QStringLiteral("&View"));
     viewMenu->setObjectName(QStringLiteral("menuView"));

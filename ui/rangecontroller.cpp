@@ -1,6 +1,7 @@
 #include "ui/rangecontroller.h"
 
 #include <QAbstractButton>
+#include <QItemSelectionModel>
 #include <QLabel>
 
 #include "core/timecode.h"
@@ -203,6 +204,9 @@ void RangeController::selectRange(int first, int last)
     m_slider->setValue(last);
     selectEnd();
     m_table.setTopRow(top);
+    // The rows stay selected in the table, as the drag showed them, for the row commands to take.
+    m_table.selectionModel()->select(QItemSelection(m_model.indexOf(first), m_model.indexOf(last, Column::Text)),
+                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
     emit rangeSelected();
 }
 

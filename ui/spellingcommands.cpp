@@ -9,6 +9,7 @@
 #include <QTextBlock>
 
 #include "ui/celleditors.h"
+#include "ui/keymap.h"
 #include "ui/rangecontroller.h"
 #include "ui/settings.h"
 #include "ui/spellingunderlines.h"
@@ -58,6 +59,7 @@ SpellingCommands::SpellingCommands(QMenu &editMenu, const SubtitleModel &model, 
 
     m_languageMenu = editMenu.addMenu(QStringLiteral("S&pelling language"));
     m_languageMenu->setObjectName(QStringLiteral("menuSpellingLanguage"));
+    markAsChoices(*m_languageMenu);
     m_languageGroup = new QActionGroup(this);
     connect(m_languageMenu, &QMenu::aboutToShow, this, &SpellingCommands::fillLanguageMenu);
     m_nextAction = editMenu.addAction(QStringLiteral("Next &misspelling"), this, &SpellingCommands::nextMisspelling);

@@ -147,19 +147,19 @@ private slots:
         QVERIFY(!f.child("Picture1")->isVisible());
         QVERIFY(!f.child("Text12")->isVisible());
 
-        // A time: the hours take what is typed, a full field hands on to the next, Tab writes
-        // and moves to the text.
+        // A time: typed over from its hours on, the whole time selected so that it starts again
+        // from zero; Tab writes and moves to the text.
         this->key(f, Qt::Key_Right);
         this->key(f, Qt::Key_Right);
         press(f);
         QVERIFY(f.child("Picture1")->isVisible());
-        QCOMPARE(QApplication::focusWidget(), f.child("TxH"));
-        QTest::keyClicks(QApplication::focusWidget(), "01");
-        QCOMPARE(QApplication::focusWidget(), f.child("TxM"));
-        QTest::keyClicks(QApplication::focusWidget(), "02");
+        QCOMPARE(QApplication::focusWidget(), f.child("TxTime"));
+        QCOMPARE(f.text("TxTime"), QStringLiteral("00:00:08,000"));
+        QTest::keyClicks(QApplication::focusWidget(), "0102");
+        QCOMPARE(f.text("TxTime"), QStringLiteral("01:02:00,000"));
         this->key(f, Qt::Key_Tab);
         QVERIFY(!f.child("Picture1")->isVisible());
-        QCOMPARE(f.cell(2, Column::End), QStringLiteral("01:02:08,000"));
+        QCOMPARE(f.cell(2, Column::End), QStringLiteral("01:02:00,000"));
         QVERIFY(f.window->table()->hasFocus());
 
         // The text: the whole text with the caret at its end; Shift+Enter there is a new line.
