@@ -1,7 +1,6 @@
 #include "core/edit.h"
 
 #include <algorithm>
-#include <numeric>
 #include <utility>
 
 namespace vorka {
@@ -41,32 +40,28 @@ EditEffect TimesEdit::exchange(SubtitleDocument &document)
 std::size_t TimesEdit::dropUnchanged(const SubtitleDocument &document)
 {
     std::size_t kept = 0;
-    // While the kept subtitles follow one another they are first..last; their numbers are listed
-    // only from the first gap on (a shift of a whole file keeps every one, with no gap).
-    int first = 0;
-    int last = 0;
     std::vector<int> numbers;
+    bool contiguous = true;
     for (std::size_t k = 0; k < m_times.size(); ++k) {
         const int number = numberAt(k);
         const Subtitle &subtitle = document.subtitle(number);
         if (subtitle.start == m_times[k].start && subtitle.end == m_times[k].end)
             continue;
-        if (kept == 0) {
-            first = number;
-        } else if (numbers.empty() && number != last + 1) {
-            numbers.resize(static_cast<std::size_t>(last - first + 1));
-            std::iota(numbers.begin(), numbers.end(), first);
-        }
-        if (!numbers.empty())
-            numbers.push_back(number);
-        last = number;
+        if (kept > 0 && number != numbers.back() + 1)
+            contiguous = false;
+        numbers.push_back(number);
         m_times[kept++] = m_times[k];
     }
     m_times.resize(kept);
     m_times.shrink_to_fit();
-    m_first = first;
-    m_numbers = std::move(numbers);
-    m_numbers.shrink_to_fit();
+    if (contiguous) {
+        m_first = numbers.empty() ? 0 : numbers.front();
+        m_numbers.clear();
+        m_numbers.shrink_to_fit();
+    } else {
+        m_numbers = std::move(numbers);
+        m_first = m_numbers.front();
+    }
     return kept;
 }
 
