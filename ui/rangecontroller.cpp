@@ -98,6 +98,7 @@ void RangeController::ResetRange()
     m_startPositionLabel->setText(positionLabel(1));
     m_endPositionLabel->setText(positionLabel(last));
 
+    m_slider->setEnabled(true);
     m_slider->setValue(1);
     m_slider->setMaximum(last);
     m_slider->setMinimum(1);
@@ -137,6 +138,7 @@ void RangeController::clearRange()
     m_slider->setSelLength(0);
     m_slider->setRange(0, 10);
     m_slider->setValue(0);
+    m_slider->setEnabled(false);
     emit rangeChanged();
 }
 

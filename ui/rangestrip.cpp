@@ -40,6 +40,8 @@ RangeStrip::RangeStrip(QWidget &window) : QObject(&window)
     sliderPalette.setColor(QPalette::Window, window.palette().color(QPalette::Window));
     m_slider->setPalette(sliderPalette);
     m_slider->setRange(0, 10);
+    // Nothing to step through until a file brings subtitles.
+    m_slider->setEnabled(false);
     m_selectEnd = placePictureButton(&window, "Command5", QStringLiteral("Select End"), "select-end",
                                      twipsRect(12240, 2160, 735, 885));
     // The position labels have room for seven-digit row numbers: the start time moves right,
