@@ -3,9 +3,11 @@
 #include <QMainWindow>
 #include <QMenu>
 
+#include "ui/editbox.h"
 #include "ui/filecommands.h"
 #include "ui/findbar.h"
 #include "ui/formpanel.h"
+#include "ui/longlineedit.h"
 #include "ui/menus.h"
 #include "ui/rangecontroller.h"
 #include "ui/rowcommands.h"
@@ -40,6 +42,7 @@ EditTools::EditTools(const WindowParts &parts, RowMenu &rowMenu) : QObject(&part
     auto *spelling = new SpellingCommands(edit, parts.model, parts.range, table, parts.cellEditors, this);
     connect(&parts.files, &FileCommands::fileUsed, spelling, &SpellingCommands::fileUsed);
     connect(spelling, &SpellingCommands::said, &parts.status, &StatusLine::say);
+    spelling->underline(*parts.form.tablePanel().editBox()->textField());
 }
 
 } // namespace vorka
