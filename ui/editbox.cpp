@@ -120,6 +120,10 @@ bool EditBox::eventFilter(QObject *watched, QEvent *event)
 
 void EditBox::follow(int row)
 {
+    // A time typed and not yet written belongs to the row it was typed for.
+    for (TimeField *field : {m_start, m_end, m_duration})
+        if (field->hasFocus() && field->time() != documentTime(field))
+            writeTime(field);
     m_row = m_model.document().contains(row) ? row : 0;
     m_gesture = EditCommand::kNoGesture;
     reload();

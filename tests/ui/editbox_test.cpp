@@ -132,9 +132,19 @@ private slots:
         QCOMPARE(box->durationField()->text(), QStringLiteral("00:00:01,250"));
         QCOMPARE(f.window->undoStack().count(), 3);
 
+        // A time typed when the current row moves on (the slider, playback) lands in its own row.
+        f.press(Qt::CTRL | Qt::Key_A);
+        QTest::keyClicks(box->durationField(), QStringLiteral("000003"));
+        f.window->slider()->setValue(12);
+        QCOMPARE(box->row(), 12);
+        QCOMPARE(f.cell(7, Column::End), QStringLiteral("00:00:23,500"));
+        QCOMPARE(box->durationField()->text(), QStringLiteral("00:00:02,000"));
+        QCOMPARE(f.window->undoStack().count(), 4);
+        clickCell(f, 7, Column::Text);
+
         // Each was one step: undone, the table and the box are back at the start.
         f.window->table()->setFocus();
-        for (int k = 0; k < 3; ++k)
+        for (int k = 0; k < 4; ++k)
             f.press(Qt::CTRL | Qt::Key_Z);
         QCOMPARE(f.cell(7, Column::Start) + QLatin1Char('-') + f.cell(7, Column::End), QStringLiteral("00:00:21,000-00:00:23,000"));
         QCOMPARE(shown(box), (QStringList{"Subtitle 7", "00:00:21,000", "00:00:23,000", "00:00:02,000"}));
