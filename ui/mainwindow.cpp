@@ -11,8 +11,10 @@
 #include "ui/celleditors.h"
 #include "ui/documentundo.h"
 #include "ui/dropopener.h"
+#include "ui/editbox.h"
 #include "ui/filebar.h"
 #include "ui/filecommands.h"
+#include "ui/longlineedit.h"
 #include "ui/findbar.h"
 #include "ui/formpanel.h"
 #include "ui/frameratecommand.h"
@@ -172,6 +174,7 @@ void MainWindow::buildMenus()
     auto *spelling = new SpellingCommands(*m_menus->editMenu(), *m_model, *m_range, *table(), *m_cellEditors, this);
     connect(m_files, &FileCommands::fileUsed, spelling, &SpellingCommands::fileUsed);
     connect(spelling, &SpellingCommands::said, m_status, &StatusLine::say);
+    spelling->underline(*m_form->tablePanel().editBox()->textField());
     // The form keeps its size beside the dock and above the bar: the window grows for them.
     connect(quality, &QDockWidget::visibilityChanged, m_placement, &WindowPlacement::refit);
     connect(find, &QToolBar::visibilityChanged, m_placement, &WindowPlacement::refit);

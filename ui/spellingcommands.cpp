@@ -170,6 +170,14 @@ void SpellingCommands::useLanguage(const QString &language)
     m_checker.reset();
     m_checkerTried = false;
     m_underlines->rehighlight();
+    for (const QPointer<SpellingUnderlines> &underlines : m_moreUnderlines)
+        if (underlines)
+            underlines->rehighlight();
+}
+
+void SpellingCommands::underline(QPlainTextEdit &field)
+{
+    m_moreUnderlines.push_back(new SpellingUnderlines(field.document(), [this] { return checker(); }));
 }
 
 void SpellingCommands::fileUsed(const QString &path)

@@ -234,10 +234,7 @@ void TimeField::textChangedBehind(const QString &text)
 {
     if (text == m_shown)
         return;
-    const auto read = parseTimeCode(text.trimmed().toStdString());
-    if (read)
-        setTime(*read);
-    else
+    if (!setTimeCode(text.trimmed()))
         display(m_shown, cursorPosition());
 }
 

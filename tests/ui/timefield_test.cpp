@@ -114,12 +114,17 @@ private slots:
     {
         QFETCH(QString, pasted);
         QFETCH(QString, shown);
+        QApplication::clipboard()->setText(pasted);
         vorka::TimeField field;
         field.show();
         field.setTimeCode(QStringLiteral("01:02:03,456"));
         field.setCursorPosition(4);
-        QApplication::clipboard()->setText(pasted);
         QTest::keySequence(&field, QKeySequence::Paste);
+        QCOMPARE(field.text(), shown);
+        // The context menu's Paste, over the whole time, goes past the keys: the same.
+        field.setTimeCode(QStringLiteral("01:02:03,456"));
+        field.selectAll();
+        field.paste();
         QCOMPARE(field.text(), shown);
     }
 

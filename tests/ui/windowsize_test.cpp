@@ -3,6 +3,7 @@
 #include <QMenuBar>
 
 #include "tests/support/testclasses.h"
+#include "ui/editbox.h"
 #include "ui/menus.h"
 #include "ui/statusline.h"
 #include "windowfixture.h"
@@ -44,11 +45,16 @@ private:
         return widget == menuBar || widget == status || menuBar->isAncestorOf(widget) || status->isAncestorOf(widget);
     }
 
-    // Every named control's place in the window, the bars' own apart.
+    // Every named control's place in the window, the bars' own apart, and the edit box's while
+    // it is hidden (it is laid out only where it shows).
     static QMap<QString, QRect> places(WindowFixture &f)
     {
         QMap<QString, QRect> found;
+        QWidget *box = f.child("EditBox");
+        const bool boxHidden = !box->isVisible();
         for (QWidget *widget : f.window->findChildren<QWidget *>()) {
+            if (boxHidden && (widget == box || box->isAncestorOf(widget)))
+                continue;
             if (!widget->objectName().isEmpty() && !widget->isWindow() && !onABar(f, widget))
                 found.insert(widget->objectName(), QRect(widget->mapTo(f.window.get(), QPoint()), widget->size()));
         }
@@ -95,6 +101,7 @@ private slots:
         QTest::addColumn<QSize>("extra");
         QTest::newRow("no film size, taller and wider") << QSize() << QSize(400, 200);
         QTest::newRow("wide film, wider only") << QSize(1920, 1080) << QSize(300, 0);
+        QTest::newRow("taller, too little for the edit box") << QSize() << QSize(0, 60);
         QTest::newRow("4:3 film, too narrow for its height") << QSize(1440, 1080) << QSize(100, 400);
     }
 
@@ -148,12 +155,23 @@ private slots:
         QCOMPARE(placeOf(f, "Command18"), before.value("Command18").translated(grown.width(), grown.height()));
         QCOMPARE(placeOf(f, "Frame4"), before.value("Frame4").adjusted(0, 0, grown.width(), extra.height()));
 
-        // The table takes the rest: right and down to the same margins as before.
+        // The table takes the rest: right and down to the same margins as before, with the edit
+        // box under it when the extra height holds it.
         const QRect table = placeOf(f, "MSHFlexGrid1");
+        const bool boxed = extra.height() >= vorka::EditBox::heightNeeded();
+        QCOMPARE(f.child("EditBox")->isVisible(), boxed);
         QCOMPARE(table.left() - picture.right(), before.value("MSHFlexGrid1").left() - specifiedPicture.right());
         QCOMPARE(table.right(), before.value("MSHFlexGrid1").right() + extra.width());
-        QCOMPARE(table.bottom(), before.value("MSHFlexGrid1").bottom() + extra.height());
+        QCOMPARE(table.bottom(),
+                 before.value("MSHFlexGrid1").bottom() + extra.height() - (boxed ? vorka::EditBox::heightNeeded() : 0));
         QVERIFY(table.width() >= before.value("MSHFlexGrid1").width());
+        if (boxed) {
+            const QRect box = placeOf(f, "EditBox");
+            QCOMPARE(box.bottom(), before.value("MSHFlexGrid1").bottom() + extra.height());
+            QCOMPARE(box.left(), table.left());
+            QCOMPARE(box.width(), table.width());
+            QVERIFY(box.top() > table.bottom());
+        }
 
         // Opening another file keeps the window and its picture as the user made them.
         const QSize grownSize = f.window->size();
