@@ -54,6 +54,13 @@ enum class Refuse {
     Never,         // the command writes nothing
 };
 
+// The reader's notes on a file, one a line, each after prefix.
+void printNotes(const ReadResult &result, std::ostream &err, const std::string &prefix);
+
+// The --encoding given, as the reader takes it: nothing inside when there is none; nothing at all
+// (after saying why) when the system does not know it.
+std::optional<std::optional<std::string>> chosenEncoding(const Arguments &arguments, std::ostream &err);
+
 // Reads an input file as every command does: in the --encoding given or the one recognised, the
 // reader's notes on err. Refuses (the exit status) as refuse says unless --force is given, and
 // when the file cannot be read.

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # What a batch run costs from start to exit: vorka-srt-cli --help and a shift of one subtitle
-# (20 runs each), then shifts of 1,000 and 100,000 subtitles paired with python3-srt's
-# srt-fixed-timeshift (one run each by default). farm-bench times the whole process; quote the
-# medians, and the machine's load beside them.
+# (20 runs each), then shifts of 1,000 and 100,000 subtitles against python3-srt's
+# srt-fixed-timeshift (RUNS runs each, 3 unless said). hyperfine times the whole process; quote
+# the medians, and the machine's load beside them.
 #
 #   bench/cli_startup.sh [BIN_DIR]
 set -euo pipefail
@@ -10,7 +10,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 bin="${1:-$here/../build/bin}"
 cli="$bin/vorka-srt-cli"
-for tool in "$cli" "$bin/make_srt" farm-bench srt-fixed-timeshift; do
+for tool in "$cli" "$bin/make_srt" hyperfine srt-fixed-timeshift; do
     command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 1; }
 done
 work="$(mktemp -d)"
@@ -22,13 +22,21 @@ for count in 1 1000 100000; do
     "$bin/make_srt" "$count" "$work/$count.srt"
 done
 
-echo "== --help"
-farm-bench -n 20 -- "$cli" --help
-echo "== shift of 1 subtitle"
-farm-bench -n 20 -- "$cli" shift --by 00:00:01,500 "$work/1.srt" -o "$work/out.srt"
+# hyperfine prints means; the medians are read from its JSON.
+medians() {
+    python3 -c 'import json, sys
+for r in json.load(open(sys.argv[1]))["results"]:
+    print("median %9.1f ms  %s" % (r["median"] * 1000, r["command"]))' "$1"
+}
+
+hyperfine -N --style basic --warmup 2 --runs 20 --export-json "$work/start.json" \
+    -n "vorka-srt-cli --help" "$cli --help" \
+    -n "shift of 1 subtitle" "$cli shift --by 00:00:01,500 $work/1.srt -o $work/out.srt"
+medians "$work/start.json"
 for count in 1000 100000; do
-    echo "== shift of $count subtitles, against srt-fixed-timeshift"
-    farm-bench -n "${RUNS:-1}" --timeout 600 \
-        --vs "srt-fixed-timeshift --seconds 1.5 --input $work/$count.srt --output $work/theirs.srt" \
-        -- "$cli" shift --by 00:00:01,500 "$work/$count.srt" -o "$work/out.srt"
+    hyperfine -N --style basic --warmup 1 --runs "${RUNS:-3}" --export-json "$work/$count.json" \
+        -n "vorka-srt-cli shift, $count subtitles" "$cli shift --by 00:00:01,500 $work/$count.srt -o $work/out.srt" \
+        -n "srt-fixed-timeshift, $count subtitles" \
+        "srt-fixed-timeshift --seconds 1.5 --input $work/$count.srt --output $work/theirs.srt"
+    medians "$work/$count.json"
 done

@@ -24,6 +24,17 @@ bool writeAll(int fd, std::string_view data, off_t *offset, std::string &error)
     return true;
 }
 
+void startWriteback(int fd, off_t from, std::size_t length)
+{
+#ifdef SYNC_FILE_RANGE_WRITE
+    ::sync_file_range(fd, from, static_cast<off_t>(length), SYNC_FILE_RANGE_WRITE);
+#else
+    (void)fd;
+    (void)from;
+    (void)length;
+#endif
+}
+
 bool copyContents(int from, int to, std::string &error)
 {
     char buffer[1 << 16];

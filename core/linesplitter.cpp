@@ -1,7 +1,6 @@
 #include "core/linesplitter.h"
 
-#include <cstdint>
-#include <cstring>
+#include "core/linebreak.h"
 
 namespace vorka {
 
@@ -20,25 +19,12 @@ void LineSplitter::feed(std::string_view data)
         m_skipLineFeed = false;
     }
     std::size_t lineStart = i;
-    for (; i < n; ++i) {
-        // Skip eight bytes at a time while none of them is below 0x0E (no CR, no LF).
-        while (n - i >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p + i, 8);
-            if (((word - 0x0E0E0E0E0E0E0E0EULL) & ~word & 0x8080808080808080ULL) != 0)
-                break;
-            i += 8;
-        }
-        if (i >= n)
-            break;
-        const char c = p[i];
-        if (c != '\n' && c != '\r')
-            continue;
-        emit(std::string_view(p + lineStart, i - lineStart));
-        if (c == '\r') {
-            if (i + 1 < n) {
-                if (p[i + 1] == '\n') {
-                    ++i;
+    for (std::size_t at = findLineBreak(data, i); at != std::string_view::npos; at = findLineBreak(data, lineStart)) {
+        emit(std::string_view(p + lineStart, at - lineStart));
+        if (p[at] == '\r') {
+            if (at + 1 < n) {
+                if (p[at + 1] == '\n') {
+                    ++at;
                     ++m_ends.crLf;
                 } else {
                     ++m_ends.cr;
@@ -49,7 +35,7 @@ void LineSplitter::feed(std::string_view data)
         } else {
             ++m_ends.lf;
         }
-        lineStart = i + 1;
+        lineStart = at + 1;
     }
     m_carry.append(p + lineStart, n - lineStart);
     m_hasCarry = m_hasCarry || lineStart < n;
@@ -67,16 +53,12 @@ void LineSplitter::finish()
     m_hasCarry = false;
 }
 
-void LineSplitter::emit(std::string_view segment)
+void LineSplitter::emitCarried(std::string_view segment)
 {
-    if (m_hasCarry) {
-        m_carry.append(segment);
-        m_sink->line(m_carry);
-        m_carry.clear();
-        m_hasCarry = false;
-        return;
-    }
-    m_sink->line(segment);
+    m_carry.append(segment);
+    m_sink->line(m_carry);
+    m_carry.clear();
+    m_hasCarry = false;
 }
 
 } // namespace vorka

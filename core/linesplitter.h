@@ -31,7 +31,15 @@ public:
     const LineEnds &lineEnds() const { return m_ends; }
 
 private:
-    void emit(std::string_view segment);
+    // The line that ends with segment: segment itself, or the carry from the last piece with it.
+    void emit(std::string_view segment)
+    {
+        if (m_hasCarry)
+            emitCarried(segment);
+        else
+            m_sink->line(segment);
+    }
+    void emitCarried(std::string_view segment);
 
     LineSink *m_sink;
     std::string m_carry;

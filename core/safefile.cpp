@@ -55,22 +55,37 @@ private:
     int m_fd;
 };
 
+enum class Flush { AtTheEnd, AsWritten };
+
 // Runs contents into fd; false with the reason when it or a write failed, or a signal came.
-// Writes at offset (and fenced against a restore by a signal) when one is given.
-bool produce(const FileContents &contents, int fd, off_t *offset, SaveGuard &guard, std::string &reason)
+// Writes at offset (and fenced against a restore by a signal) when one is given. A file that is
+// synced at the end has each piece sent on to the disk as soon as it is written (flush), so that
+// the sync waits for little more than the last piece instead of the whole file.
+bool produce(const FileContents &contents, int fd, off_t *offset, SaveGuard &guard, std::string &reason,
+             Flush flush = Flush::AtTheEnd)
 {
     std::string writeError;
+    off_t position = 0; // where the next piece goes without an offset
     const auto write = [&](std::string_view piece) {
+        const off_t from = offset ? *offset : position;
+        bool written = false;
         if (!offset) {
             if (!guard.interrupted())
-                return writeAll(fd, piece, nullptr, writeError);
+                written = writeAll(fd, piece, nullptr, writeError);
+            else
+                writeError = kInterrupted;
         } else if (guard.enterWrite()) {
-            const bool written = writeAll(fd, piece, offset, writeError);
+            written = writeAll(fd, piece, offset, writeError);
             guard.leaveWrite();
-            return written;
+        } else {
+            writeError = kInterrupted;
         }
-        writeError = kInterrupted;
-        return false;
+        if (!written)
+            return false;
+        position = from + static_cast<off_t>(piece.size());
+        if (flush == Flush::AsWritten)
+            startWriteback(fd, from, piece.size());
+        return true;
     };
     std::string error;
     if (!contents(write, error)) {
@@ -189,7 +204,7 @@ Expected<bool, std::string> writeInPlace(const SaveTarget &target, int folderFd,
     syncFolder(folder);
 
     off_t offset = 0;
-    bool written = produce(contents, file.get(), &offset, guard, reason);
+    bool written = produce(contents, file.get(), &offset, guard, reason, Flush::AsWritten);
     if (written) {
         if (!guard.enterWrite()) {
             reason = kInterrupted;
@@ -243,7 +258,7 @@ Replaced replaceFile(const SaveTarget &target, int folderFd, const std::string &
         reason = std::strerror(errno);
         return Replaced::Failed;
     }
-    if (!produce(contents, temporary.fd(), nullptr, guard, reason))
+    if (!produce(contents, temporary.fd(), nullptr, guard, reason, Flush::AsWritten))
         return Replaced::Failed;
     if (::fsync(temporary.fd()) != 0) {
         reason = std::strerror(errno);

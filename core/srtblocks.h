@@ -46,8 +46,8 @@ private:
     void skipBlock(std::string_view why);
     void hold(std::string_view text, State state, bool number);
     void appendText(std::string_view text);
-    // The one place a finished subtitle enters the document.
-    void store(Milliseconds start, Milliseconds end, std::string text);
+    // The one place a finished subtitle enters the document, with the text gathered in m_text.
+    void store(Milliseconds start, Milliseconds end);
 
     ReadResult &m_result;
     State m_state = State::BetweenBlocks;
@@ -55,6 +55,8 @@ private:
 
     Milliseconds m_start{0};
     Milliseconds m_end{0};
+    // Longer texts are handed to the document whole rather than copied out of m_text.
+    static constexpr std::size_t kLongText = 4096;
     std::string m_text;
     std::string m_position; // what followed the end time on the time line
 

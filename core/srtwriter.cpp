@@ -1,8 +1,11 @@
 #include "core/srtwriter.h"
 
 #include <algorithm>
+#include <charconv>
+#include <limits>
 
 #include "core/encoding.h"
+#include "core/linebreak.h"
 #include "core/safefile.h"
 #include "core/srtformat.h"
 
@@ -23,7 +26,11 @@ std::string_view trimSpaces(std::string_view text)
 
 bool isBlank(std::string_view line)
 {
-    return line.find_first_not_of(" \t") == std::string_view::npos;
+    for (const char c : line) {
+        if (c != ' ' && c != '\t')
+            return false;
+    }
+    return true;
 }
 
 // A text's lines as the file must hold them so that reading gives the same text back: every line
@@ -34,14 +41,14 @@ bool isBlank(std::string_view line)
 // as always.
 void appendText(std::string &out, std::string_view text)
 {
-    if (text.find_first_of("\r\n") == std::string_view::npos) {
+    if (findLineBreak(text) == std::string_view::npos) {
         if (!isBlank(text))
             out += trimSpaces(text);
         return;
     }
     const std::size_t begin = out.size();
     while (!text.empty()) {
-        const std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
+        const std::size_t end = std::min(findLineBreak(text), text.size());
         const std::string_view line = text.substr(0, end);
         if (!isBlank(line)) {
             if (out.size() > begin)
@@ -68,16 +75,26 @@ const std::string *positionOf(const FormatFields *extras)
 
 void appendBlock(std::string &out, int number, const Subtitle &subtitle, const FormatFields *extras)
 {
-    out += std::to_string(number);
-    out += "\r\n";
-    appendTimeCode(out, subtitle.start);
-    out += " --> ";
-    appendTimeCode(out, subtitle.end);
-    if (const std::string *position = positionOf(extras)) {
+    // The number line and the time line go into the file in one piece.
+    constexpr std::string_view kArrow = " --> ";
+    char head[std::numeric_limits<int>::digits10 + 1 + 2 + 2 * kLongestTimeCode + kArrow.size() + 2];
+    char *p = std::to_chars(head, head + sizeof head, number).ptr;
+    *p++ = '\r';
+    *p++ = '\n';
+    p = writeTimeCode(p, subtitle.start);
+    p = std::copy(kArrow.begin(), kArrow.end(), p);
+    p = writeTimeCode(p, subtitle.end);
+    const std::string *position = positionOf(extras);
+    if (!position) {
+        *p++ = '\r';
+        *p++ = '\n';
+    }
+    out.append(head, static_cast<std::size_t>(p - head));
+    if (position) {
         out += ' ';
         out += *position;
+        out += "\r\n";
     }
-    out += "\r\n";
     appendText(out, subtitle.text);
     out += "\r\n\r\n";
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace vorka {
@@ -180,27 +181,41 @@ TimeResult<Milliseconds> parseTimeCode(std::string_view text)
     return time;
 }
 
+char *writeTimeCode(char *out, Milliseconds time)
+{
+    // The writer formats two times for every subtitle of a file: plain 32-bit arithmetic and the
+    // digits in pairs, no padded pieces joined. At most 596 hours, so three hour digits at most.
+    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                     "8081828384858687888990919293949596979899";
+    auto pair = [&out](std::uint32_t value) {
+        std::memcpy(out, kPairs + 2 * value, 2);
+        out += 2;
+    };
+    std::uint32_t rest = time.count() > 0 ? static_cast<std::uint32_t>(time.count()) : 0;
+    const std::uint32_t hours = rest / 3600000;
+    rest -= hours * 3600000;
+    const std::uint32_t minutes = rest / 60000;
+    rest -= minutes * 60000;
+    const std::uint32_t seconds = rest / 1000;
+    rest -= seconds * 1000;
+    if (hours >= 100)
+        *out++ = static_cast<char>('0' + hours / 100);
+    pair(hours % 100);
+    *out++ = ':';
+    pair(minutes);
+    *out++ = ':';
+    pair(seconds);
+    *out++ = ',';
+    *out++ = static_cast<char>('0' + rest / 100);
+    pair(rest % 100);
+    return out;
+}
+
 void appendTimeCode(std::string &out, Milliseconds time)
 {
-    // The writer formats two times for every subtitle of a file, so the digits are written from
-    // the right into one buffer instead of joining padded pieces.
-    std::int64_t total = std::max<std::int64_t>(time.count(), 0);
-    char buffer[24];
-    char *p = buffer + sizeof buffer;
-    auto put = [&p](std::int64_t value, int digits) {
-        for (int k = 0; k < digits || value > 0; ++k) {
-            *--p = static_cast<char>('0' + value % 10);
-            value /= 10;
-        }
-    };
-    put(total % 1000, 3);
-    *--p = ',';
-    put(total / 1000 % 60, 2);
-    *--p = ':';
-    put(total / 60000 % 60, 2);
-    *--p = ':';
-    put(total / 3600000, 2);
-    out.append(p, static_cast<std::size_t>(buffer + sizeof buffer - p));
+    char buffer[kLongestTimeCode];
+    out.append(buffer, static_cast<std::size_t>(writeTimeCode(buffer, time) - buffer));
 }
 
 std::string formatTimeCode(Milliseconds time)

@@ -93,6 +93,10 @@ TimeResult<Milliseconds> parseTimeCode(std::string_view text);
 std::string formatTimeCode(Milliseconds time);
 // The same, appended to out without temporaries (the writer formats millions of them).
 void appendTimeCode(std::string &out, Milliseconds time);
+// The longest time code formatTimeCode writes: 596:31:23,647.
+inline constexpr std::size_t kLongestTimeCode = 13;
+// The same written at out, which has room for kLongestTimeCode characters; returns its end.
+char *writeTimeCode(char *out, Milliseconds time);
 
 // Time code of a time rounded to hundredths (5 ms upward), as the time labels under the video
 // show it; hours grow past two digits from 100 hours on and take the floor for negative times.

@@ -207,49 +207,4 @@ void MpvPlayer::unload()
     setState(PlayState::Stopped);
 }
 
-bool MpvPlayer::play()
-{
-    if (m_fileName.isEmpty() || !m_mpv)
-        return false;
-    int eof = 0;
-    if (m_fileLoaded && mpv_get_property(m_mpv, "eof-reached", MPV_FORMAT_FLAG, &eof) >= 0 && eof) {
-        // Played to the end: mpv keeps the file open paused on its last frame, and unpaused there
-        // it pauses again at once. Go back to the start first; playback resumes once the seek has
-        // landed.
-        m_playAfterSeek = true;
-        setPosition(Milliseconds{0});
-    } else if (!setPaused(false)) {
-        return false;
-    }
-    setState(PlayState::Playing);
-    return true;
-}
-
-bool MpvPlayer::pause()
-{
-    m_playAfterSeek = false;
-    if (m_fileName.isEmpty() || !setPaused(true))
-        return false;
-    setState(PlayState::Paused);
-    return true;
-}
-
-void MpvPlayer::stop()
-{
-    m_playAfterSeek = false;
-    if (!m_fileName.isEmpty())
-        setPaused(true);
-    setState(PlayState::Stopped);
-}
-
-bool MpvPlayer::setSpeed(double factor)
-{
-    if (!m_mpv || factor <= 0)
-        return false;
-    if (mpv_set_property(m_mpv, "speed", MPV_FORMAT_DOUBLE, &factor) < 0)
-        return false;
-    m_speed = factor;
-    return true;
-}
-
 } // namespace vorka

@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev libqt6opengl6-dev qt6-svg-dev libgl-dev
     libmpv-dev libuchardet-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth ffmpeg python3-srt time locales
+    xvfb xauth ffmpeg python3-srt time hyperfine locales
     clang libclang-rt-14-dev
     libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
     libwebrtc-audio-processing-dev espeak-ng sox python3

@@ -15,11 +15,6 @@ std::vector<TimeSpan> copySpans(const SubtitleDocument &document, int first, int
     return spans;
 }
 
-std::optional<Milliseconds> storedTime(std::int64_t timeMs)
-{
-    return Milliseconds::checked(timeMs);
-}
-
 OutcomeNote outOfRange(int number, bool endTime, std::int64_t timeMs)
 {
     return {OutcomeReason::TimeOutOfRange, {number, endTime ? 1 : 0, timeMs}};

@@ -16,7 +16,11 @@ std::vector<TimeSpan> copySpans(const SubtitleDocument &document, int first, int
 
 // A retimed time as the commands store it: to the millisecond, as computed; nothing when it
 // is not a time a subtitle can have.
-std::optional<Milliseconds> storedTime(std::int64_t timeMs);
+// Inline: every retiming asks it twice for every subtitle.
+inline std::optional<Milliseconds> storedTime(std::int64_t timeMs)
+{
+    return Milliseconds::checked(timeMs);
+}
 
 // A TimeOutOfRange note for a time of subtitle number.
 OutcomeNote outOfRange(int number, bool endTime, std::int64_t timeMs);

@@ -44,6 +44,22 @@ void AboutBox::showCentred()
         move(current->geometry().center() - QPoint(width() / 2, height() / 2));
     show();
     raise();
+    // Active, so that Escape and Enter reach it rather than the window behind.
+    activateWindow();
+}
+
+void AboutBox::showFor(QWidget &window)
+{
+    auto *box = window.findChild<AboutBox *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!box)
+        box = new AboutBox(&window);
+    box->showCentred();
+}
+
+void AboutBox::closeFor(QWidget &window)
+{
+    if (auto *box = window.findChild<AboutBox *>(QString(), Qt::FindDirectChildrenOnly))
+        box->close();
 }
 
 } // namespace vorka

@@ -16,6 +16,7 @@
 #include "ui/subtitletableview.h"
 #include "ui/texteditor.h"
 #include "ui/timeeditor.h"
+#include "ui/timefield.h"
 
 namespace vorka {
 
@@ -70,9 +71,7 @@ CellEditors::CellEditors(SubtitleTableView &table, TimeEditor &timeEditor, TextE
     connect(&model, &QAbstractItemModel::modelAboutToBeReset, this, &CellEditors::closeBoth);
     connect(&model, &QAbstractItemModel::rowsAboutToBeRemoved, this, &CellEditors::closeBoth);
 
-    m_time->strip()->installEventFilter(this);
-    for (int k = 0; k < 4; ++k)
-        m_time->field(k)->installEventFilter(this);
+    m_time->field()->installEventFilter(this);
     m_text->field()->installEventFilter(this);
     // The panel deletes the table before the editors; the focus leaving a dying editor after
     // that is no user's doing.
@@ -84,13 +83,13 @@ bool CellEditors::eventFilter(QObject *watched, QEvent *event)
     if (!m_table)
         return false;
     const bool timeField = m_time->isField(qobject_cast<QWidget *>(watched));
-    const bool editor = timeField || watched == m_time->strip() || watched == m_text->field();
+    const bool editor = timeField || watched == m_text->field();
     if (editor && event->type() == QEvent::KeyPress && editorKey(*static_cast<QKeyEvent *>(event)))
         return true;
     if (event->type() == QEvent::FocusOut && !m_closing && focusReallyLeft(event)) {
         // The focus has already gone; the application names the control that has it now.
-        if (timeField || watched == m_time->strip())
-            timeFocusLost(watched, QApplication::focusWidget());
+        if (timeField)
+            timeFocusLost(QApplication::focusWidget());
         else if (watched == m_text->field() && m_text->isOpen())
             commitEdit();
     }
@@ -166,20 +165,14 @@ void CellEditors::typeIntoCurrentCell(const QString &text)
         m_text->openTyped(currentCellRect(), text);
         return;
     }
-    // A time is typed from its hours on, into fields that start from zero.
+    // A time is typed from its hours on, over a time that starts from zero.
     if (!text.at(0).isDigit())
         return;
     m_editCell = current;
     bringIntoView(current);
     m_time->open(currentCellRect(), QStringLiteral("00:00:00,000"));
-    QLineEdit *hours = m_time->field(0);
-    hours->setFocus(Qt::OtherFocusReason);
-    hours->selectAll();
     QKeyEvent typed(QEvent::KeyPress, Qt::Key_0 + text.at(0).digitValue(), Qt::NoModifier, text.left(1));
-    QApplication::sendEvent(hours, &typed);
-    // Every field counts as typed: the cell's old time is gone.
-    for (int k = 0; k < 4; ++k)
-        m_time->field(k)->setModified(true);
+    QApplication::sendEvent(m_time->field(), &typed);
 }
 
 void CellEditors::bringIntoView(const QModelIndex &cell)
@@ -225,15 +218,9 @@ void CellEditors::editCurrentCell()
         return;
     switch (static_cast<Column>(current.column())) {
     case Column::Start:
-    case Column::End: {
+    case Column::End:
         ShowTimeEditor();
-        // Opened by a click the strip waits for a click on a field; from the keyboard there is
-        // no such click, so the hours take the typing at once.
-        QLineEdit *hours = m_time->field(0);
-        hours->setFocus(Qt::TabFocusReason);
-        hours->selectAll();
         break;
-    }
     case Column::Text:
         ShowTextEditor();
         break;
@@ -244,8 +231,7 @@ void CellEditors::editCurrentCell()
 
 void CellEditors::leaveCell(const QModelIndex &)
 {
-    const bool hadFocus = m_time->strip()->isAncestorOf(QApplication::focusWidget())
-                          || m_time->strip()->hasFocus() || m_text->field()->hasFocus();
+    const bool hadFocus = m_time->field()->hasFocus() || m_text->field()->hasFocus();
     Closing closing(m_closing);
     if (hadFocus && (m_time->isOpen() || m_text->isOpen()))
         m_table->setFocus(Qt::OtherFocusReason);
@@ -307,13 +293,9 @@ void CellEditors::commitAndMove(int rows, int columns)
     m_table->moveCurrentCell(row, column);
 }
 
-void CellEditors::timeFocusLost(QObject *lost, QWidget *now)
+void CellEditors::timeFocusLost(QWidget *now)
 {
-    if (!m_time->isOpen())
-        return;
-    if (auto *field = qobject_cast<QLineEdit *>(lost); field && m_time->isField(field))
-        m_time->checkField(field);
-    if (m_time->isField(now))
+    if (!m_time->isOpen() || m_time->isField(now))
         return;
     commitEdit();
 }

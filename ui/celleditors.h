@@ -51,6 +51,8 @@ public:
     void editCurrentCell();
     // Writes what an open editor holds into its cell and closes it; before a save, for one.
     void commitEdit();
+    // Escape: the edit is dropped and the table has the focus.
+    void cancelEdit();
 
 signals:
     // A click on a subtitle number chose row.
@@ -63,13 +65,11 @@ private:
     void bringIntoView(const QModelIndex &cell);
     // The current cell's rectangle in the coordinates of the panel that holds the editors.
     QRect currentCellRect() const;
-    // Escape: the edit is dropped and the table has the focus.
-    void cancelEdit();
     // Enter and Tab: the edit is written and the table's current cell moves by rows and columns.
     void commitAndMove(int rows, int columns);
     // The editor's own keys; true when the key was one of them.
     bool editorKey(const QKeyEvent &key);
-    void timeFocusLost(QObject *lost, QWidget *now);
+    void timeFocusLost(QWidget *now);
     // Writes text into a cell as one undo step (none when the cell already reads it).
     void writeCell(int row, int column, const std::string &text);
     void closeBoth();

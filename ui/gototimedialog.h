@@ -1,29 +1,26 @@
 #pragma once
 
-#include <array>
-
 #include <QDialog>
 
 #include "core/timecode.h"
 
 namespace vorka {
 
-class OffsetField;
+class TimeField;
 
-// Video → Go to time: hours, minutes, seconds and milliseconds, typed as the offset fields are
-// (digits only, each field read by the one time-field reader when it is left), starting at the
-// time the video or the timeline stands at.
+// Video → Go to time: one time field (TimeField, typed over HH:MM:SS,mmm or pasted whole),
+// starting at the time the video or the timeline stands at.
 class GoToTimeDialog : public QDialog {
     Q_OBJECT
 
 public:
     GoToTimeDialog(Milliseconds start, QWidget *parent);
 
-    // The time the fields hold now.
+    // The time the field holds now.
     Milliseconds time() const;
 
 private:
-    std::array<OffsetField *, 4> m_fields{};
+    TimeField *m_field = nullptr;
 };
 
 } // namespace vorka

@@ -24,28 +24,43 @@ QString plainText(QString text)
     return text.remove(QLatin1Char('&'));
 }
 
+const char *const kChoices = "vorkaChoices";
+
+void collect(const QMenu &menu, const QString &path, QList<MenuCommand> &commands)
+{
+    for (QAction *action : menu.actions()) {
+        if (action->isSeparator())
+            continue;
+        if (const QMenu *submenu = action->menu()) {
+            if (!submenu->property(kChoices).toBool())
+                collect(*submenu, path + QStringLiteral(" \u2192 ") + plainText(action->text()), commands);
+            continue;
+        }
+        // The undo items carry the step's name; the command is named alone.
+        QString command = plainText(action->text());
+        if (command.startsWith(QLatin1String("Undo")))
+            command = QStringLiteral("Undo");
+        else if (command.startsWith(QLatin1String("Redo")))
+            command = QStringLiteral("Redo");
+        commands.append({action, path, command});
+    }
+}
+
 } // namespace
 
 QList<MenuCommand> menuCommands(const QMenuBar &menuBar)
 {
     QList<MenuCommand> commands;
     for (QAction *menuAction : menuBar.actions()) {
-        const QMenu *menu = menuAction->menu();
-        if (!menu)
-            continue;
-        for (QAction *action : menu->actions()) {
-            if (action->isSeparator() || action->menu())
-                continue;
-            // The undo items carry the step's name; the command is named alone.
-            QString command = plainText(action->text());
-            if (command.startsWith(QLatin1String("Undo")))
-                command = QStringLiteral("Undo");
-            else if (command.startsWith(QLatin1String("Redo")))
-                command = QStringLiteral("Redo");
-            commands.append({action, plainText(menuAction->text()), command});
-        }
+        if (const QMenu *menu = menuAction->menu())
+            collect(*menu, plainText(menuAction->text()), commands);
     }
     return commands;
+}
+
+void markAsChoices(QMenu &menu)
+{
+    menu.setProperty(kChoices, true);
 }
 
 namespace keymap {

@@ -5,6 +5,7 @@
 #include <QString>
 
 class QAction;
+class QMenu;
 class QMenuBar;
 
 namespace vorka {
@@ -16,9 +17,13 @@ struct MenuCommand {
     QString command;
 };
 
-// The items of the menu bar's menus, in order. The submenus are left out: they are lists of
-// choices (recent files, encodings, dictionaries) that are rebuilt as they change.
+// The items of the menu bar's menus, in order, and those of their submenus, named by the path of
+// menus ("Sync → Breaks within"). The submenus marked as lists of choices are left out.
 QList<MenuCommand> menuCommands(const QMenuBar &menuBar);
+
+// Marks a submenu as a list of choices rebuilt as it changes (the files opened lately, the
+// encodings, the dictionaries): its items are no commands with keys of their own.
+void markAsChoices(QMenu &menu);
 
 // The keys of the window's commands, kept in the settings by each action's object name as
 // portable text ("Ctrl+Shift+A"; several keys separated by "; ", none as an empty text). Only the

@@ -108,6 +108,15 @@ QString LongLineEdit::text() const
     return joined;
 }
 
+qsizetype LongLineEdit::caretPosition() const
+{
+    const QTextCursor cursor = textCursor();
+    qsizetype position = cursor.positionInBlock();
+    for (QTextBlock block = document()->begin(); block.isValid() && block != cursor.block(); block = block.next())
+        position += block.length() - 1 + (continued(block) ? 0 : 1);
+    return position;
+}
+
 void LongLineEdit::insertLineBreak()
 {
     QTextCursor cursor = textCursor();

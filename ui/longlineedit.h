@@ -28,6 +28,8 @@ public:
     void setText(const QString &text);
     // The text as it stands, its lines broken by LF and every long line whole.
     QString text() const;
+    // Where the caret stands in text(): the characters before it.
+    qsizetype caretPosition() const;
     // A line break of the user's at the caret, in place of any selection.
     void insertLineBreak();
     // True while a long line is held in pieces.

@@ -109,10 +109,13 @@ void WindowMenus::buildFileMenu(QWidget &window, FileBar &fileBar, FileCommands 
          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
     item("actionJoin", QStringLiteral("&Join..."), fileBar.joinButton(), [&join] { join.run(); }, {});
     m_fileMenu->addSeparator();
-    m_encodings = new EncodingMenu(*m_fileMenu->addMenu(QStringLiteral("Reopen with &encoding")),
-                                   [&files] { return files.documentEncoding(); }, this);
+    QMenu *encodings = m_fileMenu->addMenu(QStringLiteral("Reopen with &encoding"));
+    markAsChoices(*encodings);
+    m_encodings = new EncodingMenu(*encodings, [&files] { return files.documentEncoding(); }, this);
     connect(m_encodings, &EncodingMenu::reopenRequested, &files, &FileCommands::reopenWithEncoding);
-    m_recent = new RecentFiles(*m_fileMenu->addMenu(QStringLiteral("&Recent files")), this);
+    QMenu *recent = m_fileMenu->addMenu(QStringLiteral("&Recent files"));
+    markAsChoices(*recent);
+    m_recent = new RecentFiles(*recent, this);
     connect(m_recent, &RecentFiles::openRequested, &files, [&files, &fileBar](const QString &path) {
         // Not while a file is being chosen.
         if (fileBar.openButton()->isEnabled())

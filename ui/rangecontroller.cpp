@@ -1,6 +1,7 @@
 #include "ui/rangecontroller.h"
 
 #include <QAbstractButton>
+#include <QItemSelectionModel>
 #include <QLabel>
 
 #include "core/timecode.h"
@@ -97,6 +98,7 @@ void RangeController::ResetRange()
     m_startPositionLabel->setText(positionLabel(1));
     m_endPositionLabel->setText(positionLabel(last));
 
+    m_slider->setEnabled(true);
     m_slider->setValue(1);
     m_slider->setMaximum(last);
     m_slider->setMinimum(1);
@@ -136,6 +138,7 @@ void RangeController::clearRange()
     m_slider->setSelLength(0);
     m_slider->setRange(0, 10);
     m_slider->setValue(0);
+    m_slider->setEnabled(false);
     emit rangeChanged();
 }
 
@@ -201,6 +204,9 @@ void RangeController::selectRange(int first, int last)
     m_slider->setValue(last);
     selectEnd();
     m_table.setTopRow(top);
+    // The rows stay selected in the table, as the drag showed them, for the row commands to take.
+    m_table.selectionModel()->select(QItemSelection(m_model.indexOf(first), m_model.indexOf(last, Column::Text)),
+                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
     emit rangeSelected();
 }
 

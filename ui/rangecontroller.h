@@ -52,7 +52,7 @@ public:
     void selectStart();
     void selectEnd();
     // first..last as "Select Start" on first and "Select End" on last make it; the table keeps
-    // the rows it shows. For a range chosen over the table's subtitle numbers.
+    // the rows it shows and selects first..last. For a range chosen over the table's subtitle numbers.
     void selectRange(int first, int last);
 
 signals:

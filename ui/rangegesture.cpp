@@ -77,9 +77,14 @@ bool RangeGesture::eventFilter(QObject *watched, QEvent *event)
             return false;
         const int row = SubtitleModel::documentRow(under);
         if (mouse->modifiers() & Qt::ShiftModifier) {
-            const int from = m_table.currentRow() > 0 ? m_table.currentRow() : row;
+            // From the anchor while the current row is still where the last gesture left it;
+            // once the keys, the slider or a click elsewhere moved it, from the current row.
+            const int current = m_table.currentRow();
+            if (current != m_leftAt || m_shiftAnchor == 0 || m_shiftAnchor > m_table.subtitleModel()->rowCount())
+                m_shiftAnchor = current > 0 ? current : row;
             m_takeRelease = true;
-            emit rangeChosen(std::min(from, row), std::max(from, row));
+            emit rangeChosen(std::min(m_shiftAnchor, row), std::max(m_shiftAnchor, row));
+            m_leftAt = m_table.currentRow();
             return true;
         }
         // A plain press goes on to the table; it may become a drag.
@@ -109,8 +114,13 @@ bool RangeGesture::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     const int anchor = std::exchange(m_anchor, 0);
-    if (anchor != 0 && m_reach != anchor)
+    if (anchor == 0)
+        return false;
+    // A plain click or a drag: its first row anchors the Shift+clicks that follow.
+    if (m_reach != anchor)
         emit rangeChosen(std::min(anchor, m_reach), std::max(anchor, m_reach));
+    m_shiftAnchor = anchor;
+    m_leftAt = m_table.currentRow();
     return false;
 }
 

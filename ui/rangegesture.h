@@ -8,7 +8,8 @@ namespace vorka {
 class SubtitleTableView;
 
 // Choosing the range over the subtitle numbers of the table: a drag from one number down or up
-// to another row, or a Shift+click on a number (from the current row to the one clicked). The
+// to another row, or a Shift+click on a number (from the anchor: the row the last click or drag
+// on a number began on, or the current row once something else moved it, to the one clicked). The
 // rows passed over are highlighted while the button is held; rangeChosen() names the first and
 // the last subtitle; held above or below the rows, the drag scrolls the table. A plain click on a number stays the table's own.
 class RangeGesture : public QObject {
@@ -36,6 +37,9 @@ private:
     // The row a drag began on, 0 while no drag is on.
     int m_anchor = 0;
     int m_reach = 0;
+    // The Shift+clicks' anchor, and the current row the last gesture left, which keeps it.
+    int m_shiftAnchor = 0;
+    int m_leftAt = 0;
     // A Shift+click took the press; its release is the gesture's too.
     bool m_takeRelease = false;
     QTimer m_scroll;

@@ -39,6 +39,14 @@ void RangeSlider::paintEvent(QPaintEvent *)
 {
     QStyleOptionSlider option;
     initStyleOption(&option);
+    if (!isEnabled()) {
+        // No subtitles: an empty groove, without a thumb or steps to suggest there is one to take.
+        QStylePainter styled(this);
+        option.subControls = QStyle::SC_SliderGroove;
+        option.sliderPosition = option.sliderValue = minimum();
+        styled.drawComplexControl(QStyle::CC_Slider, option);
+        return;
+    }
     {
         // Styles fill the groove from its start to the thumb; here only the range band is
         // coloured, so the groove is drawn as if the thumb sat at the start, the thumb apart.

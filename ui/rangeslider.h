@@ -7,7 +7,8 @@ namespace vorka {
 // The horizontal slider of the range strip: one step per subtitle, with the selected range
 // drawn as a band on its track (SelStart, SelLength). Its events: changed() for every change
 // of the value, by the user or the program; scrolled() when the user moved the thumb (drag,
-// keys, clicks on the track); released() when a mouse button is let go over it.
+// keys, clicks on the track); released() when a mouse button is let go over it. Disabled (no
+// subtitles) it draws its groove alone.
 class RangeSlider : public QSlider {
     Q_OBJECT
 

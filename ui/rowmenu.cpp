@@ -19,6 +19,8 @@ namespace {
 // The first subtitle of an empty list: two seconds from the start.
 constexpr Milliseconds::rep kFirstLengthMs = 2000;
 
+const char *const kOnEmptyList = "vorkaOnEmptyList";
+
 } // namespace
 
 RowMenu::RowMenu(QWidget &window, SubtitleTableView &table, SubtitleModel &model, QUndoStack &undoStack,
@@ -43,6 +45,7 @@ RowMenu::RowMenu(QWidget &window, SubtitleTableView &table, SubtitleModel &model
     // Alone in the menu of an empty list.
     m_addFirst = m_menu->addAction(QStringLiteral("Add subtitle"));
     m_addFirst->setObjectName(QStringLiteral("mnuAddFirst"));
+    showOnEmptyList(*m_addFirst);
     connect(m_addFirst, &QAction::triggered, this, &RowMenu::addFirst);
     m_table->viewport()->installEventFilter(this);
     m_table->horizontalHeader()->viewport()->installEventFilter(this);
@@ -84,8 +87,10 @@ void RowMenu::tableMouseDown(int button, const QPoint &position)
     // The menu is about the subtitle the user pointed at, whatever was clicked before; an empty
     // list can only be given its first.
     m_menuRow = empty ? 0 : SubtitleModel::documentRow(under);
-    for (QAction *action : m_menu->actions())
-        action->setVisible((action == m_addFirst) == empty);
+    for (QAction *action : m_menu->actions()) {
+        const bool onEmpty = action->property(kOnEmptyList).toBool();
+        action->setVisible(empty ? onEmpty : action != m_addFirst);
+    }
     m_menu->popup(m_table->viewport()->mapToGlobal(position));
 }
 
@@ -159,6 +164,11 @@ void RowMenu::addBefore()
         added.end = document.subtitle(row).start;
         insert(row, std::move(added), QStringLiteral("Add before %1").arg(row));
     });
+}
+
+void RowMenu::showOnEmptyList(QAction &action)
+{
+    action.setProperty(kOnEmptyList, true);
 }
 
 void RowMenu::addFirst()

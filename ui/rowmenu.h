@@ -31,7 +31,8 @@ inline const std::string kNewSubtitleText = "--- new title ---";
 // A right press leaves the current cell alone. A new subtitle fills the gap between its
 // neighbours; one before the first starts at 00:00:00,000. Deleting the only subtitle leaves
 // the header alone. A MenuRow past the last subtitle, left from a longer list, is reported and
-// changes nothing. A right press anywhere on an empty list offers "Add subtitle" alone.
+// changes nothing. A right press anywhere on an empty list offers "Add subtitle" (and what else
+// was made to show there, showOnEmptyList).
 class RowMenu : public QObject {
     Q_OBJECT
 
@@ -50,8 +51,10 @@ public:
     void deleteTitle();
     void addBefore();
     void addAfter();
-    // "Add subtitle", the one item of an empty list's menu: 00:00:00,000 to 00:00:02,000.
+    // "Add subtitle", the one item of an empty list's menu besides Paste: 00:00:00,000 to 00:00:02,000.
     void addFirst();
+    // Makes an item of the menu one that an empty list's menu shows; the others show only over a subtitle.
+    static void showOnEmptyList(QAction &action);
 
 signals:
     // Subtitles came or went, by a command or by undoing one.

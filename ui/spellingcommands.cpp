@@ -6,13 +6,13 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QSyntaxHighlighter>
 #include <QTextBlock>
-#include <QTextCharFormat>
 
 #include "ui/celleditors.h"
+#include "ui/keymap.h"
 #include "ui/rangecontroller.h"
 #include "ui/settings.h"
+#include "ui/spellingunderlines.h"
 #include "ui/subtitlemodel.h"
 #include "ui/subtitletableview.h"
 #include "ui/texteditor.h"
@@ -24,44 +24,6 @@ namespace {
 const QString kLanguageKey = QStringLiteral("spelling/language");
 const QString kFilesKey = QStringLiteral("spelling/files");
 constexpr int kFilesKept = 100;
-// Longer texts are not spelled: text of that size is no subtitle, and a line of megabytes
-// would take seconds.
-constexpr int kLongestUnderlined = 4000;
-
-struct Utf16Span {
-    int start = 0;
-    int length = 0;
-};
-
-// The spans, given in bytes of utf8 (valid UTF-8, in order), as positions in its UTF-16.
-std::vector<Utf16Span> inUtf16(const QByteArray &utf8, const std::vector<TextSpan> &spans)
-{
-    std::vector<Utf16Span> found;
-    found.reserve(spans.size());
-    std::size_t byte = 0;
-    int unit = 0;
-    const auto advance = [&](std::size_t to) {
-        while (byte < to && byte < static_cast<std::size_t>(utf8.size())) {
-            const auto lead = static_cast<unsigned char>(utf8[static_cast<qsizetype>(byte)]);
-            const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-            unit += length == 4 ? 2 : 1;
-            byte += length;
-        }
-    };
-    for (const TextSpan &span : spans) {
-        advance(span.offset);
-        const int start = unit;
-        advance(span.offset + span.length);
-        found.push_back({start, unit - start});
-    }
-    return found;
-}
-
-std::vector<Utf16Span> misspelledIn(const SpellChecker &checker, const QString &text)
-{
-    const QByteArray utf8 = text.toUtf8();
-    return inUtf16(utf8, checker.misspellings(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size()))));
-}
 
 QString languageTitle(const QString &code)
 {
@@ -75,33 +37,6 @@ QString languageTitle(const QString &code)
 }
 
 } // namespace
-
-// The red underlines under misspelled words in the text editor.
-class SpellingUnderlines : public QSyntaxHighlighter {
-public:
-    SpellingUnderlines(QTextDocument *document, std::function<const SpellChecker *()> checker)
-        : QSyntaxHighlighter(document), m_checker(std::move(checker))
-    {
-        m_format.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
-        m_format.setUnderlineColor(Qt::red);
-    }
-
-protected:
-    void highlightBlock(const QString &text) override
-    {
-        if (text.isEmpty() || document()->characterCount() > kLongestUnderlined)
-            return;
-        const SpellChecker *checker = m_checker();
-        if (!checker)
-            return;
-        for (const Utf16Span &word : misspelledIn(*checker, text))
-            setFormat(word.start, word.length, m_format);
-    }
-
-private:
-    std::function<const SpellChecker *()> m_checker;
-    QTextCharFormat m_format;
-};
 
 SpellingCommands::SpellingCommands(QMenu &editMenu, const SubtitleModel &model, RangeController &range,
                                    SubtitleTableView &table, CellEditors &editors, QObject *parent)
@@ -124,6 +59,7 @@ SpellingCommands::SpellingCommands(QMenu &editMenu, const SubtitleModel &model, 
 
     m_languageMenu = editMenu.addMenu(QStringLiteral("S&pelling language"));
     m_languageMenu->setObjectName(QStringLiteral("menuSpellingLanguage"));
+    markAsChoices(*m_languageMenu);
     m_languageGroup = new QActionGroup(this);
     connect(m_languageMenu, &QMenu::aboutToShow, this, &SpellingCommands::fillLanguageMenu);
     m_nextAction = editMenu.addAction(QStringLiteral("Next &misspelling"), this, &SpellingCommands::nextMisspelling);
@@ -234,6 +170,14 @@ void SpellingCommands::useLanguage(const QString &language)
     m_checker.reset();
     m_checkerTried = false;
     m_underlines->rehighlight();
+    for (const QPointer<SpellingUnderlines> &underlines : m_moreUnderlines)
+        if (underlines)
+            underlines->rehighlight();
+}
+
+void SpellingCommands::underline(QPlainTextEdit &field)
+{
+    m_moreUnderlines.push_back(new SpellingUnderlines(field.document(), [this] { return checker(); }));
 }
 
 void SpellingCommands::fileUsed(const QString &path)

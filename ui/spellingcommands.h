@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include "platform/spelling/spellchecker.h"
@@ -12,6 +13,7 @@
 class QAction;
 class QActionGroup;
 class QMenu;
+class QPlainTextEdit;
 class QPoint;
 class QTextDocument;
 
@@ -45,6 +47,8 @@ public:
     QString language() const { return m_language; }
     void setLanguage(const QString &language);
     void nextMisspelling();
+    // Underlines the misspelled words in another text field too (the edit box's).
+    void underline(QPlainTextEdit &field);
 
     QAction *nextAction() const { return m_nextAction; }
     QMenu *languageMenu() const { return m_languageMenu; }
@@ -80,6 +84,7 @@ private:
     QActionGroup *m_languageGroup = nullptr;
     QAction *m_nextAction = nullptr;
     SpellingUnderlines *m_underlines = nullptr;
+    std::vector<QPointer<SpellingUnderlines>> m_moreUnderlines;
 };
 
 } // namespace vorka

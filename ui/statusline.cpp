@@ -2,15 +2,46 @@
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QPainter>
 #include <QUndoStack>
+#include <algorithm>
+
+#include "ui/rangecontroller.h"
+#include "ui/subtitlemodel.h"
 
 namespace vorka {
 
 namespace {
 
+// A text that gives way when the bar is too narrow for all of them: it asks for its whole
+// width, makes do with the width of its ellipsis and ends in one when cut.
+class YieldingLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    QSize minimumSizeHint() const override
+    {
+        const QSize whole = QLabel::minimumSizeHint();
+        return {std::min(whole.width(), fontMetrics().horizontalAdvance(QStringLiteral("\u2026"))), whole.height()};
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        const QRect room = contentsRect();
+        if (fontMetrics().horizontalAdvance(text()) <= room.width()) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(text(), Qt::ElideRight, room.width()));
+    }
+};
+
+template <typename Label = QLabel>
 QLabel *field(QWidget *parent, const char *name)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new Label(parent);
     label->setObjectName(QString::fromLatin1(name));
     return label;
 }
@@ -21,8 +52,10 @@ StatusLine::StatusLine(QWidget *parent) : QStatusBar(parent)
 {
     setObjectName(QStringLiteral("statusLine"));
     setSizeGripEnabled(false);
-    m_message = field(this, "statusMessage");
-    m_file = field(this, "statusFile");
+    // Where the bar is too narrow, the message and the file's name give way to the format, the
+    // count and the range, which are always shown whole.
+    m_message = field<YieldingLabel>(this, "statusMessage");
+    m_file = field<YieldingLabel>(this, "statusFile");
     m_format = field(this, "statusFormat");
     m_count = field(this, "statusCount");
     m_range = field(this, "statusRange");
@@ -92,6 +125,18 @@ void StatusLine::followUndoStack(const QUndoStack &stack)
         else if (index < previous)
             say(QStringLiteral("Undone: %1").arg(stack.text(index)));
     });
+}
+
+void StatusLine::followDocument(const SubtitleModel &model, const RangeController &range, const QUndoStack &stack)
+{
+    followUndoStack(stack);
+    const auto refresh = [this, &model, &range] {
+        setCount(model.document().subtitleCount());
+        setRange(range.startTitle(), range.endTitle());
+    };
+    connect(&stack, &QUndoStack::indexChanged, this, refresh);
+    connect(&model, &QAbstractItemModel::modelReset, this, refresh);
+    connect(&range, &RangeController::rangeChanged, this, refresh);
 }
 
 QString StatusLine::lastMessage() const

@@ -2,6 +2,7 @@
 
 #include <QAction>
 
+#include "ui/editbox.h"
 #include "ui/placement.h"
 #include "ui/settings.h"
 #include "ui/subtitlemodel.h"
@@ -28,6 +29,7 @@ TablePanel::TablePanel(QWidget &window, SubtitleModel &model) : QObject(&window)
 
     m_timeEditor = new TimeEditor(*m_frame);
     m_textEditor = new TextEditor(*m_frame);
+    m_editBox = new EditBox(*m_frame, model, *m_table);
 
     m_readingColumns = new QAction(QStringLiteral("Show duration and reading speed"), this);
     m_readingColumns->setObjectName(QStringLiteral("mnuShowReadingSpeed"));

@@ -84,4 +84,11 @@ std::string TextEditor::text() const
     return joined.toStdString();
 }
 
+std::size_t TextEditor::caretOffset() const
+{
+    QString before = m_field->text().left(m_field->caretPosition());
+    before.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return static_cast<std::size_t>(before.toUtf8().size());
+}
+
 } // namespace vorka

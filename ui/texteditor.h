@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 #include <QObject>
 #include <QString>
 
@@ -36,6 +39,8 @@ public:
     void insertLineBreak();
     // The text with its lines joined with CR LF, as the table keeps it.
     std::string text() const;
+    // Where the caret stands in text(), in bytes.
+    std::size_t caretOffset() const;
 
 private:
     // Lays the editor over the cell and gives it the focus.

@@ -111,6 +111,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    static constexpr int kRulerHeight = 18;
     // What is under a point: a subtitle's start or end edge, its body (Column::Number), or none.
     struct Hit {
         int row = 0;

@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QFileInfo>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QTimer>
 
 #include "core/timecode.h"
@@ -13,7 +12,6 @@
 #include "ui/placement.h"
 #include "ui/playerpanel.h"
 #include "ui/rangecontroller.h"
-#include "ui/showntext.h"
 #include "ui/subtitlemodel.h"
 #include "ui/twips.h"
 
@@ -25,14 +23,6 @@ bool fileExists(const QString &path)
 {
     const QFileInfo info(path);
     return info.exists() && info.isFile() && !info.isHidden();
-}
-
-// Only a text that changes is set: each setting repaints the label, and the window then composes
-// the picture under it anew, five times a second for a preview that stands still.
-void setLabelText(QLabel *label, const QString &text)
-{
-    if (label && label->text() != text)
-        label->setText(text);
 }
 
 } // namespace
@@ -113,6 +103,8 @@ void VideoPreview::OpenMatchingVideo(const QString &subtitleFile, const QString 
     if (!found) {
         m_panel.backButton()->hide();
         m_panel.forwardButton()->hide();
+        // The black picture keeps no time of the video before.
+        setLabelText(m_positionLabel, QString());
         emit videoChanged(QString());
     }
     m_player.clearSettings();
@@ -221,76 +213,6 @@ void VideoPreview::Timer2Tick()
     clearShown();
 }
 
-int VideoPreview::rowAt(Milliseconds position)
-{
-    if (m_indexStale) {
-        m_index.rebuild(m_model.document());
-        m_indexStale = false;
-        m_shownRow = 0; // rows may have moved: show afresh
-    }
-    return m_index.rowAt(position);
-}
-
-void VideoPreview::showPlaying(std::int64_t positionMs)
-{
-    const int row = rowAt(Milliseconds::clamped(positionMs));
-    if (row == 0 && m_shownRow == 0) {
-        // Playback started in a gap under the text the paused preview left.
-        setLabelText(m_preview, QString());
-        return;
-    }
-    if (row == 0 || row == m_shownRow)
-        return; // Timer2 clears a shown subtitle once the position has left it
-    const Subtitle &subtitle = m_model.document().subtitle(row);
-    m_shownRow = row;
-    m_shownStartMs = subtitle.start.count();
-    m_shownEndMs = subtitle.end.count();
-    setLabelText(m_preview, previewText(row));
-    // The table follows the slider; the video stays where it plays.
-    emit subtitleOnShow(row);
-    m_timer2->start();
-}
-
-void VideoPreview::showPaused()
-{
-    // The subtitle on the picture, as playing shows it; the highlighted row's only between two.
-    int row = rowAt(Milliseconds::clamped(m_playPositionMs));
-    m_shownRow = 0;
-    if (row == 0)
-        row = m_range.highlightedRow();
-    if (!m_model.document().contains(row))
-        return;
-    if (m_videoEnabled && m_player.playState() != MediaPlayer::PlayState::Stopped)
-        setLabelText(m_preview, previewText(row));
-    else
-        setLabelText(m_preview, QString());
-}
-
-void VideoPreview::clearShown()
-{
-    setLabelText(m_preview, QString());
-    m_shownRow = 0;
-    m_timer2->stop();
-}
-
-void VideoPreview::PictureClick()
-{
-    if (m_player.fileName().isEmpty())
-        return;
-    const MediaPlayer::PlayState state = m_player.playState();
-    if (state == MediaPlayer::PlayState::Stopped || state == MediaPlayer::PlayState::Paused)
-        m_player.play();
-    else
-        m_player.pause();
-}
-
-void VideoPreview::jump(std::int64_t offsetMs)
-{
-    // Exactly offsetMs from where the video is, like every retiming; a target before the start
-    // is handed over as it is.
-    m_player.setPosition(Milliseconds::clamped(m_player.position().count() + offsetMs));
-}
-
 void VideoPreview::showPlayerError(const QString &message)
 {
     // A failure the player keeps meeting (the same file, the same seek) is told once.
@@ -298,24 +220,6 @@ void VideoPreview::showPlayerError(const QString &message)
         return;
     m_lastError = message;
     m_messages.information(message);
-}
-
-QString VideoPreview::previewText(int row) const
-{
-    QString text = shownText(m_model.document().subtitle(row).text);
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    return text;
-}
-
-bool VideoPreview::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_picture && event->type() == QEvent::MouseButtonRelease) {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::LeftButton && m_picture->rect().contains(mouse->position().toPoint()))
-            PictureClick();
-        return true;
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 } // namespace vorka

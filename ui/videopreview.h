@@ -109,6 +109,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Sets a label's text only when it changes.
+    static void setLabelText(QLabel *label, const QString &text);
     void showPlaying(std::int64_t positionMs);
     void showPaused();
     void clearShown();

@@ -1,9 +1,12 @@
-// The video moved in frames, played over a span, and played faster or slower.
+// The video played and paused from its picture, moved in frames or by a jump, played over a
+// span, and played faster or slower.
 #include "ui/videopreview.h"
 
 #include <cmath>
 
 #include <QAbstractButton>
+#include <QLabel>
+#include <QMouseEvent>
 
 #include "platform/mediaplayer.h"
 #include "ui/picturebutton.h"
@@ -99,6 +102,35 @@ bool VideoPreview::setSpeed(double factor)
 double VideoPreview::speed() const
 {
     return m_player.speed();
+}
+
+void VideoPreview::PictureClick()
+{
+    if (m_player.fileName().isEmpty())
+        return;
+    const MediaPlayer::PlayState state = m_player.playState();
+    if (state == MediaPlayer::PlayState::Stopped || state == MediaPlayer::PlayState::Paused)
+        m_player.play();
+    else
+        m_player.pause();
+}
+
+void VideoPreview::jump(std::int64_t offsetMs)
+{
+    // Exactly offsetMs from where the video is, like every retiming; a target before the start
+    // is handed over as it is.
+    m_player.setPosition(Milliseconds::clamped(m_player.position().count() + offsetMs));
+}
+
+bool VideoPreview::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_picture && event->type() == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton && m_picture->rect().contains(mouse->position().toPoint()))
+            PictureClick();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 } // namespace vorka

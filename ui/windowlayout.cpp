@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <cmath>
 
+#include "ui/editbox.h"
 #include "ui/picturebutton.h"
 #include "ui/playerpanel.h"
 #include "ui/subtitletableview.h"
@@ -24,7 +25,8 @@ WindowLayout::WindowLayout(PlayerPanel &player, TablePanel &table, QObject *pare
       m_back(placed(player.backButton())),
       m_forward(placed(player.forwardButton())),
       m_tableFrame(placed(table.frame())),
-      m_table(placed(table.table()))
+      m_table(placed(table.table())),
+      m_editBox(table.editBox())
 {
     setObjectName(QStringLiteral("WindowLayout"));
     connect(&player, &PlayerPanel::pictureAspectChanged, this, &WindowLayout::setPictureAspect);
@@ -89,7 +91,16 @@ void WindowLayout::arrange(QSize extra)
 
     const int tableWider = m_extra.width() - wider;
     put(m_tableFrame, m_tableFrame.specified.adjusted(wider, 0, m_extra.width(), m_extra.height()));
-    put(m_table, m_table.specified.adjusted(0, 0, tableWider, m_extra.height()));
+    // The edit box takes its height from the table's extra height once there is enough of it.
+    const int boxHeight = EditBox::heightNeeded();
+    const bool box = m_editBox && m_extra.height() >= boxHeight;
+    const QRect table = m_table.specified.adjusted(0, 0, tableWider, m_extra.height() - (box ? boxHeight : 0));
+    put(m_table, table);
+    if (!m_editBox)
+        return;
+    if (box)
+        m_editBox->setGeometry(EditBox::placeUnder(table));
+    m_editBox->setRoom(box);
 }
 
 } // namespace vorka

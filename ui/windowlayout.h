@@ -8,14 +8,15 @@
 namespace vorka {
 
 class PlayerPanel;
+class EditBox;
 class TablePanel;
 
 // How the window's controls follow a window larger than its specified size. The picture takes
 // the extra height and, keeping the film's aspect, as much of the extra width as that needs
 // (never more than there is); the player panel, the position label, the preview strip and the
-// two jump buttons follow the picture; the table takes the width left and all the extra height.
-// Every other control keeps its specified place. Without extra room the controls are exactly
-// where they were built.
+// two jump buttons follow the picture; the table takes the width left and all the extra height,
+// but for the edit box under it once that height is enough for the box. Every other control
+// keeps its specified place. Without extra room the controls are exactly where they were built.
 class WindowLayout : public QObject {
     Q_OBJECT
 
@@ -44,6 +45,7 @@ private:
     QRect m_picture;
     Placed m_playerFrame, m_video, m_pictureLabel, m_position, m_preview, m_back, m_forward;
     Placed m_tableFrame, m_table;
+    QPointer<EditBox> m_editBox;
 };
 
 } // namespace vorka

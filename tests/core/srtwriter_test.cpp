@@ -79,6 +79,7 @@ TEST(SrtWriter, awkwardTextsReadBackAsTheSameSubtitles)
         {"\r\n \r\n", ""},
         {"12\r\n\r\n34", "12\r\n34"},
         {"x --> y\n\nz", "x --> y\r\nz"},
+        {"a tab\there, a line end\rfar into the text\n\t\nend", "a tab\there, a line end\r\nfar into the text\r\nend"},
     };
     SubtitleDocument document;
     for (const auto &c : cases)

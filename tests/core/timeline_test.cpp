@@ -22,6 +22,10 @@ TEST(TimeLine, readsMillisecondsAndTellsStoredFormFromRepaired)
         // Fields out of their range read as the time they add up to, stored in its regular form.
         {"00:75:00,000 --> 00:00:61,000", 4500000, 61000, false},
         {"012:00:00,000 --> 12:00:00,000", 43200000, 43200000, false},
+        {"00:00:01,000 --> 00:60:00,000", 1000, 3600000, false},
+        {"100:00:00,000 --> 100:60:01,000", 360000000, 363601000, false},
+        // Digits past the thousandths are passed over.
+        {"00:00:01,000 --> 00:00:02,0009", 1000, 2000, false},
     };
     for (const auto &c : cases) {
         const auto timeLine = readTimeLine(c.line);

@@ -48,21 +48,25 @@ private:
         QTest::mouseDClick(f.window->table()->viewport(), Qt::LeftButton, {}, cellCentre(f, row, column));
     }
 
-    static QLineEdit *field(WindowFixture &f, const char *name) { return f.child<QLineEdit>(name); }
+    static QLineEdit *timeField(WindowFixture &f) { return f.child<QLineEdit>("TxTime"); }
 
-    // Clicks into a field and replaces its text by typing.
-    static void typeInto(WindowFixture &f, const char *name, const QString &keys)
+    // Keys to the open time field from a caret moved there by keys: Home, then Right `caret`
+    // times; -1 starts from the whole time selected, as it opened. '^' is Up, 'v' Down.
+    static void typeTime(WindowFixture &f, int caret, const QString &keys)
     {
-        QLineEdit *edit = field(f, name);
-        QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
-        QVERIFY(edit->hasFocus());
-        edit->selectAll();
-        QTest::keyClicks(edit, keys);
-    }
-
-    static QStringList fieldTexts(WindowFixture &f)
-    {
-        return {field(f, "TxH")->text(), field(f, "TxM")->text(), field(f, "TxS")->text(), field(f, "TxMs")->text()};
+        QLineEdit *field = timeField(f);
+        QVERIFY(field->hasFocus());
+        if (caret >= 0) {
+            QTest::keyClick(field, Qt::Key_Home);
+            for (int k = 0; k < caret; ++k)
+                QTest::keyClick(field, Qt::Key_Right);
+        }
+        for (const QChar key : keys) {
+            if (key == QLatin1Char('^') || key == QLatin1Char('v'))
+                QTest::keyClick(field, key == QLatin1Char('^') ? Qt::Key_Up : Qt::Key_Down);
+            else
+                QTest::keyClicks(field, QString(key));
+        }
     }
 
 private slots:
@@ -76,9 +80,9 @@ private slots:
 
         QWidget *strip = f.child("Picture1");
         QVERIFY(strip->isVisible());
-        QCOMPARE(fieldTexts(f), (QStringList{"00", "01", "02", "345"}));
-        // The hours take the typing at once.
-        QCOMPARE(QApplication::focusWidget(), field(f, "TxH"));
+        QCOMPARE(timeField(f)->text(), QStringLiteral("00:01:02,345"));
+        // The field takes the typing at once.
+        QCOMPARE(QApplication::focusWidget(), timeField(f));
         // Laid over the cell, overlapping its edges.
         const QRect cell = f.window->table()->visualRect(f.window->model().indexOf(2, Column::Start));
         const QPoint cellInPanel = f.window->table()->viewport()->mapTo(strip->parentWidget(), cell.topLeft());
@@ -89,37 +93,16 @@ private slots:
 
     }
 
-    void theFieldsTakeDigitsAndEditingKeysOnly()
+    void aTimeTypedWithItsSeparatorsIsWrittenOnEnter()
     {
         WindowFixture f;
         open(f);
         editCell(f, 2, Column::End);
-        typeInto(f, "TxS", "a/:5");
-        QCOMPARE(field(f, "TxS")->text(), QStringLiteral("5"));
-        QTest::keyClick(field(f, "TxS"), Qt::Key_Backspace);
-        QCOMPARE(field(f, "TxS")->text(), QString());
-        QTest::keyClicks(field(f, "TxS"), "12");
-        QTest::keyClick(field(f, "TxS"), Qt::Key_Left);
-        QTest::keyClick(field(f, "TxS"), Qt::Key_Delete);
-        QCOMPARE(field(f, "TxS")->text(), QStringLiteral("1"));
-        // The field's length limit still holds.
-        typeInto(f, "TxMs", "12345");
-        QCOMPARE(field(f, "TxMs")->text(), QStringLiteral("123"));
-    }
-
-    void aFieldLeftForAnotherIsCheckedAndWrittenThroughItsPicture()
-    {
-        WindowFixture f;
-        open(f);
-        editCell(f, 2, Column::Start);
-        typeInto(f, "TxM", "75");
-        typeInto(f, "TxMs", "7");
-        QCOMPARE(field(f, "TxM")->text(), QStringLiteral("00"));
-        QVERIFY(f.child("Picture1")->isVisible());
-        typeInto(f, "TxH", "");
-        QCOMPARE(field(f, "TxMs")->text(), QStringLiteral("007"));
-        QCOMPARE(field(f, "TxH")->text(), QStringLiteral("00"));
-        QCOMPARE(f.cell(2, Column::Start), QStringLiteral("00:01:02,345"));
+        typeTime(f, -1, QStringLiteral("0:1:5.5"));
+        QCOMPARE(timeField(f)->text(), QStringLiteral("00:01:05,500"));
+        QTest::keyClick(timeField(f), Qt::Key_Return);
+        QCOMPARE(f.cell(2, Column::End), QStringLiteral("00:01:05,500"));
+        QCOMPARE(f.window->undoStack().count(), 1);
     }
 
     void enterWritesTheJoinedTimeCodeAsOneUndoStep()
@@ -127,11 +110,8 @@ private slots:
         WindowFixture f;
         open(f);
         editCell(f, 2, Column::Start);
-        typeInto(f, "TxM", "0");
-        typeInto(f, "TxS", "7");
-        // Typed last and never left: the composed code still reads it within its range.
-        typeInto(f, "TxMs", "7");
-        QTest::keyClick(field(f, "TxMs"), Qt::Key_Return);
+        typeTime(f, -1, QStringLiteral("000007007"));
+        QTest::keyClick(timeField(f), Qt::Key_Return);
 
         QVERIFY(!f.child("Picture1")->isVisible());
         QVERIFY(f.window->table()->hasFocus());
@@ -149,19 +129,18 @@ private slots:
         QCOMPARE(f.cell(2, Column::Start), QStringLiteral("00:00:07,007"));
     }
 
-    void anOutOfRangeValueTypedLastIsWrittenAsZero()
+    void aPartTypedPastItsRangeIsWrittenAsWhatItAddsUpTo()
     {
         WindowFixture f;
         open(f);
         editCell(f, 2, Column::Start);
-        typeInto(f, "TxH", "0");
-        typeInto(f, "TxM", "60");
-        QTest::keyClick(field(f, "TxM"), Qt::Key_Return);
-        QCOMPARE(f.cell(2, Column::Start), QStringLiteral("00:00:02,345"));
+        typeTime(f, 3, QStringLiteral("60"));
+        QTest::keyClick(timeField(f), Qt::Key_Return);
+        QCOMPARE(f.cell(2, Column::Start), QStringLiteral("01:00:02,345"));
         QCOMPARE(f.window->undoStack().count(), 1);
     }
 
-    void onlyTheFieldTypedInIsCheckedAndHoursRunPastADay()
+    void hoursRunPastADayAndUpAndDownCarryAcrossThem()
     {
         WindowFixture f;
         QByteArray srt = generatedSrt(30);
@@ -170,22 +149,20 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
 
         editCell(f, 1, Column::End);
-        QCOMPARE(fieldTexts(f), (QStringList{"100", "00", "00", "000"}));
-        QTest::keyClick(field(f, "TxH"), Qt::Key_Return);
+        QCOMPARE(timeField(f)->text(), QStringLiteral("100:00:00,000"));
+        QTest::keyClick(timeField(f), Qt::Key_Return);
         QCOMPARE(f.cell(1, Column::End), QStringLiteral("100:00:00,000"));
+        QCOMPARE(f.window->undoStack().count(), 0);
 
         const struct {
-            const char *field;
-            QString typed, written;
-        } cases[] = {{"TxMs", "500", "25:00:02,500"},
-                     {"TxH", "596", "596:00:02,000"},
-                     {"TxH", "597", "00:00:02,000"}, // past the last hour: 0, as any field's range
-                     {"TxS", "75", "25:00:00,000"}};
+            int caret;
+            QString keys, written;
+        } cases[] = {{1, "^", "26:00:02,000"}, {6, "vvv", "24:59:59,000"}, {-1, "0:0:2,5", "00:00:02,500"}};
         for (const auto &c : cases) {
             f.setCell(1, Column::Start, QStringLiteral("25:00:02,000"));
             editCell(f, 1, Column::Start);
-            typeInto(f, c.field, c.typed);
-            QTest::keyClick(field(f, c.field), Qt::Key_Return);
+            typeTime(f, c.caret, c.keys);
+            QTest::keyClick(timeField(f), Qt::Key_Return);
             QCOMPARE(f.cell(1, Column::Start), c.written);
         }
     }
@@ -195,7 +172,7 @@ private slots:
         WindowFixture f;
         open(f);
         editCell(f, 2, Column::Start);
-        typeInto(f, "TxS", "44");
+        typeTime(f, 6, QStringLiteral("44"));
         f.window->table()->verticalScrollBar()->setValue(3);
         QVERIFY(!f.child("Picture1")->isVisible());
         QCOMPARE(f.cell(2, Column::Start), QStringLiteral("00:01:02,345"));
@@ -212,7 +189,7 @@ private slots:
         WindowFixture f;
         open(f);
         editCell(f, 2, Column::Start);
-        typeInto(f, "TxS", "44");
+        typeTime(f, 6, QStringLiteral("44"));
         f.child("Text13")->setFocus(Qt::MouseFocusReason); // another control of the window
         QVERIFY(!f.child("Picture1")->isVisible());
         QCOMPARE(f.cell(2, Column::Start), QStringLiteral("00:01:44,345"));
@@ -221,10 +198,10 @@ private slots:
         // A click on another cell moves the focus before the current cell: the edit still
         // lands in the cell it was typed for, and the clicked cell gets the editor.
         editCell(f, 4, Column::Start);
-        typeInto(f, "TxMs", "5");
+        typeTime(f, 9, QStringLiteral("005"));
         editCell(f, 5, Column::End);
         QVERIFY(f.child("Picture1")->isVisible());
-        QCOMPARE(fieldTexts(f), (QStringList{"00", "00", "17", "000"}));
+        QCOMPARE(timeField(f)->text(), QStringLiteral("00:00:17,000"));
         QCOMPARE(f.cell(4, Column::Start), QStringLiteral("00:00:12,005"));
         QCOMPARE(f.cell(5, Column::End), QStringLiteral("00:00:17,000"));
         QCOMPARE(f.window->undoStack().count(), 2);
@@ -237,7 +214,7 @@ private slots:
         WindowFixture f;
         open(f);
         editCell(f, 4, Column::End);
-        typeInto(f, "TxMs", "5");
+        typeTime(f, 9, QStringLiteral("005"));
         // As the preview does during playback.
         f.window->slider()->setValue(9);
         QVERIFY(!f.child("Picture1")->isVisible());

@@ -111,7 +111,7 @@ private slots:
         }
         // Typing replaces the content.
         QTest::newRow("typing on a text") << Opening::Typing << int(Column::Text) << QStringLiteral("X");
-        QTest::newRow("typing on a start") << Opening::Typing << int(Column::Start) << QStringLiteral("1");
+        QTest::newRow("typing on a start") << Opening::Typing << int(Column::Start) << QStringLiteral("10:00:00,000");
     }
 
     void eachWayOpensTheEditor()
@@ -129,12 +129,9 @@ private slots:
             QCOMPARE(editor->toPlainText(), shown);
         } else {
             QVERIFY(f.child("Picture1")->isVisible());
-            // The hours take the typing at once.
-            QCOMPARE(QApplication::focusWidget(), f.child("TxH"));
-            if (how == Opening::Typing)
-                QCOMPARE(f.text("TxH"), shown);
-            else
-                QCOMPARE(f.text("TxS"), shown.mid(6, 2));
+            // The time field takes the typing at once.
+            QCOMPARE(QApplication::focusWidget(), f.child("TxTime"));
+            QCOMPARE(f.text("TxTime"), shown);
         }
         QCOMPARE(f.window->undoStack().count(), 0);
     }
@@ -228,23 +225,30 @@ private slots:
         QCOMPARE(f.window->undoStack().count(), 1);
     }
 
-    // Left and Right cross between the time's fields, so the keyboard reaches every one of them.
-    void theArrowsCrossTheTimeFields()
+    // In the open time editor Up and Down step the part under the caret; once Enter has written
+    // it they move through the rows again.
+    void upAndDownStepTheOpenTimeThenMoveTheRows()
     {
         WindowFixture f;
         open(f);
         openEditor(f, 7, Column::End, Opening::F2);
-        for (const char *next : {"TxM", "TxS", "TxMs"}) {
-            f.press(Qt::Key_End);
-            f.press(Qt::Key_Right);
-            QCOMPARE(QApplication::focusWidget(), f.child(next));
-        }
-        type(QStringLiteral("250"));
-        f.press(Qt::Key_Home);
-        f.press(Qt::Key_Left);
-        QCOMPARE(QApplication::focusWidget(), f.child("TxS"));
+        f.press(Qt::Key_End);
+        for (int k = 0; k < 5; ++k)
+            f.press(Qt::Key_Left); // into the seconds
+        f.press(Qt::Key_Up);
+        f.press(Qt::Key_Up);
+        f.press(Qt::Key_Down);
+        f.press(Qt::Key_Up);
+        QCOMPARE(f.text("TxTime"), QStringLiteral("00:00:25,000"));
+        QCOMPARE(current(f), QPoint(int(Column::End), 7));
+        QVERIFY(editorOpen(f));
         f.press(Qt::Key_Return);
-        QCOMPARE(f.cell(7, Column::End), QStringLiteral("00:00:23,250"));
+        QCOMPARE(f.cell(7, Column::End), QStringLiteral("00:00:25,000"));
+        QCOMPARE(f.window->undoStack().count(), 1);
+        QCOMPARE(current(f), QPoint(int(Column::End), 8));
+        f.press(Qt::Key_Up);
+        f.press(Qt::Key_Up);
+        QCOMPARE(current(f), QPoint(int(Column::End), 6));
     }
 };
 

@@ -1,5 +1,7 @@
 // Edit → Settings, the Keyboard page: a command's key is changed, kept for the next start, refused
 // while another command has it, and given back by Reset.
+#include <functional>
+
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QKeySequenceEdit>
@@ -150,22 +152,68 @@ private slots:
         QCOMPARE(later.child<QAction>("actionReplace")->shortcuts(), QList<QKeySequence>());
     }
 
-    // Every command of the menus can be given a key that outlives the run.
+    // Every command of the menus and of their submenus can be given a key that outlives the run;
+    // the lists of choices rebuilt as they change are no commands.
     void everyMenuCommandHasAField()
     {
         WindowFixture f;
         QWidget *dialog = openSettings(f);
+        const QStringList choices{"&Recent files", "Reopen with &encoding", "S&pelling language"};
         QStringList missing;
-        for (QAction *menuAction : f.window->menus().menuBar()->actions()) {
-            for (QAction *action : menuAction->menu()->actions()) {
-                if (action->isSeparator() || action->menu())
+        int inSubmenus = 0;
+        std::function<void(QMenu *, bool)> walk = [&](QMenu *menu, bool submenu) {
+            for (QAction *action : menu->actions()) {
+                if (action->isSeparator())
                     continue;
+                if (action->menu()) {
+                    if (!choices.contains(action->text()))
+                        walk(action->menu(), true);
+                    continue;
+                }
+                inSubmenus += submenu;
                 if (!dialog->findChild<QKeySequenceEdit *>(QStringLiteral("key_") + action->objectName())
                     || action->objectName().isEmpty())
                     missing.append(action->text());
             }
-        }
+        };
+        for (QAction *menuAction : f.window->menus().menuBar()->actions())
+            walk(menuAction->menu(), false);
+        QVERIFY(inSubmenus > 0);
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
+    }
+
+    // A command of a submenu is named by its path, takes a key there and runs from it; the files
+    // opened lately, the encodings and the dictionaries are left out.
+    void aSubmenuCommandIsListedAndTakesAKey()
+    {
+        WindowFixture f;
+        f.openActive(6);
+        for (const char *name : {"menuSpellingLanguage"})
+            emit f.child<QMenu>(name)->aboutToShow();
+        for (QMenu *menu : f.window->menus().fileMenu()->findChildren<QMenu *>())
+            emit menu->aboutToShow();
+        QWidget *dialog = openSettings(f);
+        auto *table = in<QTableWidget>(dialog, QStringLiteral("keyTable"));
+        QStringList menus;
+        for (int row = 0; row < table->rowCount(); ++row)
+            menus.append(table->item(row, 0)->text() + QLatin1Char('|') + table->item(row, 1)->text());
+        QVERIFY2(menus.contains(QStringLiteral("Sync \u2192 Breaks within|\u00b130 s")), qPrintable(menus.join(", ")));
+        for (const QString &menu : menus) {
+            QVERIFY2(!menu.contains(QLatin1String("Recent")) && !menu.contains(QLatin1String("encoding"))
+                         && !menu.contains(QLatin1String("Spelling language")),
+                     qPrintable(menu));
+        }
+
+        auto *field = in<QKeySequenceEdit>(dialog, QStringLiteral("key_actionBreakRange30"));
+        QTest::keyClick(field, Qt::Key_F8);
+        okButton(dialog)->click();
+        f.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        QAction *range = f.child<QAction>("actionBreakRange30");
+        QVERIFY(!range->isChecked());
+        f.press(QKeyCombination(Qt::Key_F8));
+        QVERIFY(range->isChecked());
+        QVERIFY(helpRows(f).contains(QStringLiteral("Sync \u2192 Breaks within|\u00b130 s|F8")));
     }
 };
 

@@ -149,6 +149,21 @@ private slots:
         QCOMPARE(f.window->range().startTitle(), 0);
         QCOMPARE(f.window->range().endTitle(), 0);
         QCOMPARE(f.window->slider()->selLength(), 0);
+
+        // Nothing to step through: no thumb is drawn, and the slider takes no key.
+        vorka::RangeSlider *slider = f.window->slider();
+        const QImage empty = slider->grab().toImage();
+        const int value = slider->value();
+        QTest::keyClick(slider, Qt::Key_Right);
+        QCOMPARE(slider->value(), value);
+        slider->setValue(slider->maximum());
+        QCOMPARE(slider->grab().toImage(), empty);
+
+        // Subtitles bring the thumb back.
+        open(f, 20);
+        QVERIFY(slider->grab().toImage() != empty);
+        QTest::keyClick(slider, Qt::Key_Right);
+        QCOMPARE(slider->value(), 2);
     }
 
     void theSliderColoursOnlyTheBandNotTheWayToTheThumb()

@@ -83,7 +83,7 @@ private slots:
         return captions;
     }
 
-    void theMenuOfASubtitleHoldsItsThreeCommands()
+    void theMenuOfASubtitleHoldsItsCommands()
     {
         WindowFixture f;
         open(f, generatedSrt(3));
@@ -91,11 +91,12 @@ private slots:
         QCOMPARE(menu->objectName(), QStringLiteral("mnuMenu"));
         QTest::mousePress(f.window->table()->viewport(), Qt::RightButton, {}, centre(f, 2, Column::Number));
         QVERIFY(menu->isVisible());
-        QCOMPARE(shownItems(f), (QStringList{"Delete title", "Add before", "Add after "}));
+        QCOMPARE(shownItems(f), (QStringList{"Delete title", "Add before", "Add after ", "", "Split", "Merge with next",
+                                             "Cut", "Copy", "Paste"}));
         menu->hide();
     }
 
-    // An empty list, opened or left so: a right press anywhere on it offers its first subtitle.
+    // An empty list, opened or left so: a right press anywhere on it offers its first subtitle, or a paste.
     void anEmptyListOffersAddSubtitle()
     {
         WindowFixture f;
@@ -106,7 +107,7 @@ private slots:
         QTest::mousePress(viewport, Qt::RightButton, {}, viewport->rect().center());
         QMenu *menu = rowMenu(f)->menu();
         QVERIFY(menu->isVisible());
-        QCOMPARE(shownItems(f), QStringList{"Add subtitle"});
+        QCOMPARE(shownItems(f), (QStringList{"Add subtitle", "Paste"}));
         menu->hide();
         menu->findChild<QAction *>(QStringLiteral("mnuAddFirst"))->trigger();
 

@@ -1,4 +1,5 @@
 // The status bar: the open file and its modified mark, the count, the range, and the last outcome.
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QUndoStack>
@@ -84,6 +85,41 @@ private slots:
         f.window->files().OpenFromCommandLine(f.path(QStringLiteral("missing.srt")));
         QTRY_COMPARE(f.messages.shown().size(), 1);
         QCOMPARE(status(f).formatText(), QString());
+    }
+
+    // A long name and a message in a window of its smallest size: they give way; the format, the
+    // count and the range stay whole inside the window.
+    void aNarrowBarCutsTheMessageAndTheNameNeverTheRange()
+    {
+        WindowFixture f;
+        const QString name = QStringLiteral("The Long Title of a Film Series - Season 01 Episode 07 - "
+                                            "The Episode With a Rather Longer Name Than Most.srt");
+        f.window->files().OpenFromCommandLine(f.write(name, generatedSrt(20)));
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        f.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        f.press(Qt::CTRL | Qt::Key_T);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_2);
+        f.press(Qt::CTRL | Qt::SHIFT | Qt::Key_Right);
+        QCOMPARE(status(f).lastMessage(), QStringLiteral("Shifted 20 subtitles by +00:00:02,000"));
+        QCOMPARE(f.window->size(), f.window->minimumSize());
+
+        // Whole and inside the window once the bar, and then the window, have laid out again.
+        for (int level = 0; level < 3; ++level)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const auto whole = [&f](const char *name) {
+            auto *label = f.child<QLabel>(name);
+            const QRect inWindow(label->mapTo(f.window.get(), QPoint(0, 0)), label->size());
+            return f.window->rect().contains(inWindow)
+                   && label->contentsRect().width() >= label->fontMetrics().horizontalAdvance(label->text());
+        };
+        QVERIFY(whole("statusRange"));
+        QVERIFY(whole("statusCount"));
+        QVERIFY(whole("statusFormat"));
+        QCOMPARE(f.text("statusRange"), QStringLiteral("Range 1-20"));
+        // The message and the name share what is left.
+        for (const char *name : {"statusMessage", "statusFile"})
+            QVERIFY2(f.child(name)->width() > 0, name);
     }
 
     void theRangeFollowsSelectStartAndSelectEnd()

@@ -147,19 +147,19 @@ private slots:
         QVERIFY(!f.child("Picture1")->isVisible());
         QVERIFY(!f.child("Text12")->isVisible());
 
-        // A time: the hours take what is typed, a full field hands on to the next, Tab writes
-        // and moves to the text.
+        // A time: typed over from its hours on, the whole time selected so that it starts again
+        // from zero; Tab writes and moves to the text.
         this->key(f, Qt::Key_Right);
         this->key(f, Qt::Key_Right);
         press(f);
         QVERIFY(f.child("Picture1")->isVisible());
-        QCOMPARE(QApplication::focusWidget(), f.child("TxH"));
-        QTest::keyClicks(QApplication::focusWidget(), "01");
-        QCOMPARE(QApplication::focusWidget(), f.child("TxM"));
-        QTest::keyClicks(QApplication::focusWidget(), "02");
+        QCOMPARE(QApplication::focusWidget(), f.child("TxTime"));
+        QCOMPARE(f.text("TxTime"), QStringLiteral("00:00:08,000"));
+        QTest::keyClicks(QApplication::focusWidget(), "0102");
+        QCOMPARE(f.text("TxTime"), QStringLiteral("01:02:00,000"));
         this->key(f, Qt::Key_Tab);
         QVERIFY(!f.child("Picture1")->isVisible());
-        QCOMPARE(f.cell(2, Column::End), QStringLiteral("01:02:08,000"));
+        QCOMPARE(f.cell(2, Column::End), QStringLiteral("01:02:00,000"));
         QVERIFY(f.window->table()->hasFocus());
 
         // The text: the whole text with the caret at its end; Shift+Enter there is a new line.
@@ -242,7 +242,9 @@ private slots:
         QCOMPARE(f.window->undoStack().count(), 0);
     }
 
-    void shiftClickOnANumberRunsTheRangeFromTheCurrentRow()
+    // Shift+click runs the range from its anchor, the row the last click or drag on a number
+    // began on, as file lists and spreadsheets do; once the current row moves otherwise, from there.
+    void shiftClickOnANumberRunsTheRangeFromTheAnchor()
     {
         WindowFixture f;
         open(f, generatedSrt(100), true);
@@ -250,12 +252,28 @@ private slots:
         const auto seeks = f.player.positionsSet();
         shiftClickNumber(f, 9);
         checkRange(f, 4, 9);
-        // Backwards from there: the current row is the range's last.
+        // Backwards: the anchor stays where the click was.
         shiftClickNumber(f, 2);
-        checkRange(f, 2, 9);
+        checkRange(f, 2, 4);
         // The range is chosen, the video is left where it was.
         QCOMPARE(f.player.positionsSet(), seeks);
         QVERIFY(!f.child("Picture1")->isVisible());
+
+        // A drag's first row is the anchor, whichever way it went.
+        drag(f, numberAt(f, 8), {numberAt(f, 7), numberAt(f, 6)});
+        checkRange(f, 6, 8);
+        shiftClickNumber(f, 12);
+        checkRange(f, 8, 12);
+        drag(f, numberAt(f, 3), {numberAt(f, 5)});
+        checkRange(f, 3, 5);
+        shiftClickNumber(f, 10);
+        checkRange(f, 3, 10);
+
+        // A key moves the current row, and with it the anchor.
+        key(f, Qt::Key_Up);
+        QCOMPARE(f.window->table()->currentRow(), 9);
+        shiftClickNumber(f, 13);
+        checkRange(f, 9, 13);
     }
 
     void durationAndReadingSpeedAreShownAndTheirProblemsMarked()

@@ -166,11 +166,10 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return view.isVisible() && view.width() > 100; }));
         const bool shown = withModal<vorka::GoToTimeDialog>([&] { f.press(Qt::CTRL | Qt::Key_G); },
                                                              [](vorka::GoToTimeDialog &dialog) {
-            const char *names[] = {"goHours", "goMinutes", "goSeconds", "goMilliseconds"};
-            const char *typed[] = {"0", "2", "5", "25"};
-            for (int k = 0; k < 4; ++k)
-                dialog.findChild<QLineEdit *>(QString::fromLatin1(names[k]))->setText(QString::fromLatin1(typed[k]));
-            dialog.accept();
+            // Typed over the time it opened at, with a dot; Enter takes it.
+            auto *field = dialog.findChild<QLineEdit *>(QStringLiteral("goTime"));
+            QTest::keyClicks(field, QStringLiteral("0:2:5.025"));
+            QTest::keyClick(field, Qt::Key_Return);
         });
         QVERIFY(shown);
         QCOMPARE(f.player.positionsSet().last(), 125025);

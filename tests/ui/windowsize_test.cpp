@@ -3,6 +3,7 @@
 #include <QMenuBar>
 
 #include "tests/support/testclasses.h"
+#include "ui/editbox.h"
 #include "ui/menus.h"
 #include "ui/statusline.h"
 #include "windowfixture.h"
@@ -23,7 +24,18 @@ private:
         for (QWidget *w = widget; w; w = w->parentWidget())
             if (moving.contains(w->objectName()))
                 return true;
-        return false;
+        return widening().contains(widget->objectName());
+    }
+
+    // The controls of the bars across the top that follow the window's width, and how: wider,
+    // moved right by the extra width, or by half of it.
+    static QMap<QString, QRect (*)(QRect, int)> widening()
+    {
+        const auto wider = [](QRect r, int extra) { return r.adjusted(0, 0, extra, 0); };
+        const auto moved = [](QRect r, int extra) { return r.translated(extra, 0); };
+        const auto halfway = [](QRect r, int extra) { return r.translated(extra / 2, 0); };
+        return {{"Frame1", wider}, {"Text1", wider}, {"Label1", wider}, {"Slider1", wider}, {"Line1", wider},
+                {"Line2", wider}, {"Command5", moved}, {"Label5", moved}, {"LabelEnd", moved}, {"Label15", halfway}};
     }
 
     static bool onABar(WindowFixture &f, QWidget *widget)
@@ -33,11 +45,16 @@ private:
         return widget == menuBar || widget == status || menuBar->isAncestorOf(widget) || status->isAncestorOf(widget);
     }
 
-    // Every named control's place in the window, the bars' own apart.
+    // Every named control's place in the window, the bars' own apart, and the edit box's while
+    // it is hidden (it is laid out only where it shows).
     static QMap<QString, QRect> places(WindowFixture &f)
     {
         QMap<QString, QRect> found;
+        QWidget *box = f.child("EditBox");
+        const bool boxHidden = !box->isVisible();
         for (QWidget *widget : f.window->findChildren<QWidget *>()) {
+            if (boxHidden && (widget == box || box->isAncestorOf(widget)))
+                continue;
             if (!widget->objectName().isEmpty() && !widget->isWindow() && !onABar(f, widget))
                 found.insert(widget->objectName(), QRect(widget->mapTo(f.window.get(), QPoint()), widget->size()));
         }
@@ -84,6 +101,7 @@ private slots:
         QTest::addColumn<QSize>("extra");
         QTest::newRow("no film size, taller and wider") << QSize() << QSize(400, 200);
         QTest::newRow("wide film, wider only") << QSize(1920, 1080) << QSize(300, 0);
+        QTest::newRow("taller, too little for the edit box") << QSize() << QSize(0, 60);
         QTest::newRow("4:3 film, too narrow for its height") << QSize(1440, 1080) << QSize(100, 400);
     }
 
@@ -105,6 +123,11 @@ private slots:
             if (!follows(widget))
                 QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key()));
         }
+        // The file bar and the range strip take the extra width, the buttons in them stay.
+        const auto widened = widening();
+        for (auto it = widened.begin(); it != widened.end(); ++it)
+            QCOMPARE(after.value(it.key()), it.value()(before.value(it.key()), extra.width()));
+
         // The bars run across the window; the status bar stays at the bottom.
         QCOMPARE(f.window->menus().menuBar()->width(), f.window->width());
         QCOMPARE(f.window->statusLine().geometry().bottom(), f.window->height() - 1);
@@ -132,12 +155,23 @@ private slots:
         QCOMPARE(placeOf(f, "Command18"), before.value("Command18").translated(grown.width(), grown.height()));
         QCOMPARE(placeOf(f, "Frame4"), before.value("Frame4").adjusted(0, 0, grown.width(), extra.height()));
 
-        // The table takes the rest: right and down to the same margins as before.
+        // The table takes the rest: right and down to the same margins as before, with the edit
+        // box under it when the extra height holds it.
         const QRect table = placeOf(f, "MSHFlexGrid1");
+        const bool boxed = extra.height() >= vorka::EditBox::heightNeeded();
+        QCOMPARE(f.child("EditBox")->isVisible(), boxed);
         QCOMPARE(table.left() - picture.right(), before.value("MSHFlexGrid1").left() - specifiedPicture.right());
         QCOMPARE(table.right(), before.value("MSHFlexGrid1").right() + extra.width());
-        QCOMPARE(table.bottom(), before.value("MSHFlexGrid1").bottom() + extra.height());
+        QCOMPARE(table.bottom(),
+                 before.value("MSHFlexGrid1").bottom() + extra.height() - (boxed ? vorka::EditBox::heightNeeded() : 0));
         QVERIFY(table.width() >= before.value("MSHFlexGrid1").width());
+        if (boxed) {
+            const QRect box = placeOf(f, "EditBox");
+            QCOMPARE(box.bottom(), before.value("MSHFlexGrid1").bottom() + extra.height());
+            QCOMPARE(box.left(), table.left());
+            QCOMPARE(box.width(), table.width());
+            QVERIFY(box.top() > table.bottom());
+        }
 
         // Opening another file keeps the window and its picture as the user made them.
         const QSize grownSize = f.window->size();
