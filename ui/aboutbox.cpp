@@ -44,6 +44,8 @@ void AboutBox::showCentred()
         move(current->geometry().center() - QPoint(width() / 2, height() / 2));
     show();
     raise();
+    // Active, so that Escape and Enter reach it rather than the window behind.
+    activateWindow();
 }
 
 } // namespace vorka

@@ -30,6 +30,14 @@ FileBar::FileBar(QWidget &window) : QObject(&window)
     m_fileName = place(new QLineEdit(m_frame), "Text1", twipsRect(240, 1320, 12495, 285));
     m_fileName->setReadOnly(true);
     m_fileName->setFont(windowFont(8.25, true));
+    m_frameBuilt = m_frame->geometry();
+    m_fileNameBuilt = m_fileName->geometry();
+}
+
+void FileBar::widen(int extra)
+{
+    m_frame->setGeometry(m_frameBuilt.adjusted(0, 0, extra, 0));
+    m_fileName->setGeometry(m_fileNameBuilt.adjusted(0, 0, extra, 0));
 }
 
 void FileBar::setFileButtonsEnabled(bool enabled)

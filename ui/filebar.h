@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QRect>
 
 class QGroupBox;
 class QLineEdit;
@@ -26,6 +27,9 @@ public:
     // Text1.
     void showFileName(const QString &path);
     void clearFileName();
+    // A window wider than specified: the frame and the path field take the extra width; the
+    // buttons keep their places.
+    void widen(int extra);
 
     QGroupBox *frame() const { return m_frame; }
     PictureButton *openButton() const { return m_open; }
@@ -45,6 +49,7 @@ private:
     PictureButton *m_about = nullptr;
     PictureButton *m_exit = nullptr;
     QLineEdit *m_fileName = nullptr;
+    QRect m_frameBuilt, m_fileNameBuilt;
 };
 
 } // namespace vorka

@@ -1,5 +1,7 @@
 #include "ui/formpanel.h"
 
+#include <algorithm>
+
 #include "ui/filebar.h"
 #include "ui/offsetpanel.h"
 #include "ui/playerpanel.h"
@@ -64,7 +66,11 @@ void FormPanel::resizeEvent(QResizeEvent *event)
 
 void FormPanel::arrange()
 {
-    // Compact, nothing below the top bar is in view; it keeps its place.
+    // The bars across the top take any extra width, compact or not; compact, nothing below them
+    // is in view, and it keeps its place.
+    const int wider = std::max(0, width() - fullSize().width());
+    m_fileBar->widen(wider);
+    m_rangeStrip->widen(wider);
     m_layout->arrange(m_expanded ? size() - fullSize() : QSize());
 }
 

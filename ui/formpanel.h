@@ -18,9 +18,9 @@ class WindowLayout;
 
 // The form: every control of the window at its fixed place, in twips, on one panel. Compact it
 // shows the top bar alone; expanded, everything. A panel larger than the form's own size gives
-// the extra room to the picture and the table (WindowLayout); every other control keeps its
-// place. The window puts the panel in a layout of its own, with the menus and the status bar
-// around it.
+// the extra room to the picture and the table (WindowLayout), and its extra width to the file
+// bar's path field and the range strip's slider; every other control keeps its place. The
+// window puts the panel in a layout of its own, with the menus and the status bar around it.
 class FormPanel : public QWidget {
     Q_OBJECT
 

@@ -14,13 +14,14 @@ namespace {
 const QString kZeroTime = QStringLiteral("00:00:00,000");
 
 // A rule of the given colour across the window.
-void rule(QWidget &window, const char *name, int top, int thickness, const QColor &colour)
+QWidget *rule(QWidget &window, const char *name, int top, int thickness, const QColor &colour)
 {
     auto *line = place(new QFrame(&window), name, QRect(twips(240), top, twips(12960 - 240), thickness));
     line->setAutoFillBackground(true);
     QPalette palette = line->palette();
     palette.setColor(QPalette::Window, colour);
     line->setPalette(palette);
+    return line;
 }
 
 } // namespace
@@ -54,8 +55,31 @@ RangeStrip::RangeStrip(QWidget &window) : QObject(&window)
     m_endTime = placeLabel(&window, "LabelEnd", kZeroTime, twipsRect(11040, 2880, 1095, 255));
 
     // Line1 and Line2: a grey line two pixels wide with a white one over it, an etched rule.
-    rule(window, "Line1", twips(3360), 2, QColor(0x80, 0x80, 0x80));
-    rule(window, "Line2", twips(3360) + 1, 1, Qt::white);
+    QWidget *grey = rule(window, "Line1", twips(3360), 2, QColor(0x80, 0x80, 0x80));
+    QWidget *white = rule(window, "Line2", twips(3360) + 1, 1, Qt::white);
+
+    for (auto [widget, follow] : {std::pair<QWidget *, Follow>{heading, Follow::Width}, {m_slider, Follow::Width},
+                                  {grey, Follow::Width}, {white, Follow::Width}, {m_selectEnd, Follow::Place},
+                                  {m_endPosition, Follow::Place}, {m_endTime, Follow::Place},
+                                  {m_videoTime, Follow::HalfPlace}})
+        m_built.push_back({widget, widget->geometry(), follow});
+}
+
+void RangeStrip::widen(int extra)
+{
+    for (const Built &built : m_built) {
+        switch (built.follow) {
+        case Follow::Width:
+            built.widget->setGeometry(built.place.adjusted(0, 0, extra, 0));
+            break;
+        case Follow::Place:
+            built.widget->setGeometry(built.place.translated(extra, 0));
+            break;
+        case Follow::HalfPlace:
+            built.widget->setGeometry(built.place.translated(extra / 2, 0));
+            break;
+        }
+    }
 }
 
 } // namespace vorka

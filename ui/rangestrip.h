@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+#include <QRect>
+#include <vector>
 
 class QLabel;
 class QWidget;
@@ -20,6 +22,10 @@ class RangeStrip : public QObject {
 public:
     explicit RangeStrip(QWidget &window);
 
+    // A window wider than specified: the slider, its heading and the rule under the strip take the
+    // extra width; "Select End" and the end's labels move right with it, the video time by half.
+    void widen(int extra);
+
     PictureButton *selectStartButton() const { return m_selectStart; }
     PictureButton *selectEndButton() const { return m_selectEnd; }
     RangeSlider *slider() const { return m_slider; }
@@ -38,6 +44,15 @@ private:
     QLabel *m_endPosition = nullptr;
     QLabel *m_endTime = nullptr;
     QLabel *m_videoTime = nullptr;
+    // Each control that follows the width, with its place as built and how it follows: by its
+    // width, by its place, or by half its place.
+    enum class Follow { Width, Place, HalfPlace };
+    struct Built {
+        QWidget *widget;
+        QRect place;
+        Follow follow;
+    };
+    std::vector<Built> m_built;
 };
 
 } // namespace vorka

@@ -103,6 +103,8 @@ void VideoPreview::OpenMatchingVideo(const QString &subtitleFile, const QString 
     if (!found) {
         m_panel.backButton()->hide();
         m_panel.forwardButton()->hide();
+        // The black picture keeps no time of the video before.
+        setLabelText(m_positionLabel, QString());
         emit videoChanged(QString());
     }
     m_player.clearSettings();

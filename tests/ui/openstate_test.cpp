@@ -37,6 +37,21 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), f.window->table());
     }
 
+    // Another file without a video: the black picture shows no time of the one before.
+    void aFileWithoutAVideoLeavesNoTimeOnThePicture()
+    {
+        WindowFixture f;
+        f.openActive(4, true);
+        f.player.setPosition(Milliseconds::clamped(1'500));
+        QTRY_COMPARE_WITH_TIMEOUT(f.text("Label9"), QStringLiteral("00:00:01,500"), 2000);
+        f.dialog.answer(f.write(QStringLiteral("other.srt"), generatedSrt(5)));
+        f.press(Qt::CTRL | Qt::Key_O);
+        QCOMPARE(f.window->model().document().subtitleCount(), 5);
+        QCOMPARE(f.player.fileName(), QString());
+        QCOMPARE(f.text("Label9"), QString());
+        QCOMPARE(f.text("Label15"), QStringLiteral("00:00:00,000"));
+    }
+
     void afterAnyOpenTheTableHasTheFocus_data()
     {
         QTest::addColumn<OpenedBy>("by");

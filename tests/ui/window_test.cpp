@@ -535,6 +535,18 @@ private slots:
         f.click("Command9");
         QCOMPARE(f.window->findChildren<QDialog *>(QStringLiteral("frmAbout")).size(), 1);
         QVERIFY(about->isVisible());
+
+        // It takes the keys: Escape and Enter close it, wherever it was opened from.
+        for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+            f.window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+            f.child("Command9")->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            QVERIFY(about->isVisible());
+            QTRY_COMPARE(QApplication::activeWindow(), about);
+            QTest::keyClick(QApplication::focusWidget(), key);
+            QVERIFY(!about->isVisible());
+        }
     }
 };
 

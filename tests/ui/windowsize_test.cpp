@@ -24,7 +24,18 @@ private:
         for (QWidget *w = widget; w; w = w->parentWidget())
             if (moving.contains(w->objectName()))
                 return true;
-        return false;
+        return widening().contains(widget->objectName());
+    }
+
+    // The controls of the bars across the top that follow the window's width, and how: wider,
+    // moved right by the extra width, or by half of it.
+    static QMap<QString, QRect (*)(QRect, int)> widening()
+    {
+        const auto wider = [](QRect r, int extra) { return r.adjusted(0, 0, extra, 0); };
+        const auto moved = [](QRect r, int extra) { return r.translated(extra, 0); };
+        const auto halfway = [](QRect r, int extra) { return r.translated(extra / 2, 0); };
+        return {{"Frame1", wider}, {"Text1", wider}, {"Label1", wider}, {"Slider1", wider}, {"Line1", wider},
+                {"Line2", wider}, {"Command5", moved}, {"Label5", moved}, {"LabelEnd", moved}, {"Label15", halfway}};
     }
 
     static bool onABar(WindowFixture &f, QWidget *widget)
@@ -112,6 +123,11 @@ private slots:
             if (!follows(widget))
                 QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key()));
         }
+        // The file bar and the range strip take the extra width, the buttons in them stay.
+        const auto widened = widening();
+        for (auto it = widened.begin(); it != widened.end(); ++it)
+            QCOMPARE(after.value(it.key()), it.value()(before.value(it.key()), extra.width()));
+
         // The bars run across the window; the status bar stays at the bottom.
         QCOMPARE(f.window->menus().menuBar()->width(), f.window->width());
         QCOMPARE(f.window->statusLine().geometry().bottom(), f.window->height() - 1);
