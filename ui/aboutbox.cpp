@@ -48,4 +48,18 @@ void AboutBox::showCentred()
     activateWindow();
 }
 
+void AboutBox::showFor(QWidget &window)
+{
+    auto *box = window.findChild<AboutBox *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!box)
+        box = new AboutBox(&window);
+    box->showCentred();
+}
+
+void AboutBox::closeFor(QWidget &window)
+{
+    if (auto *box = window.findChild<AboutBox *>(QString(), Qt::FindDirectChildrenOnly))
+        box->close();
+}
+
 } // namespace vorka

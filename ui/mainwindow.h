@@ -1,14 +1,12 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QPointer>
 
 class QMenu;
 class QUndoStack;
 
 namespace vorka {
 
-class AboutBox;
 class AutoSyncCommands;
 class CellEditors;
 class FileCommands;
@@ -23,10 +21,11 @@ class RowMenu;
 class StatusLine;
 class SubtitleModel;
 class SubtitleTableView;
+class SyncMenu;
 class TimelineStrip;
 class TimingCommands;
-class VideoCommands;
 class VideoPreview;
+class ViewMenu;
 class WindowMenus;
 class WindowPlacement;
 
@@ -43,8 +42,6 @@ public:
 
     // Opening, saving and the unsaved-work question.
     FileCommands &files() { return *m_files; }
-    // Shows the About box.
-    void aboutCommand();
 
     // The window's parts, and what they hold, as the tests and the benchmarks reach them.
     FormPanel &form() { return *m_form; }
@@ -55,10 +52,10 @@ public:
     SubtitleTableView *table() const;
     RangeSlider *slider() const;
     WindowMenus &menus() { return *m_menus; }
-    QMenu *syncMenu() const { return m_syncMenu; }
-    AutoSyncCommands &autoSync() { return *m_autoSync; }
+    QMenu *syncMenu() const;
+    AutoSyncCommands &autoSync();
     StatusLine &statusLine() { return *m_status; }
-    TimelineStrip &timeline() { return *m_timeline; }
+    TimelineStrip &timeline();
     // The area between the menu and the status bars; at the smallest, the form's own size.
     QSize clientSize() const;
 
@@ -70,9 +67,6 @@ private:
     void buildCommands();
     void buildMenus();
     void wirePanels();
-    void wireStatusLine();
-    // The subtitle count and the range as the status bar shows them.
-    void refreshStatus();
 
     MediaPlayer &m_player;
     FileDialog &m_fileDialog;
@@ -91,11 +85,8 @@ private:
     FileCommands *m_files = nullptr;
     JoinCommand *m_join = nullptr;
     WindowMenus *m_menus = nullptr;
-    VideoCommands *m_videoCommands = nullptr;
-    QMenu *m_syncMenu = nullptr;
-    AutoSyncCommands *m_autoSync = nullptr;
-    TimelineStrip *m_timeline = nullptr;
-    QPointer<AboutBox> m_aboutBox;
+    ViewMenu *m_view = nullptr;
+    SyncMenu *m_sync = nullptr;
 };
 
 } // namespace vorka

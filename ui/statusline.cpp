@@ -6,6 +6,9 @@
 #include <QUndoStack>
 #include <algorithm>
 
+#include "ui/rangecontroller.h"
+#include "ui/subtitlemodel.h"
+
 namespace vorka {
 
 namespace {
@@ -122,6 +125,18 @@ void StatusLine::followUndoStack(const QUndoStack &stack)
         else if (index < previous)
             say(QStringLiteral("Undone: %1").arg(stack.text(index)));
     });
+}
+
+void StatusLine::followDocument(const SubtitleModel &model, const RangeController &range, const QUndoStack &stack)
+{
+    followUndoStack(stack);
+    const auto refresh = [this, &model, &range] {
+        setCount(model.document().subtitleCount());
+        setRange(range.startTitle(), range.endTitle());
+    };
+    connect(&stack, &QUndoStack::indexChanged, this, refresh);
+    connect(&model, &QAbstractItemModel::modelReset, this, refresh);
+    connect(&range, &RangeController::rangeChanged, this, refresh);
 }
 
 QString StatusLine::lastMessage() const

@@ -7,6 +7,9 @@ class QUndoStack;
 
 namespace vorka {
 
+class RangeController;
+class SubtitleModel;
+
 // The window's status bar: what was done last, in words, and, kept at the right, the open file
 // with a mark while it has unsaved changes, the number of subtitles and the selected range.
 class StatusLine : public QStatusBar {
@@ -27,6 +30,9 @@ public:
 
     // Shows the modified mark from the stack's clean state and names each step done or undone.
     void followUndoStack(const QUndoStack &stack);
+    // followUndoStack, and the subtitle count and the range kept as the document and the range
+    // change. The window disconnects the stack from this bar before its parts go.
+    void followDocument(const SubtitleModel &model, const RangeController &range, const QUndoStack &stack);
 
     QString lastMessage() const;
     QString fileText() const;

@@ -4,7 +4,18 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+// Outside any namespace, as the resource's own initialiser is.
+static void initIconResources()
+{
+    Q_INIT_RESOURCE(icons);
+}
+
 namespace vorka {
+
+void registerIcons()
+{
+    initIconResources();
+}
 
 namespace {
 
