@@ -51,7 +51,12 @@ EditBox::EditBox(QWidget &panel, SubtitleModel &model, SubtitleTableView &table)
             [this](const QModelIndex &current) { follow(current.isValid() ? SubtitleModel::documentRow(current) : 0); });
     // Every change to the document, an undo and a redo included, comes through these.
     connect(&m_model, &QAbstractItemModel::dataChanged, this, &EditBox::reload);
-    connect(&m_model, &QAbstractItemModel::modelReset, this, [this] { follow(m_table.currentRow()); });
+    connect(&m_model, &QAbstractItemModel::modelReset, this, [this] {
+        // Rows came or went and the table has no current row until the command that did it says
+        // which: the box keeps its row while the user works in it, so that it keeps the focus.
+        const int current = m_table.currentRow();
+        follow(current > 0 || !isAncestorOf(window()->focusWidget()) ? current : m_row);
+    });
     connect(&m_model, &QAbstractItemModel::rowsInserted, this, &EditBox::reload);
     connect(&m_model, &QAbstractItemModel::rowsRemoved, this, &EditBox::reload);
 }
@@ -148,6 +153,18 @@ void EditBox::reload()
             field->setTime(time);
     }
     m_loading = false;
+}
+
+bool EditBox::typing() const
+{
+    return isVisible() && m_row > 0 && window()->focusWidget() == m_text;
+}
+
+std::size_t EditBox::caretOffset() const
+{
+    QString before = m_text->text().left(m_text->caretPosition());
+    before.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return static_cast<std::size_t>(before.toUtf8().size());
 }
 
 Milliseconds EditBox::documentTime(const TimeField *field) const

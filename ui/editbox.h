@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include <QWidget>
 
 #include "core/timecode.h"
@@ -42,6 +44,13 @@ public:
     TimeField *durationField() const { return m_duration; }
     // The subtitle it shows; 0 for none.
     int row() const { return m_row; }
+    // Whether the text has the focus: what is typed goes to row().
+    bool typing() const;
+    // The undo steps of the keys typed into the text since the last other change; a step pushed
+    // with it joins them (a split at the caret).
+    EditCommand::Gesture typingGesture() const { return m_gesture; }
+    // Where the caret stands in the document's text of row(): the UTF-8 bytes before it.
+    std::size_t caretOffset() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -64,6 +64,8 @@ bool EditCommand::mergeWith(const QUndoCommand *other)
         m_edit = std::move(group);
     }
     m_joined->add(std::move(const_cast<EditCommand *>(next)->m_edit));
+    // Named by its last part: typing that ends in a split is undone as the split.
+    setText(next->text());
     return true;
 }
 

@@ -30,7 +30,8 @@ protected:
 //
 // A step may belong to a gesture: an edge dragged or a field typed into pushes a step for every
 // move or key, each with the gesture's key, and the stack joins them into the first, so that one
-// undo takes the whole gesture back. Steps of other gestures, or of none, are never joined.
+// undo takes the whole gesture back. Steps of other gestures, or of none, are never joined. The
+// joined step takes the name of the last one.
 class EditCommand : public QUndoCommand {
 public:
     using Gesture = std::uint64_t;

@@ -42,7 +42,7 @@ EditTools::EditTools(const WindowParts &parts, RowMenu &rowMenu) : QObject(&part
     auto *spelling = new SpellingCommands(edit, parts.model, parts.range, table, parts.cellEditors, this);
     connect(&parts.files, &FileCommands::fileUsed, spelling, &SpellingCommands::fileUsed);
     connect(spelling, &SpellingCommands::said, &parts.status, &StatusLine::say);
-    spelling->underline(*parts.form.tablePanel().editBox()->textField());
+    spelling->checkBox(*parts.form.tablePanel().editBox()->textField());
 }
 
 } // namespace vorka

@@ -18,7 +18,6 @@
 #include "ui/menus.h"
 #include "ui/offsetpanel.h"
 #include "ui/picturebutton.h"
-#include "ui/recentfiles.h"
 #include "ui/rangecontroller.h"
 #include "ui/rangeslider.h"
 #include "ui/rangestrip.h"
@@ -30,10 +29,9 @@
 #include "ui/syncmenu.h"
 #include "ui/svgicon.h"
 #include "ui/tablepanel.h"
-#include "ui/timelinecommands.h"
 #include "ui/timelinestrip.h"
 #include "ui/timingcommands.h"
-#include "ui/videocommands.h"
+#include "ui/videomenus.h"
 #include "ui/videopreview.h"
 #include "ui/viewmenu.h"
 #include "ui/windowfont.h"
@@ -128,22 +126,14 @@ void MainWindow::buildMenus()
     m_menus = new WindowMenus(*this, m_form->fileBar(), *m_files, *m_join, *m_undoStack, *m_timing, *m_range);
     setMenuBar(m_menus->menuBar());
     m_menus->addEditPopup(*this, *m_undoStack);
-    connect(m_files, &FileCommands::fileUsed, this, [this](const QString &path) { m_menus->recentFiles().add(path); });
     const WindowParts parts{*this, *m_form, *m_model, *m_undoStack, *m_range, *m_preview, *m_cellEditors,
                             *m_status, *m_placement, *m_files, *m_menus, m_fileDialog, m_messages};
     new EditTools(parts, *m_rowMenu);
     m_view = new ViewMenu(parts);
-    auto *video = new VideoCommands(*m_menus->addMenu(QStringLiteral("&Video")), *m_model, *m_range, *m_preview,
-                                    m_messages, this);
-    connect(video->openVideoAction(), &QAction::triggered, m_files, &FileCommands::openVideoCommand);
-    connect(video, &VideoCommands::said, m_status, &StatusLine::say);
-    auto *timingKeys = new TimelineCommands(*m_menus->addMenu(QStringLiteral("&Timing")), *m_model, *m_range,
-                                            *m_preview, timeline().view(), *this, this);
-    connect(timingKeys, &TimelineCommands::said, m_status, &StatusLine::say);
+    new VideoMenus(parts, timeline().view());
     m_sync = new SyncMenu(parts);
     m_menus->addOffsetItems(m_form->offset(), m_form->timingButtons());
     m_menus->addHelpMenu(*this);
-    connect(m_menus->aboutAction(), &QAction::triggered, this, [this] { AboutBox::showFor(*this); });
     m_menus->addSettingsItem(*this);
 }
 

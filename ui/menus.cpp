@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QUndoStack>
 
+#include "ui/aboutbox.h"
 #include "ui/encodingmenu.h"
 #include "ui/filebar.h"
 #include "ui/filecommands.h"
@@ -116,6 +117,7 @@ void WindowMenus::buildFileMenu(QWidget &window, FileBar &fileBar, FileCommands 
     QMenu *recent = m_fileMenu->addMenu(QStringLiteral("&Recent files"));
     markAsChoices(*recent);
     m_recent = new RecentFiles(*recent, this);
+    connect(&files, &FileCommands::fileUsed, m_recent, &RecentFiles::add);
     connect(m_recent, &RecentFiles::openRequested, &files, [&files, &fileBar](const QString &path) {
         // Not while a file is being chosen.
         if (fileBar.openButton()->isEnabled())
@@ -220,6 +222,7 @@ void WindowMenus::addHelpMenu(QWidget &window)
         dialog->show();
     });
     m_about = addItem(help, "actionAbout", QStringLiteral("&About"));
+    connect(m_about, &QAction::triggered, &window, [&window] { AboutBox::showFor(window); });
 }
 
 } // namespace vorka

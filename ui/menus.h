@@ -43,7 +43,7 @@ public:
     QMenu *fileMenu() const { return m_fileMenu; }
     QMenu *editMenu() const { return m_editMenu; }
     QAction *selectAllAction() const { return m_selectAll; }
-    // Help → About; the window shows its box.
+    // Help → About, which shows the window's AboutBox.
     QAction *aboutAction() const { return m_about; }
     RecentFiles &recentFiles() const { return *m_recent; }
     EncodingMenu &encodingMenu() const { return *m_encodings; }

@@ -12,6 +12,7 @@
 #include "core/rowedits.h"
 #include "core/srtreader.h"
 #include "ui/celleditors.h"
+#include "ui/editbox.h"
 #include "ui/editcommand.h"
 #include "ui/menus.h"
 #include "ui/rangecontroller.h"
@@ -38,6 +39,14 @@ SubtitleExtras fieldsOf(const SubtitleDocument &document, int number, int copies
             extras.set(k, *fields);
     }
     return extras;
+}
+
+// The edit box whose text has the window's focus, if any.
+const EditBox *typingBox(const QWidget &table)
+{
+    const QWidget *focus = table.window()->focusWidget();
+    const auto *box = qobject_cast<const EditBox *>(focus ? focus->parentWidget() : nullptr);
+    return box && box->typing() ? box : nullptr;
 }
 
 } // namespace
@@ -125,9 +134,9 @@ std::pair<int, int> RowCommands::rowsAround(int row) const
     return among ? std::pair{first, last} : std::pair{row, row};
 }
 
-bool RowCommands::push(const QString &label, std::unique_ptr<Edit> edit)
+bool RowCommands::push(const QString &label, std::unique_ptr<Edit> edit, EditCommand::Gesture joined)
 {
-    auto *command = new EditCommand(m_model, label, std::move(edit), [this] { emit rowsChanged(); });
+    auto *command = new EditCommand(m_model, label, std::move(edit), [this] { emit rowsChanged(); }, joined);
     try {
         m_undoStack.push(command);
     } catch (const std::exception &error) {
@@ -156,8 +165,10 @@ void RowCommands::showRows(int first, int last)
 void RowCommands::split(int row)
 {
     TextEditor &editor = m_editors.textEditor();
-    const bool atCaret = editor.isOpen() && m_table.currentRow() == row;
-    if (!atCaret)
+    const EditBox *box = typingBox(m_table);
+    const bool inBox = box && box->row() == row;
+    const bool inEditor = !inBox && editor.isOpen() && m_table.currentRow() == row;
+    if (!inEditor)
         m_editors.commitEdit();
     if (!valid(row)) {
         emit said(QStringLiteral("No subtitle to split"));
@@ -165,7 +176,13 @@ void RowCommands::split(int row)
     }
     Subtitle subtitle = m_model.document().subtitle(row);
     std::optional<std::size_t> at;
-    if (atCaret) {
+    // What was typed into the box is in the document already, as steps of its own typing: the
+    // split joins them, so that one undo takes back both.
+    EditCommand::Gesture joined = EditCommand::kNoGesture;
+    if (inBox) {
+        at = box->caretOffset();
+        joined = box->typingGesture();
+    } else if (inEditor) {
         // What was typed goes into the parts; the editor closes without writing it on its own.
         subtitle.text = editor.text();
         at = editor.caretOffset();
@@ -186,7 +203,7 @@ void RowCommands::split(int row)
     }
     std::vector<Subtitle> made{std::move(parts->first), std::move(parts->second)};
     if (push(QStringLiteral("Split subtitle %1").arg(row),
-             std::make_unique<SpanEdit>(row, 1, std::move(made), fieldsOf(m_model.document(), row, 2))))
+             std::make_unique<SpanEdit>(row, 1, std::move(made), fieldsOf(m_model.document(), row, 2)), joined))
         showRows(row, row);
 }
 

@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include "ui/editcommand.h"
+
 class QAction;
 class QMenu;
 class QUndoStack;
@@ -27,13 +29,14 @@ class SubtitleTableView;
 // has none), the row menu's on the row it was opened on. Copy and Cut take the rows selected in
 // the table when that row is among them, else that row alone.
 //
-// Split cuts the text where the caret stands when the text editor is open over that subtitle
-// (what was typed in it goes into the two parts, in the same one undo step), else at its most
-// even line break or, in a text of one line, at its most even space; the time goes to each part
-// in proportion to its characters. Merge makes one subtitle from the first one's start to the
-// next one's end, the texts on lines of their own. Paste puts the subtitles read from the
-// clipboard's .srt text after the current row, with their own times; a text that holds none is
-// not pasted, and the status line says so. An open time editor is written before any of them.
+// Split cuts the text where the caret stands when the text editor is open over that subtitle or
+// the edit box's text has the focus and shows it (what was typed in either goes into the two
+// parts, in the same one undo step), else at its most even line break or, in a text of one line,
+// at its most even space; the time goes to each part in proportion to its characters. Merge makes
+// one subtitle from the first one's start to the next one's end, the texts on lines of their own.
+// Paste puts the subtitles read from the clipboard's .srt text after the current row, with their
+// own times; a text that holds none is not pasted, and the status line says so. An open time
+// editor is written before any of them.
 // What a command cannot do is said on the status line (said), never in a message box.
 class RowCommands : public QObject {
     Q_OBJECT
@@ -65,7 +68,8 @@ private:
     // first..last: the selected rows around row, or row alone.
     std::pair<int, int> rowsAround(int row) const;
     // Pushes edit as one undo step; false (and said) when it could not be made.
-    bool push(const QString &label, std::unique_ptr<Edit> edit);
+    // joined: the gesture whose steps it joins, if any.
+    bool push(const QString &label, std::unique_ptr<Edit> edit, EditCommand::Gesture joined = EditCommand::kNoGesture);
     // The table's current row becomes row, first..last selected.
     void showRows(int first, int last);
     bool valid(int row) const;

@@ -69,12 +69,24 @@ SpellingCommands::SpellingCommands(QMenu &editMenu, const SubtitleModel &model, 
     QPlainTextEdit *field = editors.textEditor().field();
     m_underlines = new SpellingUnderlines(field->document(), [this] { return checker(); });
     field->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(field, &QWidget::customContextMenuRequested, this, &SpellingCommands::editorMenu);
+    connect(field, &QWidget::customContextMenuRequested, this, [this, field](const QPoint &at) { editorMenu(field, at); });
 }
 
-void SpellingCommands::editorMenu(const QPoint &at)
+void SpellingCommands::checkBox(QPlainTextEdit &field)
 {
-    QPlainTextEdit *field = m_editors.textEditor().field();
+    m_box = &field;
+    m_boxUnderlines = new SpellingUnderlines(field.document(), [this] { return checker(); });
+    field.setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(&field, &QWidget::customContextMenuRequested, this, [this, &field](const QPoint &at) { editorMenu(&field, at); });
+}
+
+QPlainTextEdit *SpellingCommands::shownBox() const
+{
+    return m_box && m_box->isVisible() ? m_box.data() : nullptr;
+}
+
+void SpellingCommands::editorMenu(QPlainTextEdit *field, const QPoint &at)
+{
     std::unique_ptr<QMenu> menu(field->createStandardContextMenu(at));
     // A misspelled word under the pointer: the dictionary's suggestions replace it.
     const SpellChecker *spelling = checker();
@@ -170,14 +182,8 @@ void SpellingCommands::useLanguage(const QString &language)
     m_checker.reset();
     m_checkerTried = false;
     m_underlines->rehighlight();
-    for (const QPointer<SpellingUnderlines> &underlines : m_moreUnderlines)
-        if (underlines)
-            underlines->rehighlight();
-}
-
-void SpellingCommands::underline(QPlainTextEdit &field)
-{
-    m_moreUnderlines.push_back(new SpellingUnderlines(field.document(), [this] { return checker(); }));
+    if (m_boxUnderlines)
+        m_boxUnderlines->rehighlight();
 }
 
 void SpellingCommands::fileUsed(const QString &path)
@@ -194,21 +200,20 @@ void SpellingCommands::remember(const QString &path)
         settings::setValueForFile(kFilesKey, path, m_language, kFilesKept);
 }
 
-bool SpellingCommands::selectInEditor(int from)
+bool SpellingCommands::selectIn(QPlainTextEdit &field, int from)
 {
     const SpellChecker *spelling = checker();
-    QPlainTextEdit *field = m_editors.textEditor().field();
-    const QString text = field->toPlainText();
+    const QString text = field.toPlainText();
     if (!spelling || text.size() > kLongestUnderlined)
         return false;
     for (const Utf16Span &word : misspelledIn(*spelling, text)) {
         if (word.start < from)
             continue;
-        QTextCursor cursor(field->document());
+        QTextCursor cursor(field.document());
         cursor.setPosition(word.start);
         cursor.setPosition(word.start + word.length, QTextCursor::KeepAnchor);
-        field->setTextCursor(cursor);
-        field->ensureCursorVisible();
+        field.setTextCursor(cursor);
+        field.ensureCursorVisible();
         const QString found = text.mid(word.start, word.length);
         const QByteArray utf8 = found.toUtf8();
         QStringList suggested;
@@ -235,14 +240,18 @@ void SpellingCommands::nextMisspelling()
         return;
     }
     TextEditor &editor = m_editors.textEditor();
-    const bool editing = editor.isOpen();
-    if (editing && selectInEditor(editor.field()->textCursor().selectionEnd()))
+    QPlainTextEdit *box = shownBox();
+    // The field the user is in, looked at from its selection on first.
+    QPlainTextEdit *inField = editor.isOpen() ? editor.field() : box && box->window()->focusWidget() == box ? box : nullptr;
+    const bool editing = inField != nullptr;
+    if (editing && selectIn(*inField, inField->textCursor().selectionEnd()))
         return;
     const SubtitleDocument &document = m_model.document();
     const int count = document.subtitleCount();
     if (count == 0)
         return;
-    const int current = std::clamp(m_range.highlightedRow(), 1, count);
+    // The box shows the table's current row.
+    const int current = std::clamp(inField == box && box ? m_table.currentRow() : m_range.highlightedRow(), 1, count);
     // The open editor's subtitle was looked at from its caret on: it comes last, round the end.
     const int first = editing ? current % count + 1 : current;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -260,8 +269,14 @@ void SpellingCommands::nextMisspelling()
     }
     m_range.highlightRow(found);
     m_table.setCurrentIndex(m_table.model()->index(found - 1, static_cast<int>(Column::Text)));
-    m_editors.editCurrentCell();
-    if (!selectInEditor(0))
+    if (box) {
+        // The box follows the current row; the cell editor stays closed.
+        m_editors.commitEdit();
+        box->setFocus(Qt::OtherFocusReason);
+    } else {
+        m_editors.editCurrentCell();
+    }
+    if (!selectIn(box ? *box : *editor.field(), 0))
         emit said(QStringLiteral("Subtitle %1 has a misspelled word").arg(found));
 }
 

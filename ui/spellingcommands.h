@@ -29,10 +29,12 @@ class SpellingUnderlines;
 //
 // Edit → Spelling language chooses the dictionary (or none); the choice is kept for each file
 // and the last one goes to files opened for the first time. Misspelled words are underlined in
-// red in the text editor, and Edit → Next misspelling (F7) goes to the next one: after the
-// selected word in the open editor, else from the highlighted subtitle on, round the end of the
-// list; it opens the editor on it with the word selected and says what the dictionary suggests.
-// A dictionary is read on first use.
+// red in the text editor and in the edit box's text, and a right click on one offers the
+// dictionary's suggestions in its place. Edit → Next misspelling (F7) goes to the next one: after
+// the selected word in the open editor (or the box's text, when it has the focus), else from the
+// highlighted subtitle on, round the end of the list. It selects the word in the edit box when
+// the box is shown, as that is where the user edits, else in the text editor opened on it, and
+// says what the dictionary suggests. A dictionary is read on first use.
 class SpellingCommands : public QObject {
     Q_OBJECT
 
@@ -47,8 +49,9 @@ public:
     QString language() const { return m_language; }
     void setLanguage(const QString &language);
     void nextMisspelling();
-    // Underlines the misspelled words in another text field too (the edit box's).
-    void underline(QPlainTextEdit &field);
+    // The edit box's text: underlined, with the suggestions on its context menu, and where Next
+    // misspelling selects the word while it is shown.
+    void checkBox(QPlainTextEdit &field);
 
     QAction *nextAction() const { return m_nextAction; }
     QMenu *languageMenu() const { return m_languageMenu; }
@@ -66,10 +69,12 @@ private:
     // The language in force, its dictionary read again on first use.
     void useLanguage(const QString &language);
     void remember(const QString &path);
-    // The text editor's context menu, with the suggestions for a misspelled word at the top.
-    void editorMenu(const QPoint &at);
-    // Selects the first misspelling at or after character position from in the open editor.
-    bool selectInEditor(int from);
+    // A text field's context menu, with the suggestions for a misspelled word at the top.
+    void editorMenu(QPlainTextEdit *field, const QPoint &at);
+    // Selects the first misspelling at or after character position from in field.
+    bool selectIn(QPlainTextEdit &field, int from);
+    // The edit box's text while the box is shown; nullptr when it is not.
+    QPlainTextEdit *shownBox() const;
 
     const SubtitleModel &m_model;
     RangeController &m_range;
@@ -84,7 +89,8 @@ private:
     QActionGroup *m_languageGroup = nullptr;
     QAction *m_nextAction = nullptr;
     SpellingUnderlines *m_underlines = nullptr;
-    std::vector<QPointer<SpellingUnderlines>> m_moreUnderlines;
+    QPointer<QPlainTextEdit> m_box;
+    QPointer<SpellingUnderlines> m_boxUnderlines;
 };
 
 } // namespace vorka

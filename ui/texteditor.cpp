@@ -1,5 +1,10 @@
 #include "ui/texteditor.h"
 
+#include <algorithm>
+
+#include <QTextBlock>
+#include <QtMath>
+
 #include "ui/longlineedit.h"
 #include "ui/placement.h"
 #include "ui/twips.h"
@@ -19,6 +24,7 @@ TextEditor::TextEditor(QWidget &panel) : QObject(&panel)
     // Tab leaves the editor (and writes the edit back) rather than typing a tab into a subtitle.
     m_field->setTabChangesFocus(true);
     m_field->hide();
+    connect(m_field, &QPlainTextEdit::textChanged, this, &TextEditor::fitLines);
 }
 
 QPlainTextEdit *TextEditor::field() const
@@ -59,11 +65,34 @@ void TextEditor::layOver(const QRect &cell)
     const double cellHeight = cell.height() * kTwipsPerPixel;
     const double width = cellWidth > 4000 ? cellWidth - 220 : cellWidth + 30;
     const double height = cellHeight > 280 ? (cellHeight + 40) * 1.5 : (cellHeight - 30) * 1.5;
-    m_field->setGeometry(cell.left() - twips(30), cell.top() - twips(30), qRound(width / kTwipsPerPixel),
-                         qRound(height / kTwipsPerPixel));
+    m_laidHeight = qRound(height / kTwipsPerPixel);
+    m_field->setGeometry(cell.left() - twips(30), cell.top() - twips(30), qRound(width / kTwipsPerPixel), m_laidHeight);
+    fitLines();
     m_field->show();
     m_field->raise();
     m_field->setFocus(Qt::OtherFocusReason);
+}
+
+void TextEditor::fitLines()
+{
+    if (m_laidHeight == 0)
+        return;
+    // The lines as laid out, a wrapped paragraph counting each of its lines; a paragraph not
+    // laid out yet counts one.
+    int lines = 0;
+    for (QTextBlock block = m_field->document()->firstBlock(); block.isValid() && lines < kLinesShown; block = block.next())
+        lines += std::max(1, block.lineCount());
+    lines = std::min(lines, kLinesShown);
+    const int margins = 2 * (m_field->frameWidth() + qCeil(m_field->document()->documentMargin()));
+    const int needed = lines * m_field->fontMetrics().lineSpacing() + margins;
+    const QWidget *panel = m_field->parentWidget();
+    const int room = std::max(m_laidHeight, panel->height() - m_field->y());
+    // One line fits the height it was laid over with.
+    const int height = lines <= 1 ? m_laidHeight : std::clamp(needed, m_laidHeight, room);
+    if (height != m_field->height()) {
+        m_field->resize(m_field->width(), height);
+        m_field->ensureCursorVisible();
+    }
 }
 
 void TextEditor::close()

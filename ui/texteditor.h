@@ -28,7 +28,7 @@ public:
     bool isOpen() const;
 
     // Lays the editor over a cell given in the panel's coordinates, a little taller than its
-    // row, and shows the cell's text (lines joined with CR LF) with the caret at its end.
+    // row (and taller still as lines are typed into it, fitLines), and shows the cell's text (lines joined with CR LF) with the caret at its end.
     void open(const QRect &cell, const std::string &text);
     // Opened by a typed character: the text is that character alone.
     void openTyped(const QRect &cell, const QString &typed);
@@ -45,8 +45,13 @@ public:
 private:
     // Lays the editor over the cell and gives it the focus.
     void layOver(const QRect &cell);
+    // Grows the editor down to show each of its lines, up to kLinesShown, so that a line typed
+    // under the others does not scroll the first out of sight; never shorter than laid over.
+    void fitLines();
 
+    static constexpr int kLinesShown = 4;
     LongLineEdit *m_field = nullptr;
+    int m_laidHeight = 0;
 };
 
 } // namespace vorka

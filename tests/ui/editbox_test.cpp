@@ -5,6 +5,7 @@
 #include "tests/support/testclasses.h"
 #include "ui/editbox.h"
 #include "ui/longlineedit.h"
+#include "ui/statusline.h"
 #include "ui/tablepanel.h"
 #include "ui/timefield.h"
 #include "windowfixture.h"
@@ -148,6 +149,44 @@ private slots:
             f.press(Qt::CTRL | Qt::Key_Z);
         QCOMPARE(f.cell(7, Column::Start) + QLatin1Char('-') + f.cell(7, Column::End), QStringLiteral("00:00:21,000-00:00:23,000"));
         QCOMPARE(shown(box), (QStringList{"Subtitle 7", "00:00:21,000", "00:00:23,000", "00:00:02,000"}));
+    }
+
+    // Ctrl+Shift+D with the focus in the box's text splits where its caret stands; the keys typed
+    // just before and the split are one undo step, named after the split.
+    void splitCutsAtTheBoxCaretWithWhatWasTyped()
+    {
+        WindowFixture f;
+        vorka::EditBox *box = open(f);
+        clickInto(box->textField());
+        f.press(Qt::CTRL | Qt::Key_End);
+        QTest::keyClicks(box->textField(), QStringLiteral(" and more"));
+        // Not at the most even space, where a split without a caret would fall.
+        for (int k = 0; k < 11; ++k)
+            f.press(QKeyCombination(Qt::Key_Left));
+        f.press(Qt::CTRL | Qt::SHIFT | Qt::Key_D);
+
+        QCOMPARE(f.rows(), 32);
+        QCOMPARE(f.cell(7, Column::Text) + QLatin1Char('|') + f.cell(8, Column::Text), QStringLiteral("Subtitle|7 and more"));
+        QCOMPARE(f.times().mid(6, 3), (QStringList{"00:00:21,000-00:00:21,889", "00:00:21,889-00:00:23,000",
+                                                   "00:00:24,000-00:00:26,000"}));
+        QCOMPARE(f.window->undoStack().count(), 1);
+        QCOMPARE(f.window->undoStack().undoText(), QStringLiteral("Split subtitle 7"));
+        QVERIFY(box->textField()->hasFocus());
+        QCOMPARE(box->row(), 7);
+        QCOMPARE(box->textField()->text(), QStringLiteral("Subtitle"));
+
+        f.press(Qt::CTRL | Qt::Key_Z);
+        QCOMPARE(f.rows(), 31);
+        QCOMPARE(f.cell(7, Column::Text), QStringLiteral("Subtitle 7"));
+        QCOMPARE(f.cell(8, Column::Text), QStringLiteral("Subtitle 8"));
+
+        // The caret at the end of the text: nothing to split there, and it is said.
+        clickInto(box->textField());
+        f.press(Qt::CTRL | Qt::Key_End);
+        f.press(Qt::CTRL | Qt::SHIFT | Qt::Key_D);
+        QCOMPARE(f.rows(), 31);
+        QCOMPARE(f.window->statusLine().lastMessage(),
+                 QStringLiteral("Subtitle 7 was not split: the cursor stands at the start or the end of its text"));
     }
 };
 

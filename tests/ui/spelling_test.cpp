@@ -7,7 +7,10 @@
 #include <QTextLayout>
 
 #include "tests/support/testclasses.h"
+#include "ui/editbox.h"
+#include "ui/longlineedit.h"
 #include "ui/spellingcommands.h"
+#include "ui/tablepanel.h"
 #include "ui/statusline.h"
 #include "ui/texteditor.h"
 #include "windowfixture.h"
@@ -88,6 +91,52 @@ private slots:
         QCOMPARE(f.window->undoStack().count(), 1);
         QCOMPARE(f.window->model().document().subtitle(3).text, std::string("A cat and a mouze."));
         QCOMPARE(f.window->model().document().subtitle(2).text, std::string("<i>Teh</i> dog\r\nbarks."));
+    }
+
+    // With the edit box shown, F7 selects the word in the box's text, where the user edits, and
+    // the box's context menu offers the suggestions too.
+    void nextMisspellingGoesToTheEditBoxWhenItIsShown()
+    {
+        WindowFixture f;
+        open(f);
+        spelling(f)->setLanguage(QStringLiteral("en_US"));
+        f.window->resize(f.window->size() + QSize(200, vorka::EditBox::heightNeeded() + 120));
+        f.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        vorka::EditBox *box = f.window->form().tablePanel().editBox();
+        QVERIFY(QTest::qWaitFor([box] { return box->isVisible(); }));
+        QPlainTextEdit *text = box->textField();
+        f.window->table()->setFocus();
+
+        f.press(QKeyCombination(Qt::Key_F7));
+        QCOMPARE(box->row(), 2);
+        QVERIFY(text->hasFocus());
+        QVERIFY(!field(f)->isVisible());
+        QCOMPARE(text->textCursor().selectedText(), QStringLiteral("Teh"));
+        QVERIFY2(said(f).startsWith(QStringLiteral("\u201CTeh\u201D in subtitle 2: did you mean ")), qPrintable(said(f)));
+
+        // From the box, the next one is after its selection.
+        f.press(QKeyCombination(Qt::Key_F7));
+        QCOMPARE(box->row(), 3);
+        QCOMPARE(text->textCursor().selectedText(), QStringLiteral("catt"));
+        QTimer::singleShot(0, this, [] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            for (QAction *action : menu->actions())
+                if (action->text() == QStringLiteral("cat"))
+                    action->trigger();
+            menu->close();
+        });
+        emit text->customContextMenuRequested(text->cursorRect().center());
+        QCOMPARE(f.window->model().document().subtitle(3).text, std::string("A cat and a mouze."));
+        // Without a window manager the closed menu leaves no window active.
+        f.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        QVERIFY(text->hasFocus());
+        f.press(QKeyCombination(Qt::Key_F7));
+        QCOMPARE(box->row(), 3);
+        QCOMPARE(text->textCursor().selectedText(), QStringLiteral("mouze"));
+        QCOMPARE(f.window->undoStack().count(), 1);
     }
 
     void theLanguageIsKeptForEachFileAndNoneTurnsSpellingOff()
