@@ -21,6 +21,7 @@ constexpr RuleWords kRules[kQualityRuleCount] = {
     {QualityRule::LineTooLong, "line-too-long", "Line too long"},
     {QualityRule::TooManyLines, "too-many-lines", "Too many lines"},
     {QualityRule::Unchained, "unchained", "Gap to chain"},
+    {QualityRule::NearShotChange, "near-shot-change", "Near a shot change"},
 };
 
 const RuleWords &wordsOf(QualityRule rule)
@@ -77,6 +78,8 @@ std::string qualityFindingText(const QualityFinding &finding)
     case QualityRule::Unchained:
         return formatSeconds(finding.figure) + " s before the next one, under " + formatSeconds(finding.limit)
             + " s: chain them";
+    case QualityRule::NearShotChange:
+        return formatSeconds(finding.figure) + " s beside a shot change, within " + formatSeconds(finding.limit) + " s";
     }
     return {};
 }
