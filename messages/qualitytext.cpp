@@ -21,6 +21,7 @@ constexpr RuleWords kRules[kQualityRuleCount] = {
     {QualityRule::LineTooLong, "line-too-long", "Line too long"},
     {QualityRule::TooManyLines, "too-many-lines", "Too many lines"},
     {QualityRule::Unchained, "unchained", "Gap to chain"},
+    {QualityRule::NearShotChange, "near-shot-change", "Near a shot change"},
 };
 
 const RuleWords &wordsOf(QualityRule rule)
@@ -124,6 +125,8 @@ void appendQualityFindingText(std::string &out, const QualityFinding &finding)
         return;
     case QualityRule::Unchained:
         return twoSeconds(" s before the next one, under ", " s: chain them");
+    case QualityRule::NearShotChange:
+        return twoSeconds(" s beside a shot change, within ", " s");
     }
 }
 

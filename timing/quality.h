@@ -21,13 +21,15 @@ enum class QualityRule {
     LineTooLong,  // a line longer than the maximum characters per line
     TooManyLines, // more lines than the maximum
     Unchained,    // a gap to the next one above the minimum gap but under the chaining gap
+    NearShotChange, // starts or ends a few frames beside a shot change (shotquality.h: it needs the film's cuts)
 };
-inline constexpr int kQualityRuleCount = 8;
+inline constexpr int kQualityRuleCount = 9;
 
 // One rule a subtitle breaks, with its figure and the limit it breaks, each in the rule's unit:
 // milliseconds for Overlap (by how much), TooClose (the gap), TooShort and TooLong (the time
 // shown); tenths of characters a second for ReadsTooFast (the figure rounded half up, as the CPS
-// column shows it); characters for LineTooLong (the longest line); lines for TooManyLines.
+// column shows it); characters for LineTooLong (the longest line); lines for TooManyLines; milliseconds for
+// NearShotChange (the distance to the cut).
 struct QualityFinding {
     int subtitle = 0; // 1..N
     QualityRule rule = QualityRule::Overlap;
