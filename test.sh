@@ -15,8 +15,14 @@ chmod 700 "$XDG_RUNTIME_DIR"
 # rebuilt). Every report aborts the process and is also written under
 # build-asan/sanitizer-reports, so a report from a program whose error output a test swallows
 # still fails the run.
+# Their debug information is the line tables only: all a report's stack needs, at less cost to
+# build than full -g.
 sanitizer_tests() {
-    cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
+    local generator=()
+    if [ ! -f build-asan/CMakeCache.txt ] && command -v ninja >/dev/null; then
+        generator=(-G Ninja)
+    fi
+    cmake -S . -B build-asan "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
         -DVORKA_SANITIZE=ON -DVORKA_WITH_UI=OFF -DVORKA_WITH_BENCH=OFF >/dev/null
     cmake --build build-asan -j "$(nproc)"
     local reports="$PWD/build-asan/sanitizer-reports"

@@ -105,6 +105,9 @@ signals:
     // Something failed after the call that caused it had returned (a file that cannot be decoded,
     // a player that cannot start); message says what, in words.
     void errorOccurred(const QString &message);
+    // Something about the loaded file the user should know that does not stop it from playing
+    // (a file that ends before the length it states); once per file, in words.
+    void noticed(const QString &message);
     // videoSize() changed: a film was loaded or unloaded, or its picture changed size.
     void videoSizeChanged();
 };

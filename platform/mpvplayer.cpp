@@ -148,6 +148,8 @@ bool MpvPlayer::open(const QString &path)
     m_seekSent = false;
     m_firstRestartSeen = false;
     m_lastPosition = 0.0;
+    m_cutShortTold = false;
+    m_lastSeekTarget.reset();
     setState(PlayState::Stopped);
     // Loaded before the widget could draw, mpv would find no render context and give up on the
     // file; wait until the widget is shown.

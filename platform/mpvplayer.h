@@ -112,6 +112,10 @@ private:
     bool startLoad();
     bool landedLate() const;
     void setDemuxerOffset(double seconds);
+    // At the end of what could be read, or after a seek to target that landed well before it:
+    // tells once when that is well before the length the file states (a file cut short), where
+    // the picture stops.
+    void checkCutShort(std::optional<double> target = std::nullopt);
 
     mpv_handle *m_mpv = nullptr;
     QString m_failureReason;
@@ -128,6 +132,9 @@ private:
     double m_frameSeconds = 0.0;
     double m_speed = 1.0;
     bool m_autoStart = false;
+    bool m_cutShortTold = false;
+    // The target of the last seek that finished, to tell a landing far before it.
+    std::optional<double> m_lastSeekTarget;
     // mpv found no sound device and plays without sound; from the next file on it is told so.
     QSize m_videoSize;
     bool m_silentOutput = false;

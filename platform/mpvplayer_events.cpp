@@ -2,9 +2,11 @@
 // changes into the player's signals.
 #include "platform/mpvplayer.h"
 
+#include <QFileInfo>
 #include <QMetaObject>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include <mpv/client.h>
@@ -56,8 +58,11 @@ void MpvPlayer::handleEvent(const mpv_event &event)
     case MPV_EVENT_PROPERTY_CHANGE: {
         const auto *property = static_cast<const mpv_event_property *>(event.data);
         if (event.reply_userdata == kEofReached && property->format == MPV_FORMAT_FLAG
-            && *static_cast<int *>(property->data) && m_state == PlayState::Playing && !m_seekTarget)
-            setState(PlayState::Stopped);
+            && *static_cast<int *>(property->data)) {
+            checkCutShort();
+            if (m_state == PlayState::Playing && !m_seekTarget)
+                setState(PlayState::Stopped);
+        }
         if (event.reply_userdata == kDisplayWidth || event.reply_userdata == kDisplayHeight) {
             // Unknown (no film, or none decoded yet) comes without a value.
             const int value = property->format == MPV_FORMAT_INT64
@@ -76,8 +81,13 @@ void MpvPlayer::handleEvent(const mpv_event &event)
         // Read through position(), which holds a running seek's target instead of the frame it
         // left; without a file the property stops changing.
         if (event.reply_userdata == kTimePos && property->format == MPV_FORMAT_DOUBLE && m_fileLoaded
-            && isCurrentEntry())
+            && isCurrentEntry()) {
             emit positionChanged(position());
+            // mpv says a seek past a file's cut landed near its target, and shows the last frame
+            // there is a moment later.
+            if (m_lastSeekTarget && !m_seekTarget)
+                checkCutShort(m_lastSeekTarget);
+        }
         break;
     }
     case MPV_EVENT_LOG_MESSAGE: {
@@ -93,6 +103,29 @@ void MpvPlayer::handleEvent(const mpv_event &event)
     default:
         break;
     }
+}
+
+void MpvPlayer::checkCutShort(std::optional<double> target)
+{
+    if (m_cutShortTold || !m_fileLoaded || !m_mpv)
+        return;
+    int eof = 0;
+    double duration = 0.0;
+    double at = 0.0;
+    if (mpv_get_property(m_mpv, "duration", MPV_FORMAT_DOUBLE, &duration) < 0
+        || mpv_get_property(m_mpv, "time-pos", MPV_FORMAT_DOUBLE, &at) < 0)
+        return;
+    mpv_get_property(m_mpv, "eof-reached", MPV_FORMAT_FLAG, &eof);
+    // A second's grace: the last frame's time and the stated length differ by a frame or two, and
+    // a seek lands within a frame of its target.
+    const bool stopped = eof || (target && std::min(*target, duration) - at > 1.0);
+    if (!stopped || duration - at <= 1.0)
+        return;
+    m_cutShortTold = true;
+    const auto time = [](double seconds) { return QString::fromStdString(formatTimeCode(secondsToMilliseconds(seconds))); };
+    emit noticed(QStringLiteral("The video %1 ends at %2, although its file says it runs to %3: it may be cut "
+                                "short. Nothing after %2 can be shown.")
+                     .arg(QFileInfo(m_fileName).fileName(), time(at), time(duration)));
 }
 
 bool MpvPlayer::isCurrentEntry() const

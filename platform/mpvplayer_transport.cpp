@@ -2,6 +2,8 @@
 // onto the frame on show at the target, one at a time, the latest request winning).
 #include "platform/mpvplayer.h"
 
+#include <utility>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -129,7 +131,8 @@ void MpvPlayer::startSeek(double seconds)
 
 void MpvPlayer::finishSeek()
 {
-    m_seekTarget.reset();
+    const std::optional<double> target = std::exchange(m_seekTarget, std::nullopt);
+    m_lastSeekTarget = target;
     m_seekQueued = false;
     m_seekSent = false;
     m_seekGuard.stop();
@@ -142,6 +145,8 @@ void MpvPlayer::finishSeek()
             setPaused(false);
     }
     emit seekFinished(secondsToMilliseconds(m_lastPosition));
+    // A seek past the end of what a cut-short file holds lands at that end.
+    checkCutShort(target);
 }
 
 bool MpvPlayer::play()

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake pkg-config
+    build-essential cmake ninja-build pkg-config
     qt6-base-dev libqt6opengl6-dev qt6-svg-dev libgl-dev
     libmpv-dev libuchardet-dev
     libgtest-dev libgmock-dev libbenchmark-dev

@@ -8,20 +8,13 @@
 #include <QScreen>
 
 #include "ui/picturebutton.h"
+#include "ui/placement.h"
 #include "ui/twips.h"
 #include "ui/windowfont.h"
 
 namespace vorka {
 
 namespace {
-
-template <typename Widget>
-Widget *place(Widget *widget, const char *name, QRect twipsGeometry)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(twipsGeometry);
-    return widget;
-}
 
 QLineEdit *textField(QWidget *parent, const char *name, QRect where)
 {

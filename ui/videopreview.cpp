@@ -61,6 +61,7 @@ VideoPreview::VideoPreview(PlayerPanel &panel, QLabel &videoTimeLabel, const Sub
     });
     connect(&m_player, &MediaPlayer::playStateChanged, this, refresh);
     connect(&m_player, &MediaPlayer::errorOccurred, this, &VideoPreview::showPlayerError);
+    connect(&m_player, &MediaPlayer::noticed, this, &VideoPreview::showPlayerError);
     connect(&m_player, &MediaPlayer::positionChanged, this, &VideoPreview::positionChanged);
     connect(&m_player, &MediaPlayer::loaded, this, &VideoPreview::videoChanged);
     // A failed load leaves no video behind.

@@ -246,15 +246,48 @@ private slots:
     {
         auto player = openedPlayer(video("mkv"));
         QVERIFY(player);
+        QSignalSpy noticed(player.get(), &MediaPlayer::noticed);
         QVERIFY(seekAndWait(*player, kLength - 0.5));
         QSignalSpy states(player.get(), &MediaPlayer::playStateChanged);
         QVERIFY(player->play());
         QTRY_COMPARE_WITH_TIMEOUT(player->playState(), PlayState::Stopped, 5000);
+        // The whole of it played: nothing to tell.
+        QCOMPARE(noticed.size(), 0);
         QVERIFY(player->play());
         QCOMPARE(player->playState(), PlayState::Playing);
         QTRY_VERIFY_WITH_TIMEOUT(!player->isSeeking(), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(seconds(player->position()) > 0.2 && seconds(player->position()) < 3.0, 5000);
         QCOMPARE(player->playState(), PlayState::Playing);
+    }
+
+    // A file cut short (its length stated whole, half its bytes there): a seek past the cut lands
+    // at the cut, and that is told once, with where the picture stops.
+    void aFileCutShortIsToldWhereItEnds()
+    {
+        QTemporaryDir dir;
+        QFile whole(video("mkv"));
+        QVERIFY(whole.open(QIODevice::ReadOnly));
+        const QString cut = dir.filePath(QStringLiteral("cut.mkv"));
+        QFile part(cut);
+        QVERIFY(part.open(QIODevice::WriteOnly));
+        part.write(whole.read(whole.size() / 2));
+        part.close();
+
+        auto player = openedPlayer(cut);
+        QVERIFY(player);
+        QSignalSpy noticed(player.get(), &MediaPlayer::noticed);
+        QVERIFY(seekAndWait(*player, 3.0));
+        QCOMPARE(noticed.size(), 0);
+        QVERIFY(player->setPosition(ms(kLength - 1.0)));
+        QVERIFY(noticed.wait(10000));
+        const double end = seconds(player->position());
+        QVERIFY2(end > 2.0 && end < kLength - 2.0, qPrintable(QString::number(end)));
+        const QString message = noticed.at(0).at(0).toString();
+        QVERIFY2(message.contains(QStringLiteral("cut.mkv ends at %1").arg(QString::fromStdString(formatTimeCode(player->position()))))
+                     && message.contains(QStringLiteral("runs to 00:00:12,")),
+                 qPrintable(message));
+        QVERIFY(seekAndWait(*player, kLength - 0.5));
+        QCOMPARE(noticed.size(), 1);
     }
 
     void stopAndUnload()
