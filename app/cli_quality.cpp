@@ -1,6 +1,8 @@
 #include "app/cli_quality.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -38,6 +40,30 @@ namespace {
 constexpr std::streamsize kRulesFileLimit = 64 * 1024;
 // How many findings fix names that it could not fix.
 constexpr std::size_t kLeftNamed = 20;
+// How much of lint's list is held before it is written.
+constexpr std::size_t kChunk = 1 << 20;
+
+template <typename Number> void appendNumber(std::string &out, Number value)
+{
+    char digits[24];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, end);
+}
+
+// text as a JSON string; the texts of findings seldom hold anything to escape.
+void appendJsonString(std::string &out, const std::string &text)
+{
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+        return c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20;
+    });
+    if (!plain) {
+        out += jsonString(text);
+        return;
+    }
+    out += '"';
+    out += text;
+    out += '"';
+}
 
 // The rules the options ask for; nothing (after saying why) when they cannot be had.
 std::optional<TimingRules> chosenRules(const Arguments &arguments, std::ostream &err, int &status)
@@ -96,28 +122,59 @@ int lint(const Arguments &arguments, std::ostream &out, std::ostream &err)
     if (const auto refused = readInput(arguments.inputs.front(), arguments, err, read, Refuse::Never))
         return *refused;
     const std::vector<QualityFinding> findings = checkQuality(read.document, *rules);
+    const std::size_t subtitles = static_cast<std::size_t>(read.document.subtitleCount());
 
+    // A million findings make tens of megabytes of text: it goes out a chunk at a time, each
+    // line appended in place.
+    std::string text;
+    text.reserve(kChunk + 4096);
+    const auto spill = [&](bool all) {
+        if (all || text.size() >= kChunk) {
+            out.write(text.data(), static_cast<std::streamsize>(text.size()));
+            text.clear();
+        }
+    };
     if (arguments.has("--json")) {
-        std::string text = "{\"subtitles\": " + std::to_string(read.document.subtitleCount()) + ", \"findings\": [";
+        std::string said;
+        text += "{\"subtitles\": ";
+        appendNumber(text, subtitles);
+        text += ", \"findings\": [";
         for (std::size_t i = 0; i < findings.size(); ++i) {
             const QualityFinding &finding = findings[i];
             text += i == 0 ? "\n  " : ",\n  ";
-            text += "{\"subtitle\": " + std::to_string(finding.subtitle) + ", \"rule\": \"" + qualityRuleKey(finding.rule)
-                    + "\", \"figure\": " + std::to_string(finding.figure) + ", \"limit\": " + std::to_string(finding.limit)
-                    + ", \"text\": " + jsonString(qualityFindingText(finding)) + "}";
+            text += "{\"subtitle\": ";
+            appendNumber(text, finding.subtitle);
+            text += ", \"rule\": \"";
+            text += qualityRuleKey(finding.rule);
+            text += "\", \"figure\": ";
+            appendNumber(text, finding.figure);
+            text += ", \"limit\": ";
+            appendNumber(text, finding.limit);
+            text += ", \"text\": ";
+            said.clear();
+            appendQualityFindingText(said, finding);
+            appendJsonString(text, said);
+            text += '}';
+            spill(false);
         }
         text += findings.empty() ? "]}\n" : "\n]}\n";
-        out << text;
     } else {
-        std::string text;
         for (const QualityFinding &finding : findings) {
-            text += "subtitle " + std::to_string(finding.subtitle) + ": " + qualityRuleKey(finding.rule) + ": "
-                    + qualityFindingText(finding) + '\n';
+            text += "subtitle ";
+            appendNumber(text, finding.subtitle);
+            text += ": ";
+            text += qualityRuleKey(finding.rule);
+            text += ": ";
+            appendQualityFindingText(text, finding);
+            text += '\n';
+            spill(false);
         }
-        text += std::to_string(findings.size()) + (findings.size() == 1 ? " finding" : " findings") + " in "
-                + std::to_string(read.document.subtitleCount()) + " subtitles\n";
-        out << text;
+        appendNumber(text, findings.size());
+        text += findings.size() == 1 ? " finding in " : " findings in ";
+        appendNumber(text, subtitles);
+        text += " subtitles\n";
     }
+    spill(true);
     return findings.empty() ? Success : NothingDone;
 }
 

@@ -1,6 +1,6 @@
 #include "messages/qualitytext.h"
 
-#include "core/readingspeed.h"
+#include <charconv>
 
 namespace vorka {
 
@@ -21,6 +21,7 @@ constexpr RuleWords kRules[kQualityRuleCount] = {
     {QualityRule::LineTooLong, "line-too-long", "Line too long"},
     {QualityRule::TooManyLines, "too-many-lines", "Too many lines"},
     {QualityRule::Unchained, "unchained", "Gap to chain"},
+    {QualityRule::NearShotChange, "near-shot-change", "Near a shot change"},
 };
 
 const RuleWords &wordsOf(QualityRule rule)
@@ -28,9 +29,39 @@ const RuleWords &wordsOf(QualityRule rule)
     return kRules[static_cast<int>(rule)];
 }
 
-std::string tenths(std::int64_t value)
+void appendNumber(std::string &out, std::int64_t value)
 {
-    return std::to_string(value / 10) + '.' + std::to_string(value % 10);
+    char digits[24];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, end);
+}
+
+// "17.5" from 175.
+void appendTenths(std::string &out, std::int64_t value)
+{
+    appendNumber(out, value / 10);
+    out += '.';
+    if (const std::int64_t last = value % 10; last >= 0)
+        out += static_cast<char>('0' + last);
+    else
+        appendNumber(out, last);
+}
+
+// As formatSeconds() writes it: "2.500", "-0.250".
+void appendSeconds(std::string &out, std::int64_t milliseconds)
+{
+    const bool negative = milliseconds < 0;
+    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(milliseconds)
+                                             : static_cast<std::uint64_t>(milliseconds);
+    if (negative)
+        out += '-';
+    char digits[24];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, magnitude / 1000);
+    out.append(digits, end);
+    const auto part = static_cast<unsigned>(magnitude % 1000);
+    const char fraction[4] = {'.', static_cast<char>('0' + part / 100), static_cast<char>('0' + part / 10 % 10),
+                              static_cast<char>('0' + part % 10)};
+    out.append(fraction, sizeof fraction);
 }
 
 } // namespace
@@ -53,32 +84,60 @@ const char *qualityRuleTitle(QualityRule rule)
     return wordsOf(rule).title;
 }
 
-std::string qualityFindingText(const QualityFinding &finding)
+void appendQualityFindingText(std::string &out, const QualityFinding &finding)
 {
-    const std::string figure = std::to_string(finding.figure);
-    const std::string limit = std::to_string(finding.limit);
+    const auto twoSeconds = [&](const char *middle, const char *after) {
+        appendSeconds(out, finding.figure);
+        out += middle;
+        appendSeconds(out, finding.limit);
+        out += after;
+    };
     switch (finding.rule) {
     case QualityRule::Overlap:
-        return "ends " + formatSeconds(finding.figure) + " s after the next one starts";
+        out += "ends ";
+        appendSeconds(out, finding.figure);
+        out += " s after the next one starts";
+        return;
     case QualityRule::TooClose:
-        return formatSeconds(finding.figure) + " s before the next one, under " + formatSeconds(finding.limit) + " s";
+        return twoSeconds(" s before the next one, under ", " s");
     case QualityRule::TooShort:
-        return "shown " + formatSeconds(finding.figure) + " s, under " + formatSeconds(finding.limit) + " s";
+        out += "shown ";
+        return twoSeconds(" s, under ", " s");
     case QualityRule::TooLong:
-        return "shown " + formatSeconds(finding.figure) + " s, over " + formatSeconds(finding.limit) + " s";
+        out += "shown ";
+        return twoSeconds(" s, over ", " s");
     case QualityRule::ReadsTooFast:
-        if (finding.figure >= Milliseconds::kMaxCount)
-            return "text shown for no time at all";
-        return tenths(finding.figure) + " characters a second, over " + tenths(finding.limit);
+        if (finding.figure >= Milliseconds::kMaxCount) {
+            out += "text shown for no time at all";
+            return;
+        }
+        appendTenths(out, finding.figure);
+        out += " characters a second, over ";
+        appendTenths(out, finding.limit);
+        return;
     case QualityRule::LineTooLong:
-        return "a line of " + figure + " characters, over " + limit;
+        out += "a line of ";
+        appendNumber(out, finding.figure);
+        out += " characters, over ";
+        appendNumber(out, finding.limit);
+        return;
     case QualityRule::TooManyLines:
-        return figure + " lines, over " + limit;
+        appendNumber(out, finding.figure);
+        out += " lines, over ";
+        appendNumber(out, finding.limit);
+        return;
     case QualityRule::Unchained:
-        return formatSeconds(finding.figure) + " s before the next one, under " + formatSeconds(finding.limit)
-            + " s: chain them";
+        return twoSeconds(" s before the next one, under ", " s: chain them");
+    case QualityRule::NearShotChange:
+        return twoSeconds(" s beside a shot change, within ", " s");
     }
-    return {};
+}
+
+std::string qualityFindingText(const QualityFinding &finding)
+{
+    std::string text;
+    appendQualityFindingText(text, finding);
+    return text;
 }
 
 std::string rulesFileErrorText(const RulesFileError &error)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/document.h"
+#include "core/readingspeed.h"
 #include "core/timingrules.h"
 
 namespace vorka {
@@ -20,13 +21,15 @@ enum class QualityRule {
     LineTooLong,  // a line longer than the maximum characters per line
     TooManyLines, // more lines than the maximum
     Unchained,    // a gap to the next one above the minimum gap but under the chaining gap
+    NearShotChange, // starts or ends a few frames beside a shot change (shotquality.h: it needs the film's cuts)
 };
-inline constexpr int kQualityRuleCount = 8;
+inline constexpr int kQualityRuleCount = 9;
 
 // One rule a subtitle breaks, with its figure and the limit it breaks, each in the rule's unit:
 // milliseconds for Overlap (by how much), TooClose (the gap), TooShort and TooLong (the time
 // shown); tenths of characters a second for ReadsTooFast (the figure rounded half up, as the CPS
-// column shows it); characters for LineTooLong (the longest line); lines for TooManyLines.
+// column shows it); characters for LineTooLong (the longest line); lines for TooManyLines; milliseconds for
+// NearShotChange (the distance to the cut).
 struct QualityFinding {
     int subtitle = 0; // 1..N
     QualityRule rule = QualityRule::Overlap;
@@ -46,6 +49,10 @@ void checkSubtitle(const SubtitleDocument &document, int number, const TimingRul
 // starting at nextStart (nothing for the last one): how a fix checks times it has not applied.
 void checkShown(int number, std::int64_t start, std::int64_t end, std::string_view text,
                 std::optional<std::int64_t> nextStart, const TimingRules &rules, std::vector<QualityFinding> &findings);
+
+// The same with text already measured by measureText().
+void checkMeasured(int number, std::int64_t start, std::int64_t end, const TextMeasure &measure,
+                   std::optional<std::int64_t> nextStart, const TimingRules &rules, std::vector<QualityFinding> &findings);
 
 // Every finding of the document, by subtitle and then by rule.
 std::vector<QualityFinding> checkQuality(const SubtitleDocument &document, const TimingRules &rules);

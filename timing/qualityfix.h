@@ -13,7 +13,7 @@ namespace vorka {
 
 struct QualityFixOptions {
     // Which rules' findings to fix, by QualityRule; all of them unless told otherwise.
-    std::array<bool, kQualityRuleCount> rules = {true, true, true, true, true, true, true, true};
+    std::array<bool, kQualityRuleCount> rules = {true, true, true, true, true, true, true, true, true};
     // A subtitle that needs more time and has none after it may start earlier, into the free
     // time before it; otherwise every start stays where it is.
     bool moveStarts = false;
