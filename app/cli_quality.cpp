@@ -121,8 +121,10 @@ int lint(const Arguments &arguments, std::ostream &out, std::ostream &err)
     ReadResult read;
     if (const auto refused = readInput(arguments.inputs.front(), arguments, err, read, Refuse::Never))
         return *refused;
-    const std::vector<QualityFinding> findings = checkQuality(read.document, *rules);
-    const std::size_t subtitles = static_cast<std::size_t>(read.document.subtitleCount());
+    const int subtitles = read.document.subtitleCount();
+    // Each subtitle's findings are written as it is checked: no list of them all is kept.
+    std::vector<QualityFinding> findings;
+    std::size_t found = 0;
 
     // A million findings make tens of megabytes of text: it goes out a chunk at a time, each
     // line appended in place.
@@ -139,43 +141,51 @@ int lint(const Arguments &arguments, std::ostream &out, std::ostream &err)
         text += "{\"subtitles\": ";
         appendNumber(text, subtitles);
         text += ", \"findings\": [";
-        for (std::size_t i = 0; i < findings.size(); ++i) {
-            const QualityFinding &finding = findings[i];
-            text += i == 0 ? "\n  " : ",\n  ";
-            text += "{\"subtitle\": ";
-            appendNumber(text, finding.subtitle);
-            text += ", \"rule\": \"";
-            text += qualityRuleKey(finding.rule);
-            text += "\", \"figure\": ";
-            appendNumber(text, finding.figure);
-            text += ", \"limit\": ";
-            appendNumber(text, finding.limit);
-            text += ", \"text\": ";
-            said.clear();
-            appendQualityFindingText(said, finding);
-            appendJsonString(text, said);
-            text += '}';
+        for (int number = 1; number <= subtitles; ++number) {
+            findings.clear();
+            checkSubtitle(read.document, number, *rules, findings);
+            for (const QualityFinding &finding : findings) {
+                text += found++ == 0 ? "\n  " : ",\n  ";
+                text += "{\"subtitle\": ";
+                appendNumber(text, finding.subtitle);
+                text += ", \"rule\": \"";
+                text += qualityRuleKey(finding.rule);
+                text += "\", \"figure\": ";
+                appendNumber(text, finding.figure);
+                text += ", \"limit\": ";
+                appendNumber(text, finding.limit);
+                text += ", \"text\": ";
+                said.clear();
+                appendQualityFindingText(said, finding);
+                appendJsonString(text, said);
+                text += '}';
+            }
             spill(false);
         }
-        text += findings.empty() ? "]}\n" : "\n]}\n";
+        text += found == 0 ? "]}\n" : "\n]}\n";
     } else {
-        for (const QualityFinding &finding : findings) {
-            text += "subtitle ";
-            appendNumber(text, finding.subtitle);
-            text += ": ";
-            text += qualityRuleKey(finding.rule);
-            text += ": ";
-            appendQualityFindingText(text, finding);
-            text += '\n';
+        for (int number = 1; number <= subtitles; ++number) {
+            findings.clear();
+            checkSubtitle(read.document, number, *rules, findings);
+            for (const QualityFinding &finding : findings) {
+                text += "subtitle ";
+                appendNumber(text, finding.subtitle);
+                text += ": ";
+                text += qualityRuleKey(finding.rule);
+                text += ": ";
+                appendQualityFindingText(text, finding);
+                text += '\n';
+                ++found;
+            }
             spill(false);
         }
-        appendNumber(text, findings.size());
-        text += findings.size() == 1 ? " finding in " : " findings in ";
+        appendNumber(text, found);
+        text += found == 1 ? " finding in " : " findings in ";
         appendNumber(text, subtitles);
         text += " subtitles\n";
     }
     spill(true);
-    return findings.empty() ? Success : NothingDone;
+    return found == 0 ? Success : NothingDone;
 }
 
 // The rules --only names, all of them without it; nothing (after saying why) for an unknown one.
