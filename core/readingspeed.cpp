@@ -1,6 +1,7 @@
 #include "core/readingspeed.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 
 namespace vorka {
@@ -42,6 +43,24 @@ std::size_t tagLength(std::string_view text, std::size_t at)
     return 0;
 }
 
+constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+// Whether any of the eight bytes of word is byte.
+bool hasByte(std::uint64_t word, unsigned char byte)
+{
+    const std::uint64_t zeroWhereEqual = word ^ (kEveryByte * byte);
+    return ((zeroWhereEqual - kEveryByte) & ~zeroWhereEqual & kHighBits) != 0;
+}
+
+// How many of the eight bytes of word continue a UTF-8 character (10xxxxxx).
+int continuationBytes(std::uint64_t word)
+{
+    const std::uint64_t ones = (word & ~(word << 1) & kHighBits) >> 7;
+    // Summed into the top byte: at most 8, so no byte carries into the next.
+    return static_cast<int>((ones * kEveryByte) >> 56);
+}
+
 } // namespace
 
 std::int64_t readableCharacters(std::string_view text)
@@ -67,24 +86,39 @@ TextMeasure measureText(std::string_view text)
         return measure;
     measure.lines = 1;
     std::int64_t line = 0;
-    for (std::size_t k = 0; k < text.size();) {
-        if (const std::size_t tag = tagLength(text, k)) {
-            k += tag;
-            continue;
+    const std::size_t size = text.size();
+    for (std::size_t k = 0; k < size;) {
+        // Eight bytes at a time while none of them opens a tag or breaks the line.
+        if (k + 8 <= size) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + k, sizeof word);
+            if (!hasByte(word, '<') && !hasByte(word, '{') && !hasByte(word, '\r') && !hasByte(word, '\n')) {
+                line += 8 - continuationBytes(word);
+                k += 8;
+                continue;
+            }
         }
         const auto c = static_cast<unsigned char>(text[k]);
-        if (c == '\r' || c == '\n') {
+        // Most bytes are plain text: only these four need a second look.
+        if (c == '<' || c == '{') {
+            if (const std::size_t tag = tagLength(text, k)) {
+                k += tag;
+                continue;
+            }
+        } else if (c == '\r' || c == '\n') {
             // CR LF is one break; a lone CR or LF is one too.
-            k += c == '\r' && k + 1 < text.size() && text[k + 1] == '\n' ? 2 : 1;
+            k += c == '\r' && k + 1 < size && text[k + 1] == '\n' ? 2 : 1;
+            measure.characters += line;
             measure.longestLine = std::max(measure.longestLine, line);
             line = 0;
             ++measure.lines;
             continue;
         }
+        // UTF-8 continuation bytes belong to the character before them.
         line += (c & 0xC0) != 0x80;
-        measure.characters += (c & 0xC0) != 0x80;
         ++k;
     }
+    measure.characters += line;
     measure.longestLine = std::max(measure.longestLine, line);
     return measure;
 }

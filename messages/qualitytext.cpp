@@ -41,7 +41,10 @@ void appendTenths(std::string &out, std::int64_t value)
 {
     appendNumber(out, value / 10);
     out += '.';
-    appendNumber(out, value % 10);
+    if (const std::int64_t last = value % 10; last >= 0)
+        out += static_cast<char>('0' + last);
+    else
+        appendNumber(out, last);
 }
 
 // As formatSeconds() writes it: "2.500", "-0.250".

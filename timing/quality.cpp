@@ -17,6 +17,12 @@ std::int64_t tenthsPerSecond(std::int64_t characters, std::int64_t shownMs)
 void checkShown(int number, std::int64_t start, std::int64_t end, std::string_view text,
                 std::optional<std::int64_t> nextStart, const TimingRules &rules, std::vector<QualityFinding> &findings)
 {
+    checkMeasured(number, start, end, measureText(text), nextStart, rules, findings);
+}
+
+void checkMeasured(int number, std::int64_t start, std::int64_t end, const TextMeasure &measure,
+                   std::optional<std::int64_t> nextStart, const TimingRules &rules, std::vector<QualityFinding> &findings)
+{
     const auto add = [&](QualityRule rule, std::int64_t figure, std::int64_t limit) {
         findings.push_back(QualityFinding{number, rule, figure, limit});
     };
@@ -35,7 +41,6 @@ void checkShown(int number, std::int64_t start, std::int64_t end, std::string_vi
     else if (rules.tooLong(shown))
         add(QualityRule::TooLong, shown, rules.maximumDuration.count());
 
-    const TextMeasure measure = measureText(text);
     if (rules.readsTooFast(measure.characters, shown)) {
         // Text shown for no time at all reads infinitely fast; its figure is the largest there is.
         const std::int64_t figure =

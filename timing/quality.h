@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/document.h"
+#include "core/readingspeed.h"
 #include "core/timingrules.h"
 
 namespace vorka {
@@ -48,6 +49,10 @@ void checkSubtitle(const SubtitleDocument &document, int number, const TimingRul
 // starting at nextStart (nothing for the last one): how a fix checks times it has not applied.
 void checkShown(int number, std::int64_t start, std::int64_t end, std::string_view text,
                 std::optional<std::int64_t> nextStart, const TimingRules &rules, std::vector<QualityFinding> &findings);
+
+// The same with text already measured by measureText().
+void checkMeasured(int number, std::int64_t start, std::int64_t end, const TextMeasure &measure,
+                   std::optional<std::int64_t> nextStart, const TimingRules &rules, std::vector<QualityFinding> &findings);
 
 // Every finding of the document, by subtitle and then by rule.
 std::vector<QualityFinding> checkQuality(const SubtitleDocument &document, const TimingRules &rules);

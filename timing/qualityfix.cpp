@@ -67,9 +67,9 @@ std::size_t balancedBreak(const std::string &line)
 
 // The text with its long lines split and its extra lines joined as the rules ask; nothing when
 // nothing was to be done or could be.
-std::optional<std::string> fixLines(const std::string &text, const TimingRules &rules, bool split, bool join)
+std::optional<std::string> fixLines(const std::string &text, const TextMeasure &measure, const TimingRules &rules,
+                                    bool split, bool join)
 {
-    const TextMeasure measure = measureText(text);
     if ((!split || measure.longestLine <= rules.maximumCharactersPerLine) && (!join || measure.lines <= rules.maximumLines))
         return std::nullopt;
     const std::string_view separator = text.find("\r\n") != std::string::npos || text.find('\n') == std::string::npos
@@ -113,10 +113,9 @@ std::optional<std::string> fixLines(const std::string &text, const TimingRules &
     return joinLines(lines, separator);
 }
 
-// The least time that text may be shown for at the maximum reading speed.
-std::int64_t readingTime(const std::string &text, const TimingRules &rules)
+// The least time that text of so many characters may be shown for at the maximum reading speed.
+std::int64_t readingTime(std::int64_t characters, const TimingRules &rules)
 {
-    const std::int64_t characters = readableCharacters(text);
     const std::int64_t perSecond = std::max<std::int64_t>(rules.maximumCharactersPerSecond, 1);
     return (characters * 1000 + perSecond - 1) / perSecond;
 }
@@ -134,23 +133,37 @@ QualityFixResult fixQuality(const SubtitleDocument &document, int first, int las
     if (first > last)
         return result;
 
-    const std::size_t size = static_cast<std::size_t>(last - first + 1);
-    std::vector<std::int64_t> starts(size), ends(size); // the range's times as the fixes leave them
     std::vector<int> timeNumbers;
     std::vector<TimeSpan> times;
     std::vector<int> textNumbers;
     std::vector<std::string> texts;
+    // What was found before and is found after, numbered as in the document.
+    std::vector<QualityFinding> before;
+    std::vector<QualityFinding> now;
     const std::int64_t gap = rules.minimumGap.count();
     // The end of the subtitle before, as already fixed; a start may move back no further than
     // the minimum gap after it.
     std::int64_t previousEnd = first > 1 ? document.subtitle(first - 1).end.count() : -kUnbounded;
+    // The subtitle before as fixed, checked once its next start is known.
+    struct Fixed {
+        int number = 0;
+        std::int64_t start = 0;
+        std::int64_t end = 0;
+        TextMeasure measure;
+    } pending;
 
     for (int number = first; number <= last; ++number) {
         const Subtitle &subtitle = document.subtitle(number);
+        // Each text is measured once, for the checks before and after and for the fixes.
+        const TextMeasure measure = measureText(subtitle.text);
+        const std::optional<std::int64_t> nextStart =
+            number < count ? std::optional(document.subtitle(number + 1).start.count()) : std::nullopt;
+        checkMeasured(number, subtitle.start.count(), subtitle.end.count(), measure, nextStart, rules, before);
+
         std::int64_t start = subtitle.start.count();
         std::int64_t end = subtitle.end.count();
         // The latest end that keeps the minimum gap before the next start.
-        const std::int64_t latestEnd = number < count ? document.subtitle(number + 1).start.count() - gap : kUnbounded;
+        const std::int64_t latestEnd = nextStart ? *nextStart - gap : kUnbounded;
         const std::int64_t earliestStart = std::max<std::int64_t>(0, previousEnd + gap);
 
         if (end > latestEnd && latestEnd > start) {
@@ -168,7 +181,7 @@ QualityFixResult fixQuality(const SubtitleDocument &document, int first, int las
         if (wants(QualityRule::TooShort))
             needed = rules.minimumDuration.count();
         if (wants(QualityRule::ReadsTooFast))
-            needed = std::max(needed, readingTime(subtitle.text, rules));
+            needed = std::max(needed, readingTime(measure.characters, rules));
         needed = std::min(needed, rules.maximumDuration.count());
         if (end - start < needed) {
             end = std::max(end, std::min(start + needed, latestEnd));
@@ -184,32 +197,19 @@ QualityFixResult fixQuality(const SubtitleDocument &document, int first, int las
             timeNumbers.push_back(number);
             times.push_back({Milliseconds::clamped(start), Milliseconds::clamped(end)});
         }
-        if (auto text = fixLines(subtitle.text, rules, wants(QualityRule::LineTooLong), wants(QualityRule::TooManyLines))) {
+        if (number > first)
+            checkMeasured(pending.number, pending.start, pending.end, pending.measure, start, rules, now);
+        pending = {number, start, end, measure};
+        if (auto text = fixLines(subtitle.text, measure, rules, wants(QualityRule::LineTooLong),
+                                 wants(QualityRule::TooManyLines))) {
+            pending.measure = measureText(*text);
             textNumbers.push_back(number);
             texts.push_back(std::move(*text));
         }
-        starts[static_cast<std::size_t>(number - first)] = start;
-        ends[static_cast<std::size_t>(number - first)] = end;
         previousEnd = end;
     }
-
-    // What was found before and is found after, numbered as in the document.
-    std::vector<QualityFinding> before;
-    for (int number = first; number <= last; ++number)
-        checkSubtitle(document, number, rules, before);
-    std::vector<QualityFinding> now;
-    std::size_t changedText = 0;
-    for (int number = first; number <= last; ++number) {
-        const std::size_t k = static_cast<std::size_t>(number - first);
-        std::optional<std::int64_t> nextStart;
-        if (number < last)
-            nextStart = starts[k + 1];
-        else if (number < count)
-            nextStart = document.subtitle(number + 1).start.count();
-        const bool newText = changedText < textNumbers.size() && textNumbers[changedText] == number;
-        const std::string &text = newText ? texts[changedText++] : document.subtitle(number).text;
-        checkShown(number, starts[k], ends[k], text, nextStart, rules, now);
-    }
+    checkMeasured(pending.number, pending.start, pending.end, pending.measure,
+                  last < count ? std::optional(document.subtitle(last + 1).start.count()) : std::nullopt, rules, now);
 
     // Both lists are in the order of subtitle and rule: one walk tells what went.
     const auto precedes = [](const QualityFinding &a, const QualityFinding &b) {

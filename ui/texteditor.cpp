@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QtMath>
 
@@ -77,22 +78,35 @@ void TextEditor::fitLines()
 {
     if (m_laidHeight == 0)
         return;
-    // The lines as laid out, a wrapped paragraph counting each of its lines; a paragraph not
-    // laid out yet counts one.
+    // The lines as laid out, a wrapped paragraph counting each of its lines and a paragraph not
+    // laid out yet one line's height.
     int lines = 0;
-    for (QTextBlock block = m_field->document()->firstBlock(); block.isValid() && lines < kLinesShown; block = block.next())
-        lines += std::max(1, block.lineCount());
-    lines = std::min(lines, kLinesShown);
-    const int margins = 2 * (m_field->frameWidth() + qCeil(m_field->document()->documentMargin()));
-    const int needed = lines * m_field->fontMetrics().lineSpacing() + margins;
+    qreal linesHeight = 0;
+    QTextBlock block = m_field->document()->firstBlock();
+    for (; block.isValid() && lines < kLinesShown; block = block.next()) {
+        const int inBlock = std::min(std::max(1, block.lineCount()), kLinesShown - lines);
+        const QTextLayout *layout = block.layout();
+        linesHeight += layout && layout->lineCount() >= inBlock ? layout->lineAt(inBlock - 1).rect().bottom()
+                                                                : inBlock * m_field->fontMetrics().lineSpacing();
+        lines += inBlock;
+    }
+    // The frame and the document's margin above and below, and the pixel QPlainTextEdit keeps
+    // free under the last line before it calls for its scroll bar.
+    const int margins = 2 * (m_field->frameWidth() + qCeil(m_field->document()->documentMargin())) + 1;
+    const int needed = qCeil(linesHeight) + margins;
     const QWidget *panel = m_field->parentWidget();
     const int room = std::max(m_laidHeight, panel->height() - m_field->y());
     // One line fits the height it was laid over with.
     const int height = lines <= 1 ? m_laidHeight : std::clamp(needed, m_laidHeight, room);
-    if (height != m_field->height()) {
-        m_field->resize(m_field->width(), height);
-        m_field->ensureCursorVisible();
-    }
+    if (height == m_field->height())
+        return;
+    m_field->resize(m_field->width(), height);
+    // The editor rounds its lines' heights its own way: a pixel or two more where it still calls
+    // for its scroll bar over lines that all fit.
+    const bool allLines = !block.isValid();
+    for (int k = 0; allLines && k < 8 && m_field->verticalScrollBar()->maximum() > 0 && m_field->height() < room; ++k)
+        m_field->resize(m_field->width(), m_field->height() + 1);
+    m_field->ensureCursorVisible();
 }
 
 void TextEditor::close()

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "core/readingspeed.h"
 
 using namespace vorka;
@@ -42,6 +45,20 @@ TEST(ReadingSpeed, measuresLinesAsTheyAreRead)
     for (const auto &c : cases) {
         EXPECT_EQ(measureText(c.text), c.measure) << c.text;
         EXPECT_EQ(measureText(c.text).characters, readableCharacters(c.text)) << c.text;
+    }
+}
+
+// Plain text is measured eight bytes at a time: a tag, a break or a two-byte letter lands at
+// every place in such a block and across two of them.
+TEST(ReadingSpeed, measuresAlikeWhereverATagOrBreakFalls)
+{
+    for (std::int64_t before = 0; before <= 17; ++before) {
+        const std::string text = std::string(static_cast<std::size_t>(before), 'x') + "<i>\xC4\x8D" "a</i>\r\n"
+                                 + "\xC5\xA1" "bcdefghij{\\an8}" + std::string(static_cast<std::size_t>(before), '\xC3');
+        // The last run is continuation-free lead bytes: each one counts as a character.
+        const TextMeasure expected{before + 2 + 10 + before, std::max<std::int64_t>(before + 2, 10 + before), 2};
+        EXPECT_EQ(measureText(text), expected) << before;
+        EXPECT_EQ(readableCharacters(text), expected.characters) << before;
     }
 }
 

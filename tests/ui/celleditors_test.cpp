@@ -250,10 +250,12 @@ private slots:
 
         QTest::keyClick(editor, Qt::Key_Return, Qt::ShiftModifier);
         QTest::keyClicks(editor, "Third");
-        // The editor grew for the third line: the first still shows at its top, the caret below.
+        // The editor grew for the third line: the first still shows at its top, the caret below...
         QCOMPARE(editor->cursorForPosition(QPoint(4, 4)).blockNumber(), 0);
         QVERIFY(editor->viewport()->rect().contains(editor->cursorRect()));
         QVERIFY(editor->height() > vorka::twips(720));
+        // ... and has no scroll bar over lines that all fit.
+        QTRY_VERIFY(!editor->verticalScrollBar()->isVisible());
         QTest::keyClick(editor, Qt::Key_Return);
         QVERIFY(!editor->isVisible());
         QVERIFY(f.window->table()->hasFocus());
