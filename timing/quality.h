@@ -39,7 +39,8 @@ struct QualityFinding {
     bool operator==(const QualityFinding &) const = default;
 };
 
-// Appends the findings of subtitle number (1..N), in the order of QualityRule. Overlap and
+// Appends the findings of subtitle number (1..N): the gap to the next one first (Overlap, TooClose
+// or Unchained), then the others in the order of QualityRule. Overlap and
 // TooClose look at the subtitle after it, so an edit of subtitle n changes the findings of n - 1
 // and n only: a caller that keeps findings per subtitle recomputes those two.
 void checkSubtitle(const SubtitleDocument &document, int number, const TimingRules &rules,
@@ -54,7 +55,7 @@ void checkShown(int number, std::int64_t start, std::int64_t end, std::string_vi
 void checkMeasured(int number, std::int64_t start, std::int64_t end, const TextMeasure &measure,
                    std::optional<std::int64_t> nextStart, const TimingRules &rules, std::vector<QualityFinding> &findings);
 
-// Every finding of the document, by subtitle and then by rule.
+// Every finding of the document, by subtitle and then as checkSubtitle() appends them.
 std::vector<QualityFinding> checkQuality(const SubtitleDocument &document, const TimingRules &rules);
 
 } // namespace vorka

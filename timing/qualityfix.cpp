@@ -137,9 +137,10 @@ QualityFixResult fixQuality(const SubtitleDocument &document, int first, int las
     std::vector<TimeSpan> times;
     std::vector<int> textNumbers;
     std::vector<std::string> texts;
-    // What was found before and is found after, numbered as in the document.
-    std::vector<QualityFinding> before;
-    std::vector<QualityFinding> now;
+    // What is found after the fixes, numbered as in the document. Left is all of it: what could
+    // not be fixed, and what a fix traded for something worse (an overlap for a subtitle too
+    // short to read, say). Fixed is what was found before and is not after.
+    std::vector<QualityFinding> &now = result.left;
     const std::int64_t gap = rules.minimumGap.count();
     // The end of the subtitle before, as already fixed; a start may move back no further than
     // the minimum gap after it.
@@ -151,6 +152,17 @@ QualityFixResult fixQuality(const SubtitleDocument &document, int first, int las
         std::int64_t end = 0;
         TextMeasure measure;
     } pending;
+    // What was found before in the subtitle pending and in the one being fixed.
+    std::vector<QualityFinding> pendingBefore, before;
+    const auto settle = [&](std::optional<std::int64_t> nextStart) {
+        const std::size_t found = now.size();
+        checkMeasured(pending.number, pending.start, pending.end, pending.measure, nextStart, rules, now);
+        for (const QualityFinding &finding : pendingBefore) {
+            if (std::none_of(now.begin() + static_cast<std::ptrdiff_t>(found), now.end(),
+                             [&](const QualityFinding &after) { return after.rule == finding.rule; }))
+                result.fixed.push_back(finding);
+        }
+    };
 
     for (int number = first; number <= last; ++number) {
         const Subtitle &subtitle = document.subtitle(number);
@@ -158,6 +170,7 @@ QualityFixResult fixQuality(const SubtitleDocument &document, int first, int las
         const TextMeasure measure = measureText(subtitle.text);
         const std::optional<std::int64_t> nextStart =
             number < count ? std::optional(document.subtitle(number + 1).start.count()) : std::nullopt;
+        before.clear();
         checkMeasured(number, subtitle.start.count(), subtitle.end.count(), measure, nextStart, rules, before);
 
         std::int64_t start = subtitle.start.count();
@@ -198,8 +211,9 @@ QualityFixResult fixQuality(const SubtitleDocument &document, int first, int las
             times.push_back({Milliseconds::clamped(start), Milliseconds::clamped(end)});
         }
         if (number > first)
-            checkMeasured(pending.number, pending.start, pending.end, pending.measure, start, rules, now);
+            settle(start);
         pending = {number, start, end, measure};
+        std::swap(pendingBefore, before);
         if (auto text = fixLines(subtitle.text, measure, rules, wants(QualityRule::LineTooLong),
                                  wants(QualityRule::TooManyLines))) {
             pending.measure = measureText(*text);
@@ -208,23 +222,7 @@ QualityFixResult fixQuality(const SubtitleDocument &document, int first, int las
         }
         previousEnd = end;
     }
-    checkMeasured(pending.number, pending.start, pending.end, pending.measure,
-                  last < count ? std::optional(document.subtitle(last + 1).start.count()) : std::nullopt, rules, now);
-
-    // Both lists are in the order of subtitle and rule: one walk tells what went.
-    const auto precedes = [](const QualityFinding &a, const QualityFinding &b) {
-        return a.subtitle != b.subtitle ? a.subtitle < b.subtitle : a.rule < b.rule;
-    };
-    auto later = now.begin();
-    for (const QualityFinding &finding : before) {
-        while (later != now.end() && precedes(*later, finding))
-            ++later;
-        if (later == now.end() || later->subtitle != finding.subtitle || later->rule != finding.rule)
-            result.fixed.push_back(finding);
-    }
-    // Left is what is found afterwards: what could not be fixed, and what a fix traded for
-    // something worse (an overlap for a subtitle too short to read, say).
-    result.left = std::move(now);
+    settle(last < count ? std::optional(document.subtitle(last + 1).start.count()) : std::nullopt);
 
     if (timeNumbers.empty() && textNumbers.empty())
         return result;

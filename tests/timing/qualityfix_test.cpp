@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "support/documents.h"
@@ -152,6 +153,18 @@ TEST(QualityFix, neverMakesAnythingWorseAndUndoesExactly)
                 EXPECT_GE(isGap, std::min(wasGap, rules().minimumGap));
             }
         }
+        // Fixed is what was found in the chosen subtitles before and is not found after.
+        const std::vector<QualityFinding> wasFound = checkQuality(document, rules());
+        const std::vector<QualityFinding> isFound = checkQuality(after, rules());
+        std::vector<QualityFinding> gone;
+        for (const QualityFinding &finding : wasFound) {
+            const bool stays = std::any_of(isFound.begin(), isFound.end(), [&](const QualityFinding &now) {
+                return now.subtitle == finding.subtitle && now.rule == finding.rule;
+            });
+            if (chosen[static_cast<std::size_t>(finding.subtitle)] && !stays)
+                gone.push_back(finding);
+        }
+        EXPECT_EQ(result.fixed, gone) << "trial " << trial;
         if (result.edit) {
             result.edit->revert(after);
             EXPECT_EQ(after.subtitles(), document.subtitles());
