@@ -105,14 +105,23 @@ void QualityPanel::usePreset(int index)
     const auto &presets = qualityPresets();
     if (index < 0 || index >= static_cast<int>(presets.size()))
         return;
-    m_subtitles.setTimingRules(presets[static_cast<std::size_t>(index)].rules);
+    m_subtitles.setTimingRules(presetRules(presets[static_cast<std::size_t>(index)], m_frameRate));
     m_model->recomputeAll();
 }
 
 void QualityPanel::setShotChanges(std::vector<std::int64_t> ms, double frameRate)
 {
     m_shotNote->setVisible(ms.empty());
+    setFrameRate(frameRate);
     m_model->setShotChanges(std::move(ms), shotChangeTolerance(kShotChangeFrames, frameRate));
+}
+
+void QualityPanel::setFrameRate(double frameRate)
+{
+    if (frameRate == m_frameRate)
+        return;
+    m_frameRate = frameRate;
+    usePreset(m_preset->currentIndex());
 }
 
 void QualityPanel::fix(bool selectedOnly)

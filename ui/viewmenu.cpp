@@ -39,6 +39,9 @@ void ViewMenu::addQualityDock(const WindowParts &parts)
     m_menu->addAction(quality->toggleViewAction());
     connect(quality, &QualityPanel::subtitleChosen, &parts.range, &RangeController::highlightRow);
     connect(quality, &QualityPanel::said, &parts.status, &StatusLine::say);
+    // A preset's gap in frames follows the loaded film.
+    VideoPreview &preview = parts.preview;
+    connect(&preview, &VideoPreview::videoChanged, quality, [quality, &preview] { quality->setFrameRate(preview.frameRate()); });
     // The form keeps its size beside the dock: the window grows for it.
     connect(quality, &QDockWidget::visibilityChanged, &parts.placement, &WindowPlacement::refit);
 }

@@ -160,6 +160,25 @@ private slots:
         QCOMPARE(later.child<QComboBox>("qualityPreset")->currentText(), QStringLiteral("lenient"));
         QCOMPARE(later.window->model().timingRules().minimumDuration.count(), 500);
     }
+
+    void aPresetsGapInFramesFollowsTheLoadedFilmsFrameRate()
+    {
+        WindowFixture f;
+        open(f);
+        f.child<QComboBox>("qualityPreset")->setCurrentText(QStringLiteral("streaming"));
+        QCOMPARE(f.window->model().timingRules().minimumGap.count(), 83);
+        // Two frames at 25 frames a second; subtitle 2 ends 100 ms before 3: too close at 120 ms
+        // (three frames, broadcast), fine at 80.
+        panel(f)->setFrameRate(25);
+        QCOMPARE(f.window->model().timingRules().minimumGap.count(), 80);
+        QVERIFY(f.setCell(2, Column::End, QStringLiteral("00:00:05,900")));
+        QVERIFY(!findings(f).contains(QStringLiteral("2 Gap too small")));
+        f.child<QComboBox>("qualityPreset")->setCurrentText(QStringLiteral("broadcast"));
+        QCOMPARE(f.window->model().timingRules().minimumGap.count(), 120);
+        QVERIFY(findings(f).contains(QStringLiteral("2 Gap too small")));
+        panel(f)->setFrameRate(0);
+        QCOMPARE(f.window->model().timingRules().minimumGap.count(), 120);
+    }
 };
 
 VORKA_TEST_CLASS(QualityTest, "quality_test")
