@@ -1,6 +1,7 @@
 #include "timing/qualityrules.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 
 namespace vorka {
@@ -67,11 +68,19 @@ const std::vector<QualityPreset> &qualityPresets()
     // Lenient: only what no viewer can read.
     static const std::vector<QualityPreset> presets = {
         {"default", TimingRules{}},
-        {"streaming", rulesWith(Milliseconds(833), Milliseconds(7000), Milliseconds(83), Milliseconds(500), 20, 42, 2)},
-        {"broadcast", rulesWith(Milliseconds(1000), Milliseconds(7000), Milliseconds(120), Milliseconds(0), 15, 37, 2)},
+        {"streaming", rulesWith(Milliseconds(833), Milliseconds(7000), Milliseconds(83), Milliseconds(500), 20, 42, 2), 2},
+        {"broadcast", rulesWith(Milliseconds(1000), Milliseconds(7000), Milliseconds(120), Milliseconds(0), 15, 37, 2), 3},
         {"lenient", rulesWith(Milliseconds(500), Milliseconds(10000), Milliseconds(0), Milliseconds(0), 25, 50, 3)},
     };
     return presets;
+}
+
+TimingRules presetRules(const QualityPreset &preset, double frameRate)
+{
+    TimingRules rules = preset.rules;
+    if (preset.gapFrames > 0 && frameRate > 0)
+        rules.minimumGap = Milliseconds(static_cast<Milliseconds::rep>(std::llround(preset.gapFrames * 1000.0 / frameRate)));
+    return rules;
 }
 
 std::optional<TimingRules> qualityPreset(std::string_view name)

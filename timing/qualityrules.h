@@ -14,7 +14,14 @@ namespace vorka {
 struct QualityPreset {
     const char *name;
     TimingRules rules;
+    // The minimum gap in frames of the loaded film, where it has a frame rate; 0 keeps the gap of
+    // rules in milliseconds.
+    int gapFrames = 0;
 };
+
+// The preset's rules for a film of frameRate frames a second (0 when there is no film or its
+// rate is not known): a gap given in frames is that many frames long, to the nearest millisecond.
+TimingRules presetRules(const QualityPreset &preset, double frameRate);
 
 // "default" (the program's own limits), "streaming", "broadcast" and "lenient", in that order.
 const std::vector<QualityPreset> &qualityPresets();

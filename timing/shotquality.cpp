@@ -1,6 +1,7 @@
 #include "timing/shotquality.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -45,6 +46,13 @@ bool keepsWithin(std::int64_t before, std::int64_t after, std::int64_t low, std:
 }
 
 } // namespace
+
+std::int64_t shotChangeTolerance(int frames, double frameRate)
+{
+    if (!(frameRate > 0))
+        frameRate = 25;
+    return static_cast<std::int64_t>(std::llround(frames * 1000.0 / frameRate));
+}
 
 void checkShotChanges(const SubtitleDocument &document, int number, const ShotChangeRule &shots,
                       std::vector<QualityFinding> &findings)

@@ -19,6 +19,10 @@ struct ShotChangeRule {
     std::int64_t toleranceMs = 0;                // 0 checks nothing
 };
 
+// How near to a cut an edge may not come: frames of a film at frameRate frames a second, to the
+// nearest millisecond; at 25 frames a second when the rate is not known.
+std::int64_t shotChangeTolerance(int frames, double frameRate);
+
 // Appends a NearShotChange finding for subtitle number (1..N) when its start or end lies within
 // the tolerance of a shot change (the bound included) but not on it: figure the distance in
 // milliseconds to that cut (the start's when both edges are near one), limit the tolerance.

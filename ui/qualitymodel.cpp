@@ -23,8 +23,25 @@ QualityModel::QualityModel(SubtitleModel &subtitles, QObject *parent) : QAbstrac
 void QualityModel::recomputeAll()
 {
     beginResetModel();
-    m_findings = checkQuality(m_subtitles.document(), m_subtitles.timingRules());
+    if (m_shots.empty()) {
+        m_findings = checkQuality(m_subtitles.document(), m_subtitles.timingRules());
+    } else {
+        m_findings.clear();
+        const SubtitleDocument &document = m_subtitles.document();
+        for (int number = 1; number <= document.subtitleCount(); ++number) {
+            checkSubtitle(document, number, m_subtitles.timingRules(), m_findings);
+            checkShotChanges(document, number, shotRule(), m_findings);
+        }
+    }
     endResetModel();
+}
+
+void QualityModel::setShotChanges(std::vector<std::int64_t> ms, std::int64_t toleranceMs)
+{
+    std::sort(ms.begin(), ms.end());
+    m_shots = std::move(ms);
+    m_shotTolerance = toleranceMs;
+    recomputeAll();
 }
 
 void QualityModel::recompute(int first, int last)
@@ -43,8 +60,10 @@ void QualityModel::recompute(int first, int last)
         endRemoveRows();
     }
     std::vector<QualityFinding> fresh;
-    for (int number = first; number <= last; ++number)
+    for (int number = first; number <= last; ++number) {
         checkSubtitle(document, number, m_subtitles.timingRules(), fresh);
+        checkShotChanges(document, number, shotRule(), fresh);
+    }
     if (fresh.empty())
         return;
     beginInsertRows({}, at, at + static_cast<int>(fresh.size()) - 1);

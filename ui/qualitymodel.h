@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 
 #include "timing/quality.h"
+#include "timing/shotquality.h"
 
 namespace vorka {
 
@@ -30,6 +31,11 @@ public:
     const std::vector<QualityFinding> &findings() const { return m_findings; }
     // Every finding again, from the whole document.
     void recomputeAll();
+    // The film's shot changes (any order) and how near an edge may come to one; none leaves the
+    // rule "Near a shot change" unchecked. Every finding is computed again.
+    void setShotChanges(std::vector<std::int64_t> ms, std::int64_t toleranceMs);
+    ShotChangeRule shotRule() const { return {m_shots, m_shotTolerance}; }
+    bool knowsShotChanges() const { return !m_shots.empty(); }
 
 private:
     // Subtitles first..last changed: their findings are replaced by fresh ones.
@@ -37,6 +43,8 @@ private:
 
     SubtitleModel &m_subtitles;
     std::vector<QualityFinding> m_findings; // by subtitle, then rule
+    std::vector<std::int64_t> m_shots;      // sorted
+    std::int64_t m_shotTolerance = 0;
 };
 
 } // namespace vorka

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTableView>
@@ -13,6 +14,7 @@
 
 #include "timing/qualityfix.h"
 #include "timing/qualityrules.h"
+#include "timing/shotquality.h"
 #include "ui/editcommand.h"
 #include "ui/qualitymodel.h"
 #include "ui/settings.h"
@@ -23,6 +25,8 @@ namespace vorka {
 namespace {
 
 constexpr const char *kPresetKey = "quality/preset";
+// An edge this many frames or fewer beside a cut flickers across it.
+constexpr int kShotChangeFrames = 3;
 
 } // namespace
 
@@ -44,6 +48,13 @@ QualityPanel::QualityPanel(SubtitleModel &subtitles, QUndoStack &undoStack, QWid
     for (const QualityPreset &preset : qualityPresets())
         m_preset->addItem(QString::fromUtf8(preset.name));
     layout->addWidget(m_preset);
+
+    m_shotNote = new QLabel(QStringLiteral("“Near a shot change” needs a video's cuts: load a video and show "
+                                           "View → Timeline"),
+                            body);
+    m_shotNote->setObjectName(QStringLiteral("qualityShotNote"));
+    m_shotNote->setWordWrap(true);
+    layout->addWidget(m_shotNote);
 
     m_model = new QualityModel(subtitles, this);
     m_view = new QTableView(body);
@@ -94,8 +105,23 @@ void QualityPanel::usePreset(int index)
     const auto &presets = qualityPresets();
     if (index < 0 || index >= static_cast<int>(presets.size()))
         return;
-    m_subtitles.setTimingRules(presets[static_cast<std::size_t>(index)].rules);
+    m_subtitles.setTimingRules(presetRules(presets[static_cast<std::size_t>(index)], m_frameRate));
     m_model->recomputeAll();
+}
+
+void QualityPanel::setShotChanges(std::vector<std::int64_t> ms, double frameRate)
+{
+    m_shotNote->setVisible(ms.empty());
+    setFrameRate(frameRate);
+    m_model->setShotChanges(std::move(ms), shotChangeTolerance(kShotChangeFrames, frameRate));
+}
+
+void QualityPanel::setFrameRate(double frameRate)
+{
+    if (frameRate == m_frameRate)
+        return;
+    m_frameRate = frameRate;
+    usePreset(m_preset->currentIndex());
 }
 
 void QualityPanel::fix(bool selectedOnly)
@@ -103,27 +129,54 @@ void QualityPanel::fix(bool selectedOnly)
     const SubtitleDocument &document = m_subtitles.document();
     if (document.isEmpty())
         return;
-    QualityFixResult result;
+    std::vector<int> numbers;
     if (selectedOnly) {
         // Only the subtitles of the selected findings; those between them stay as they are.
         const QModelIndexList rows = m_view->selectionModel()->selectedRows();
         if (rows.isEmpty())
             return;
-        std::vector<int> numbers;
         numbers.reserve(static_cast<std::size_t>(rows.size()));
         for (const QModelIndex &row : rows)
             numbers.push_back(m_model->data(row, Qt::UserRole).toInt());
-        result = fixQuality(document, std::move(numbers), m_subtitles.timingRules());
-    } else {
-        result = fixQuality(document, 1, document.subtitleCount(), m_subtitles.timingRules());
     }
-    const QString counts = QStringLiteral("Fixed %1, %2 left").arg(result.fixed.size()).arg(result.left.size());
-    if (!result.edit) {
-        emit said(QStringLiteral("Nothing could be fixed; %1 left").arg(result.left.size()));
+    QualityFixResult result = selectedOnly ? fixQuality(document, numbers, m_subtitles.timingRules())
+                                           : fixQuality(document, 1, document.subtitleCount(), m_subtitles.timingRules());
+    std::size_t fixed = result.fixed.size();
+    std::size_t left = result.left.size();
+    const QString caption = QStringLiteral("Fix quality");
+    const bool shots = m_model->knowsShotChanges();
+    // The edges beside shot changes are fixed in the times the other fixes leave; both are one
+    // undo step.
+    const bool both = shots && result.edit;
+    if (both)
+        m_undoStack.beginMacro(caption);
+    bool changed = false;
+    if (result.edit) {
+        m_undoStack.push(new EditCommand(m_subtitles, caption, std::move(result.edit)));
+        changed = true;
+    }
+    if (shots) {
+        if (!selectedOnly) {
+            numbers.resize(static_cast<std::size_t>(document.subtitleCount()));
+            for (std::size_t k = 0; k < numbers.size(); ++k)
+                numbers[k] = static_cast<int>(k) + 1;
+        }
+        QualityFixResult atCuts = fixShotChanges(document, std::move(numbers), m_model->shotRule(),
+                                                 m_subtitles.timingRules());
+        fixed += atCuts.fixed.size();
+        left += atCuts.left.size();
+        if (atCuts.edit) {
+            m_undoStack.push(new EditCommand(m_subtitles, caption, std::move(atCuts.edit)));
+            changed = true;
+        }
+    }
+    if (both)
+        m_undoStack.endMacro();
+    if (!changed) {
+        emit said(QStringLiteral("Nothing could be fixed; %1 left").arg(left));
         return;
     }
-    m_undoStack.push(new EditCommand(m_subtitles, QStringLiteral("Fix quality"), std::move(result.edit)));
-    emit said(counts);
+    emit said(QStringLiteral("Fixed %1, %2 left").arg(fixed).arg(left));
 }
 
 } // namespace vorka

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include <QDockWidget>
 
 class QComboBox;
+class QLabel;
 class QPushButton;
 class QTableView;
 class QUndoStack;
@@ -24,6 +28,11 @@ public:
 
     QualityModel &model() { return *m_model; }
     QTableView *view() const { return m_view; }
+    // The loaded film's shot changes (the timeline's keyframes or found cuts; none without a
+    // film) and its frame rate (0 unknown): edges within three frames of a cut are found.
+    void setShotChanges(std::vector<std::int64_t> ms, double frameRate);
+    // The loaded film's frame rate (0: no film, or not known): a preset's gap in frames follows it.
+    void setFrameRate(double frameRate);
 
 signals:
     // The user picked a finding of subtitle number (1..N).
@@ -41,6 +50,8 @@ private:
     QualityModel *m_model = nullptr;
     QComboBox *m_preset = nullptr;
     QTableView *m_view = nullptr;
+    QLabel *m_shotNote = nullptr;
+    double m_frameRate = 0;
     QPushButton *m_fixSelected = nullptr;
     QPushButton *m_fixAll = nullptr;
 };

@@ -27,6 +27,7 @@ void TimelineView::setShotChanges(std::vector<std::int64_t> ms, bool cuts)
     std::sort(ms.begin(), ms.end());
     m_shots = std::move(ms);
     update();
+    emit shotChangesChanged();
 }
 
 void TimelineView::setSpeechSpans(std::vector<std::pair<std::int64_t, std::int64_t>> spans)

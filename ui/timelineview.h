@@ -91,6 +91,8 @@ public:
 
 signals:
     void viewChanged();
+    // The shot changes were set (found, read or cleared for another film).
+    void shotChangesChanged();
     void rowClicked(int row);
     void rowActivated(int row);
     void timeClicked(std::int64_t ms);

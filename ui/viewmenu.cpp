@@ -14,6 +14,8 @@
 #include "ui/subtitleoverlay.h"
 #include "ui/tablepanel.h"
 #include "ui/timelinestrip.h"
+#include "ui/timelineview.h"
+#include "ui/videopreview.h"
 #include "ui/windowparts.h"
 #include "ui/windowplacement.h"
 
@@ -31,12 +33,15 @@ ViewMenu::ViewMenu(const WindowParts &parts) : QObject(&parts.window)
 
 void ViewMenu::addQualityDock(const WindowParts &parts)
 {
-    auto *quality = new QualityPanel(parts.model, parts.undoStack, &parts.window);
+    auto *quality = m_quality = new QualityPanel(parts.model, parts.undoStack, &parts.window);
     parts.window.addDockWidget(Qt::RightDockWidgetArea, quality);
     quality->hide();
     m_menu->addAction(quality->toggleViewAction());
     connect(quality, &QualityPanel::subtitleChosen, &parts.range, &RangeController::highlightRow);
     connect(quality, &QualityPanel::said, &parts.status, &StatusLine::say);
+    // A preset's gap in frames follows the loaded film.
+    VideoPreview &preview = parts.preview;
+    connect(&preview, &VideoPreview::videoChanged, quality, [quality, &preview] { quality->setFrameRate(preview.frameRate()); });
     // The form keeps its size beside the dock: the window grows for it.
     connect(quality, &QDockWidget::visibilityChanged, &parts.placement, &WindowPlacement::refit);
 }
@@ -56,6 +61,11 @@ void ViewMenu::addTimeline(const WindowParts &parts)
     connect(&parts.placement, &WindowPlacement::expanded, m_timeline, &TimelineStrip::takeHeight);
     m_timeline->addViewItems(*m_menu);
     connect(m_timeline, &TimelineStrip::said, &parts.status, &StatusLine::say);
+    // The quality checks look for edges beside the shot changes the timeline knows.
+    const TimelineView &view = m_timeline->view();
+    VideoPreview &preview = parts.preview;
+    connect(&view, &TimelineView::shotChangesChanged, m_quality,
+            [this, &view, &preview] { m_quality->setShotChanges(view.shotChanges(), preview.frameRate()); });
 }
 
 } // namespace vorka

@@ -6,6 +6,7 @@ class QMenu;
 
 namespace vorka {
 
+class QualityPanel;
 class TimelineStrip;
 struct WindowParts;
 
@@ -25,6 +26,7 @@ private:
 
     QMenu *m_menu = nullptr;
     TimelineStrip *m_timeline = nullptr;
+    QualityPanel *m_quality = nullptr;
 };
 
 } // namespace vorka

@@ -98,6 +98,31 @@ TEST(QualityRules, presetsAndRulesFilesRoundTrip)
     EXPECT_EQ(*read, expected);
 }
 
+TEST(QualityRules, aGapInFramesFollowsTheFilmsFrameRate)
+{
+    struct Case {
+        const char *preset;
+        double frameRate;
+        std::int64_t gap;
+    };
+    const Case cases[] = {
+        {"streaming", 25, 80}, {"streaming", 23.976, 83}, {"streaming", 0, 83},
+        {"broadcast", 30, 100}, {"broadcast", 0, 120}, {"default", 25, 0},
+    };
+    for (const Case &c : cases) {
+        const QualityPreset *preset = nullptr;
+        for (const QualityPreset &known : qualityPresets())
+            if (std::string_view(known.name) == c.preset)
+                preset = &known;
+        ASSERT_NE(preset, nullptr) << c.preset;
+        const TimingRules rules = presetRules(*preset, c.frameRate);
+        EXPECT_EQ(rules.minimumGap.count(), c.gap) << c.preset << " at " << c.frameRate;
+        TimingRules others = rules;
+        others.minimumGap = preset->rules.minimumGap;
+        EXPECT_EQ(others, preset->rules) << "only the gap follows the frame rate";
+    }
+}
+
 TEST(QualityRules, aBadRulesFileSaysWhereAndWhy)
 {
     struct Case {

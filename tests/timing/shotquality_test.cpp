@@ -45,6 +45,10 @@ TEST(ShotQuality, anEdgeBesideACutIsFoundButNotOneOnItOrClearOfIt)
     const std::vector<Subtitle> near = {{9920_ms, 12000_ms, "a"}};
     EXPECT_TRUE(checkShotChanges(documentOf(near), ShotChangeRule{kCuts, 0}).empty()) << "no tolerance, no rule";
     EXPECT_TRUE(checkShotChanges(documentOf(near), ShotChangeRule{{}, 120}).empty()) << "no cuts known";
+
+    // Frames of the film's rate, to the nearest millisecond; 25 a second when the rate is unknown.
+    EXPECT_EQ(shotChangeTolerance(3, 23.976), 125);
+    EXPECT_EQ(shotChangeTolerance(2, 0), 80);
 }
 
 TEST(ShotQuality, aFixMovesTheEdgeOntoTheCutOnlyWhenNothingElseBreaks)

@@ -1,6 +1,7 @@
 // View → Quality: the findings panel, how it follows edits, its presets and its fixes.
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QUndoStack>
@@ -9,6 +10,8 @@
 #include "ui/qualitymodel.h"
 #include "ui/qualitypanel.h"
 #include "ui/statusline.h"
+#include "ui/timelinestrip.h"
+#include "ui/timelineview.h"
 #include "windowfixture.h"
 
 using vorka::Column;
@@ -103,6 +106,44 @@ private slots:
         QCOMPARE(findings(f), QStringList{QStringLiteral("2 Overlap")});
     }
 
+    void anEdgeBesideAShotChangeIsFoundOnceTheTimelineKnowsTheCutsAndFixedOntoIt()
+    {
+        WindowFixture f;
+        open(f);
+        f.child<QAction>("actionQuality")->trigger();
+        auto *note = f.child<QLabel>("qualityShotNote");
+        QVERIFY(note->isVisibleTo(panel(f)));
+        QCOMPARE(findings(f), QStringList{QStringLiteral("1 Too short")});
+
+        // Subtitle 2 ends two frames before a cut (no video: 25 frames a second, three frames near).
+        vorka::TimelineView &timeline = f.window->timeline().view();
+        timeline.setShotChanges({5080, 9000});
+        QVERIFY(!note->isVisibleTo(panel(f)));
+        QCOMPARE(findings(f), (QStringList{QStringLiteral("1 Too short"), QStringLiteral("2 Near a shot change")}));
+        // An edit is checked against the cuts too.
+        QVERIFY(f.setCell(3, Column::End, QStringLiteral("00:00:08,900")));
+        QCOMPARE(findings(f), (QStringList{QStringLiteral("1 Too short"), QStringLiteral("2 Near a shot change"),
+                                           QStringLiteral("3 Near a shot change")}));
+
+        const QStringList before = f.times();
+        const int steps = f.window->undoStack().count();
+        f.click("qualityFixAll");
+        QCOMPARE(f.times(), (QStringList{QStringLiteral("00:00:01,000-00:00:01,700"),
+                                         QStringLiteral("00:00:03,000-00:00:05,080"),
+                                         QStringLiteral("00:00:06,000-00:00:09,000")}));
+        QCOMPARE(findings(f), QStringList());
+        QCOMPARE(f.window->undoStack().count(), steps + 1);
+        QCOMPARE(f.window->statusLine().lastMessage(), QStringLiteral("Fixed 3, 0 left"));
+        f.window->undoStack().undo();
+        QCOMPARE(f.times(), before);
+        QCOMPARE(findings(f).size(), 3);
+
+        // Another film, no cuts yet: the rule waits for them again.
+        timeline.setShotChanges({});
+        QVERIFY(note->isVisibleTo(panel(f)));
+        QCOMPARE(findings(f), QStringList{QStringLiteral("1 Too short")});
+    }
+
     void aPresetSetsTheRulesOfThePanelAndTheTableAndIsKept()
     {
         WindowFixture f;
@@ -118,6 +159,25 @@ private slots:
         WindowFixture later(f.settings.path());
         QCOMPARE(later.child<QComboBox>("qualityPreset")->currentText(), QStringLiteral("lenient"));
         QCOMPARE(later.window->model().timingRules().minimumDuration.count(), 500);
+    }
+
+    void aPresetsGapInFramesFollowsTheLoadedFilmsFrameRate()
+    {
+        WindowFixture f;
+        open(f);
+        f.child<QComboBox>("qualityPreset")->setCurrentText(QStringLiteral("streaming"));
+        QCOMPARE(f.window->model().timingRules().minimumGap.count(), 83);
+        // Two frames at 25 frames a second; subtitle 2 ends 100 ms before 3: too close at 120 ms
+        // (three frames, broadcast), fine at 80.
+        panel(f)->setFrameRate(25);
+        QCOMPARE(f.window->model().timingRules().minimumGap.count(), 80);
+        QVERIFY(f.setCell(2, Column::End, QStringLiteral("00:00:05,900")));
+        QVERIFY(!findings(f).contains(QStringLiteral("2 Gap too small")));
+        f.child<QComboBox>("qualityPreset")->setCurrentText(QStringLiteral("broadcast"));
+        QCOMPARE(f.window->model().timingRules().minimumGap.count(), 120);
+        QVERIFY(findings(f).contains(QStringLiteral("2 Gap too small")));
+        panel(f)->setFrameRate(0);
+        QCOMPARE(f.window->model().timingRules().minimumGap.count(), 120);
     }
 };
 
