@@ -11,7 +11,6 @@
 #include "timing/snap.h"
 #include "ui/rowmenu.h"
 #include "ui/subtitlemodel.h"
-#include "ui/timelineview.h"
 
 namespace vorka {
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <utility>
+#include <vector>
 
 #include <QString>
 #include <Qt>
@@ -14,7 +15,15 @@
 namespace vorka {
 
 class SubtitleModel;
-class TimelineView;
+
+// What a drag asks of the strip it is made on: its scale and the times its edges snap to.
+class DragSurface {
+public:
+    virtual ~DragSurface() = default;
+    virtual double msPerPixel() const = 0;
+    virtual const std::vector<std::int64_t> &shotChanges() const = 0;
+    virtual const std::vector<std::pair<std::int64_t, std::int64_t>> &speechSpans() const = 0;
+};
 
 // One drag of the pointer over the timeline that changes times, from the press to the release:
 // a block's start or end edge, the whole block, or (Ctrl in an empty part) a new subtitle.
@@ -32,7 +41,7 @@ public:
     enum class Kind { None, Start, End, Move, Create };
     static constexpr int kSnapPixels = 6;
 
-    TimelineDrag(SubtitleModel &model, const TimelineView &view) : m_model(model), m_view(view) {}
+    TimelineDrag(SubtitleModel &model, const DragSurface &view) : m_model(model), m_view(view) {}
     // Runs after a new subtitle came or went by its step (its push, undo and redo).
     void setRowsChanged(std::function<void()> rowsChanged) { m_rowsChanged = std::move(rowsChanged); }
 
@@ -65,7 +74,7 @@ private:
     QString label() const;
 
     SubtitleModel &m_model;
-    const TimelineView &m_view;
+    const DragSurface &m_view;
     Kind m_kind = Kind::None;
     int m_row = 0;
     EditCommand::Gesture m_gesture = EditCommand::kNoGesture;

@@ -30,7 +30,7 @@ class SonogramTiles;
 // it to be played (rowActivated); a click on an empty part asks for the video to go there
 // (timeClicked), a drag there scrolls. The wheel scrolls, Ctrl+wheel zooms around the pointer,
 // from the whole film down to 2 s across the width.
-class TimelineView : public QWidget {
+class TimelineView : public QWidget, public DragSurface {
     Q_OBJECT
 
 public:
@@ -39,7 +39,7 @@ public:
 
     // The time at the left edge, and the milliseconds one pixel spans.
     std::int64_t viewStart() const { return m_start; }
-    double msPerPixel() const { return m_scale; }
+    double msPerPixel() const override { return m_scale; }
     // The time there is to show: the film's length or the last subtitle's end, the later.
     std::int64_t length() const;
     // The time across the width.
@@ -66,10 +66,10 @@ public:
     // places too, drawn fainter.
     void setShotChanges(std::vector<std::int64_t> ms, bool cuts = true);
     bool shotsAreCuts() const { return m_shotsAreCuts; }
-    const std::vector<std::int64_t> &shotChanges() const { return m_shots; }
+    const std::vector<std::int64_t> &shotChanges() const override { return m_shots; }
     // Where the film's speech is, drawn as a band under the waveform: [start, end) in ms, sorted.
     void setSpeechSpans(std::vector<std::pair<std::int64_t, std::int64_t>> spans);
-    const std::vector<std::pair<std::int64_t, std::int64_t>> &speechSpans() const { return m_speech; }
+    const std::vector<std::pair<std::int64_t, std::int64_t>> &speechSpans() const override { return m_speech; }
     // The spectrogram, drawn in place of the waveform while shown (View → Sonogram).
     void setSpectrogram(std::shared_ptr<const audio::Sonogram> spectrogram);
     void setSpectrogramShown(bool shown);
